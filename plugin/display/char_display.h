@@ -1,0 +1,101 @@
+// The character display that everything on the panel is drawn through.
+//
+// A grid of `columns` x `lines` character cells with a cursor, a 256-entry translation table
+// and a few user-definable characters. The device-independent operations are implemented here
+// once, on four device primitives that each device supplies (DeviceWriteChar, DeviceClear,
+// DeviceSetCursor, DeviceResize). Nothing is buffered: every character goes to the device at
+// once.
+//
+// Positions given to the operations are wrapped onto the grid (column 45 of 40 is column 5,
+// column -1 is column 39), so a device never sees a cell outside its grid. A size below 1 is
+// taken as 1.
+//
+// Threads: no lock. One thread at a time uses a display: the host's thread during Init and Quit,
+// the worker thread in between.
+//
+// Devices are never destroyed through a CharDisplay pointer, so the destructor is protected and
+// not virtual.
+#pragma once
+
+#include <cstdint>
+
+#include "display/result_codes.h"
+
+namespace dotmq {
+
+class CharDisplay {
+public:
+    CharDisplay(const CharDisplay&) = delete;
+    CharDisplay& operator=(const CharDisplay&) = delete;
+
+    // Sets the grid size; the device adapts first (it still holds the old size while it does),
+    // then the size is stored and the cursor wrapped onto the new grid, whatever the device
+    // answered. Returns the device's result.
+    virtual Result SetSize(int32_t newColumns, int32_t newLines);
+    // Blanks every cell of one line; the cursor stays where it was.
+    virtual Result ClearLine(int32_t line);
+    // Blanks `count` cells of one line from `column`, never past the end of the line; the cursor
+    // stays. S_FALSE, with nothing written, for a count below 1.
+    virtual Result ClearChars(int32_t column, int32_t line, int32_t count);
+    // Store the dot rows, dot columns or number of definable characters; E_POINTER for null.
+    virtual Result GetCharHeight(int32_t* out);
+    virtual Result GetCharWidth(int32_t* out);
+    // Blanks the whole device; the cursor goes to (0, 0) whatever the device answers.
+    virtual Result Clear();
+    virtual Result GetCustomCharCount(int32_t* out);
+    // Moves the cursor; a failing (negative) device result leaves the cursor fields alone.
+    virtual Result SetCursor(int32_t column, int32_t line);
+    // Writes the character in the low 8 bits of `code` at the cursor, through the translation
+    // table when `translate` is non-zero, and advances the cursor. Returns the device's result.
+    virtual Result PutChar(int32_t code, int32_t translate);
+    // Writes a zero-terminated text (null writes nothing) character by character; a character
+    // that the device refuses is skipped. Always S_OK.
+    virtual Result PutString(const char* text, int32_t translate);
+    // Gives custom character `index` the glyph `rows` (one byte per dot row, top first, the
+    // leftmost dot in the highest of the low cellWidth bits). The base has no definable
+    // characters and returns S_FALSE; every device overrides it.
+    virtual Result DefineChar(int32_t index, const uint8_t* rows);
+
+    // Device primitives, called only with positions already on the grid.
+    //
+    // Shows `code` at the cursor and advances it along the line, to the next line at its end
+    // and from the last cell back to (0, 0). A refused code returns non-zero and leaves the
+    // cursor unchanged.
+    virtual Result DeviceWriteChar(uint8_t code) = 0;
+    // Blanks the device and puts its write position at the top left.
+    virtual Result DeviceClear() = 0;
+    // Puts the device's write position at the cell; S_OK when done.
+    virtual Result DeviceSetCursor(int32_t column, int32_t line) = 0;
+    // Adapts the device to a new grid before it is stored. The base does nothing.
+    virtual Result DeviceResize(int32_t newColumns, int32_t newLines);
+
+    int32_t Columns() const { return columns; }
+    int32_t Lines() const { return lines; }
+    int32_t CursorColumn() const { return cursorColumn; }
+    int32_t CursorLine() const { return cursorLine; }
+    uint8_t Translate(uint8_t code) const { return translation[code]; }
+
+protected:
+    CharDisplay();
+    ~CharDisplay() = default;
+
+    // Advances the cursor fields by one cell, as DeviceWriteChar does after showing a code.
+    void AdvanceCursor();
+
+    int32_t columns = 40;
+    int32_t lines = 4;
+    int32_t cursorColumn = 0;
+    int32_t cursorLine = 0;
+    int32_t customCharCount = 0;  // definable characters have the codes 0 to customCharCount - 1
+    int32_t cellHeight = 0;       // dot rows per cell
+    int32_t cellWidth = 0;        // dot columns per cell
+    uint8_t translation[256];     // device code for each character code; set by the constructors
+
+private:
+    // The blank that the clearing operations write: the device code of the space.
+    uint8_t Blank() const { return translation[static_cast<uint8_t>(' ')]; }
+    // Writes `count` blanks from (column, line) and puts the cursor back where it was.
+    Result BlankCells(int32_t column, int32_t line, int32_t count);
+};
+
+}  // namespace dotmq

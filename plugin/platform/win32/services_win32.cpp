@@ -1,0 +1,263 @@
+// The platform services of the DLL: thin calls into Win32.
+#include <windows.h>
+
+#include <cstring>
+
+#include "platform/clock.h"
+#include "platform/file_tail.h"
+#include "platform/message_box.h"
+#include "platform/module_file.h"
+#include "platform/player_link.h"
+#include "platform/service.h"
+#include "platform/settings.h"
+#include "platform/spin.h"
+#include "platform/threads.h"
+
+namespace dotmq::platform {
+
+namespace {
+
+class Win32Settings final : public Settings {
+public:
+    int32_t ReadInt(const char* section, const char* key, int32_t fallback,
+                    const char* path) override {
+        return static_cast<int32_t>(GetPrivateProfileIntA(section, key, fallback, path));
+    }
+    uint32_t ReadText(const char* section, const char* key, const char* fallback, char* out,
+                      uint32_t size, const char* path) override {
+        if (out == nullptr || size == 0) {
+            return 0;
+        }
+        return GetPrivateProfileStringA(section, key, fallback, out, size, path);
+    }
+};
+
+class Win32Clock final : public Clock {
+public:
+    void Sleep(uint32_t ms) override { ::Sleep(ms); }
+    void Spin(int32_t iterations) override { SpinLoop(iterations); }
+    uint64_t NowMicros() override {
+        LARGE_INTEGER frequency;
+        LARGE_INTEGER counter;
+        QueryPerformanceFrequency(&frequency);
+        QueryPerformanceCounter(&counter);
+        const uint64_t ticks = static_cast<uint64_t>(counter.QuadPart);
+        const uint64_t perSecond = static_cast<uint64_t>(frequency.QuadPart);
+        return ticks / perSecond * 1000000u + ticks % perSecond * 1000000u / perSecond;
+    }
+    LocalTime Now() override {
+        SYSTEMTIME now;
+        GetLocalTime(&now);
+        LocalTime result;
+        result.year = now.wYear;
+        result.month = now.wMonth;
+        result.dayOfWeek = now.wDayOfWeek;
+        result.day = now.wDay;
+        result.hour = now.wHour;
+        result.minute = now.wMinute;
+        result.second = now.wSecond;
+        result.milliseconds = now.wMilliseconds;
+        return result;
+    }
+};
+
+// The Win32 thread entry carries the portable body and its context.
+struct ThreadStart {
+    ThreadBody body;
+    void* context;
+};
+
+DWORD WINAPI RunThread(LPVOID argument) {
+    ThreadStart start = *static_cast<ThreadStart*>(argument);
+    HeapFree(GetProcessHeap(), 0, argument);
+    return start.body(start.context);
+}
+
+class Win32Threads final : public Threads {
+public:
+    EventHandle MakeEvent() override {
+        return reinterpret_cast<EventHandle>(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    }
+    void SetEvent(EventHandle event) override { ::SetEvent(reinterpret_cast<HANDLE>(event)); }
+    WaitResult Wait(EventHandle event, uint32_t timeoutMs) override {
+        switch (WaitForSingleObject(reinterpret_cast<HANDLE>(event), timeoutMs)) {
+            case WAIT_OBJECT_0:
+                return WaitResult::Signalled;
+            case WAIT_TIMEOUT:
+                return WaitResult::TimedOut;
+            default:
+                return WaitResult::Failed;
+        }
+    }
+    void CloseEvent(EventHandle event) override { CloseHandle(reinterpret_cast<HANDLE>(event)); }
+
+    ThreadHandle StartThread(ThreadBody body, void* context, uint32_t* threadId) override {
+        auto* start = static_cast<ThreadStart*>(HeapAlloc(GetProcessHeap(), 0, sizeof(ThreadStart)));
+        if (start == nullptr) {
+            return nullptr;
+        }
+        start->body = body;
+        start->context = context;
+        DWORD id = 0;
+        HANDLE thread = CreateThread(nullptr, 0, RunThread, start, 0, &id);
+        if (thread == nullptr) {
+            HeapFree(GetProcessHeap(), 0, start);
+            return nullptr;
+        }
+        if (threadId != nullptr) {
+            *threadId = id;
+        }
+        return reinterpret_cast<ThreadHandle>(thread);
+    }
+    bool Join(ThreadHandle thread, uint32_t timeoutMs) override {
+        return WaitForSingleObject(reinterpret_cast<HANDLE>(thread), timeoutMs) == WAIT_OBJECT_0;
+    }
+    void Terminate(ThreadHandle thread, uint32_t exitCode) override {
+        TerminateThread(reinterpret_cast<HANDLE>(thread), exitCode);
+    }
+    void CloseThread(ThreadHandle thread) override { CloseHandle(reinterpret_cast<HANDLE>(thread)); }
+};
+
+class Win32MessageBoxes final : public MessageBoxes {
+public:
+    void Show(WindowHandle owner, const char* text, const char* caption) override {
+        MessageBoxA(static_cast<HWND>(owner), text, caption, MB_OK);
+    }
+};
+
+class Win32ModuleFile final : public ModuleFile {
+public:
+    uint32_t GetFileName(ModuleHandle module, char* out, uint32_t size) override {
+        if (out == nullptr || size == 0) {
+            return 0;
+        }
+        // Older systems leave a cut name unterminated, so the last byte is never handed over.
+        out[size - 1] = '\0';
+        const DWORD length = GetModuleFileNameA(static_cast<HMODULE>(module), out, size - 1);
+        out[length < size - 1 ? length : size - 1] = '\0';
+        return static_cast<uint32_t>(std::strlen(out));
+    }
+};
+
+class Win32PlayerLink final : public PlayerLink {
+public:
+    bool Query(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
+               uint32_t timeoutMs, intptr_t* answer) override {
+        DWORD_PTR result = 0;
+        if (SendMessageTimeoutA(static_cast<HWND>(window), message, wParam, lParam, SMTO_NORMAL,
+                                timeoutMs, &result) == 0) {
+            return false;
+        }
+        if (answer != nullptr) {
+            *answer = static_cast<intptr_t>(result);
+        }
+        return true;
+    }
+    bool QueryText(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
+                   uint32_t timeoutMs, char* out, size_t capacity) override {
+        intptr_t answer = 0;
+        if (out == nullptr || capacity == 0 ||
+            !Query(window, message, wParam, lParam, timeoutMs, &answer) || answer == 0) {
+            return false;
+        }
+        // The text lives in the player's own memory (we run inside its process); it is copied
+        // at once, before the player reuses its buffer, and never beyond our capacity.
+        const char* text = reinterpret_cast<const char*>(answer);
+        size_t length = 0;
+        while (length + 1 < capacity && text[length] != '\0') {
+            out[length] = text[length];
+            ++length;
+        }
+        out[length] = '\0';
+        return true;
+    }
+    intptr_t Send(WindowHandle window, uint32_t message, uintptr_t wParam,
+                  intptr_t lParam) override {
+        return static_cast<intptr_t>(SendMessageA(static_cast<HWND>(window), message, wParam, lParam));
+    }
+    void Post(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+        PostMessageA(static_cast<HWND>(window), message, wParam, lParam);
+    }
+    MenuHandle GetSystemMenu(WindowHandle window) override {
+        return ::GetSystemMenu(static_cast<HWND>(window), FALSE);
+    }
+    uint32_t GetMenuState(MenuHandle menu, uint32_t command) override {
+        if (menu == nullptr) {
+            return kNoMenuItem;
+        }
+        return ::GetMenuState(static_cast<HMENU>(menu), command, MF_BYCOMMAND);
+    }
+};
+
+class Win32FileTail final : public FileTail {
+public:
+    bool ReadTail(const char* path, uint8_t* out, uint32_t count) override {
+        if (path == nullptr) {
+            return false;
+        }
+        HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            return false;
+        }
+        bool read = false;
+        DWORD high = 0;
+        const DWORD low = GetFileSize(file, &high);
+        const bool sizeKnown = !(low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR);
+        if (sizeKnown && (high != 0 || low >= count) &&
+            SetFilePointer(file, -static_cast<LONG>(count), nullptr, FILE_END) !=
+                INVALID_SET_FILE_POINTER) {
+            DWORD got = 0;
+            read = ReadFile(file, out, count, &got, nullptr) != 0 && got == count;
+        }
+        CloseHandle(file);
+        return read;
+    }
+};
+
+}  // namespace
+
+static_assert(sizeof(CRITICAL_SECTION) <= 64, "the lock's storage holds a critical section");
+
+void Lock::Initialize() { InitializeCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_)); }
+void Lock::Delete() { DeleteCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_)); }
+void Lock::Enter() { EnterCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_)); }
+void Lock::Leave() { LeaveCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_)); }
+
+template <>
+Settings& SystemService<Settings>() {
+    static Win32Settings service;
+    return service;
+}
+template <>
+Clock& SystemService<Clock>() {
+    static Win32Clock service;
+    return service;
+}
+template <>
+Threads& SystemService<Threads>() {
+    static Win32Threads service;
+    return service;
+}
+template <>
+MessageBoxes& SystemService<MessageBoxes>() {
+    static Win32MessageBoxes service;
+    return service;
+}
+template <>
+ModuleFile& SystemService<ModuleFile>() {
+    static Win32ModuleFile service;
+    return service;
+}
+template <>
+PlayerLink& SystemService<PlayerLink>() {
+    static Win32PlayerLink service;
+    return service;
+}
+template <>
+FileTail& SystemService<FileTail>() {
+    static Win32FileTail service;
+    return service;
+}
+
+}  // namespace dotmq::platform

@@ -1,0 +1,85 @@
+#include "shell/settings.h"
+
+#include "platform/service.h"
+#include "platform/settings.h"
+#include "shell/settings_path.h"
+
+namespace dotmq {
+
+namespace {
+
+constexpr int32_t kMinimumZoom = 1;
+constexpr int32_t kMaximumZoom = 8;
+constexpr int32_t kLastOpenMode = 5;
+constexpr int32_t kLastCompatibility = 3;
+
+int32_t ReadInt(const char* section, const char* key, int32_t fallback, const char* path) {
+    return platform::Service<platform::Settings>().ReadInt(section, key, fallback, path);
+}
+
+// Values from 1 to `last` stand; anything else means 0.
+int32_t OneToOrZero(int32_t value, int32_t last) { return value >= 1 && value <= last ? value : 0; }
+
+}  // namespace
+
+PanelSettings ReadPanelSettings(const char* path) {
+    PanelSettings panel;
+    panel.columns = ReadInt(settings::kPanel, "Columns", panel.columns, path);
+    panel.lines = ReadInt(settings::kPanel, "Lines", panel.lines, path);
+    panel.tickDelay = ReadInt(settings::kPanel, "TickDelay", panel.tickDelay, path);
+    return panel;
+}
+
+bool ReadClearOnQuit(const char* path) {
+    return ReadInt(settings::kPanel, "ClearOnQuit", 1, path) != 0;
+}
+
+WindowSettings ReadWindowSettings(const char* path) {
+    WindowSettings window;
+    window.alwaysOnTop = ReadInt(settings::kWindow, "AlwaysOnTop", 0, path) != 0;
+    const int32_t zoom = ReadInt(settings::kWindow, "WindowZoom", window.zoom, path);
+    window.zoom = zoom < kMinimumZoom ? kMinimumZoom : zoom > kMaximumZoom ? kMaximumZoom : zoom;
+    return window;
+}
+
+LcdSettings ReadLcdSettings(const char* path) {
+    LcdSettings lcd;
+    lcd.port = ReadHexSetting(settings::kLcd, "Port", lcd.port, path);
+    lcd.openMode = OneToOrZero(ReadInt(settings::kLcd, "OpenMode", 0, path), kLastOpenMode);
+    lcd.compatibility =
+        OneToOrZero(ReadInt(settings::kLcd, "Compatibility", 0, path), kLastCompatibility);
+    lcd.controlDelay = ReadInt(settings::kLcd, "ControlDelay", lcd.controlDelay, path);
+    lcd.dataDelay = ReadInt(settings::kLcd, "DataDelay", lcd.dataDelay, path);
+    lcd.showInit = ReadInt(settings::kLcd, "ShowInit", 0, path) != 0;
+    return lcd;
+}
+
+VfdSettings ReadVfdSettings(const char* path) {
+    VfdSettings vfd;
+    vfd.port = ReadHexSetting(settings::kVfd, "Port", vfd.port, path);
+    return vfd;
+}
+
+VisSettings ReadVisSettings(const char* path) {
+    // Read in the order in which the display run has always read them.
+    VisSettings vis;
+    const auto read = [path](const char* key, int32_t fallback) {
+        return ReadInt(settings::kVis, key, fallback, path);
+    };
+    vis.spectrumX = read("SpectrumX", vis.spectrumX);
+    vis.spectrumY = read("SpectrumY", vis.spectrumY);
+    vis.spectrumWidth = read("SpectrumWidth", vis.spectrumWidth);
+    vis.spectrumHeight = read("SpectrumHeight", vis.spectrumHeight);
+    vis.spectrumFalloff = read("SpectrumFalloff", vis.spectrumFalloff);
+    vis.miniSpectrumX = read("MiniSpectrumX", vis.miniSpectrumX);
+    vis.miniSpectrumY = read("MiniSpectrumY", vis.miniSpectrumY);
+    vis.oscilloscopeX = read("OscilliscopeX", vis.oscilloscopeX);
+    vis.oscilloscopeY = read("OscilliscopeY", vis.oscilloscopeY);
+    vis.oscilloscopeWidth = read("OscilliscopeWidth", vis.oscilloscopeWidth);
+    vis.miniOscilloscopeX = read("MiniOscilliscopeX", vis.miniOscilloscopeX);
+    vis.miniOscilloscopeY = read("MiniOscilliscopeY", vis.miniOscilloscopeY);
+    vis.miniVisBackBuffer = read("MiniVisBackBuffer", vis.miniVisBackBuffer);
+    return vis;
+}
+
+}  // namespace dotmq

@@ -1,0 +1,74 @@
+// The sections "Panel", "Window", "LCD", "VFD" and "Vis" of vis_Dotmq.ini: every key, its
+// default and its clamping, read afresh from the file at `path` at each call (so an edit takes
+// effect at the next Init, or for ClearOnQuit at the next Quit). Missing keys give the
+// defaults; int keys that are not numbers read 0, hex keys the default.
+#pragma once
+
+#include <cstdint>
+
+namespace dotmq {
+
+constexpr int32_t NOT_SET = 9999999;  // default that marks a key or position as not given
+
+namespace settings {
+constexpr const char* kPanel = "Panel";
+constexpr const char* kWindow = "Window";
+constexpr const char* kLcd = "LCD";
+constexpr const char* kVfd = "VFD";
+constexpr const char* kVis = "Vis";
+}  // namespace settings
+
+// [Panel], read by every Init.
+struct PanelSettings {
+    int32_t columns = 40;    // "Columns"
+    int32_t lines = 4;       // "Lines"
+    int32_t tickDelay = 20;  // "TickDelay": ms from the end of one tick to the next
+};
+PanelSettings ReadPanelSettings(const char* path);
+
+// [Panel] "ClearOnQuit" (default 1), read by every Quit: whether Quit blanks the display.
+bool ReadClearOnQuit(const char* path);
+
+// [Window], read by the window module's Init.
+struct WindowSettings {
+    bool alwaysOnTop = false;  // "AlwaysOnTop"
+    int32_t zoom = 1;          // "WindowZoom": pixels per dot, 1 to 8
+};
+WindowSettings ReadWindowSettings(const char* path);
+
+// [LCD], read by the LCD module's Init.
+struct LcdSettings {
+    int32_t port = 0x378;       // "Port" (hex): base address of the parallel port
+    int32_t openMode = 0;       // "OpenMode": 1 to 5; 0 (and anything else) automatic
+    int32_t compatibility = 0;  // "Compatibility": 1 to 3; anything else 0
+    int32_t controlDelay = 0;   // "ControlDelay": ms after an instruction byte (timed writes)
+    int32_t dataDelay = 0;      // "DataDelay": wait after a data byte (timed writes)
+    bool showInit = false;      // "ShowInit": report the probe in a message box
+};
+LcdSettings ReadLcdSettings(const char* path);
+
+// [VFD], read by the VFD module's Init.
+struct VfdSettings {
+    int32_t port = 0x378;  // "Port" (hex)
+};
+VfdSettings ReadVfdSettings(const char* path);
+
+// [Vis], read by every Init; a position or width below 0 means not given.
+struct VisSettings {
+    int32_t spectrumX = -1;             // "SpectrumX"
+    int32_t spectrumY = -1;             // "SpectrumY"
+    int32_t spectrumWidth = -1;         // "SpectrumWidth"
+    int32_t spectrumHeight = 1;         // "SpectrumHeight"
+    int32_t spectrumFalloff = 12;       // "SpectrumFalloff": only the low 8 bits count
+    int32_t miniSpectrumX = -1;         // "MiniSpectrumX"
+    int32_t miniSpectrumY = -1;         // "MiniSpectrumY"
+    int32_t oscilloscopeX = -1;         // "OscilliscopeX" (so spelt in the file)
+    int32_t oscilloscopeY = -1;         // "OscilliscopeY"
+    int32_t oscilloscopeWidth = -1;     // "OscilliscopeWidth"
+    int32_t miniOscilloscopeX = -1;     // "MiniOscilliscopeX"
+    int32_t miniOscilloscopeY = -1;     // "MiniOscilliscopeY"
+    int32_t miniVisBackBuffer = 1;      // "MiniVisBackBuffer": keep a spare character
+};
+VisSettings ReadVisSettings(const char* path);
+
+}  // namespace dotmq

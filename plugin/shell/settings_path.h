@@ -1,0 +1,26 @@
+// Where the settings file is, and the reading of hexadecimal settings. The settings path is
+// process-wide: empty at load, rewritten by every module's Init on the host's thread, read by
+// whoever reads settings during the run.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/handles.h"
+
+namespace dotmq {
+
+constexpr uint32_t kSettingsPathSize = 260;  // bytes of the settings path, terminator included
+
+// The full path of vis_Dotmq.ini beside the plug-in library.
+const char* SettingsPath();
+
+// Sets the settings path to the folder of `module`'s file (up to its last backslash) plus
+// "vis_Dotmq.ini"; a file name without a backslash gives "vis_Dotmq.ini" alone. A folder too
+// long for the path is cut so that the whole fits in kSettingsPathSize bytes.
+void ComputeSettingsPath(platform::ModuleHandle module);
+
+// The value of a hexadecimal key (digits, optionally behind 0x, at most 9 characters); a
+// missing, empty or unreadable value gives `fallback`.
+int32_t ReadHexSetting(const char* section, const char* key, int32_t fallback, const char* path);
+
+}  // namespace dotmq

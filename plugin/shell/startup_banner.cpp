@@ -1,0 +1,72 @@
+#include "shell/startup_banner.h"
+
+#include <cstring>
+
+#include "display/current_display.h"
+#include "platform/clock.h"
+#include "platform/service.h"
+#include "shell/product.h"
+
+namespace dotmq {
+
+namespace {
+
+constexpr uint32_t kBannerMs = 1975;      // one screen with name and credit line
+constexpr uint32_t kHalfBannerMs = 1575;  // each of the two screens of a narrow panel
+constexpr int32_t kCircledC = 1;          // custom character of the credit line's first cell
+
+// The circled C, top row first; bit value 16 is the leftmost dot.
+constexpr uint8_t kCircledCGlyph[8] = {
+    0b01110,  // .###.
+    0b10001,  // #...#
+    0b10111,  // #.###
+    0b11001,  // ##..#
+    0b11001,  // ##..#
+    0b10111,  // #.###
+    0b10001,  // #...#
+    0b01110,  // .###.
+};
+
+constexpr int32_t kNoTranslation = 0;
+constexpr int32_t kTranslate = 1;
+
+void Wait(uint32_t ms) { platform::Service<platform::Clock>().Sleep(ms); }
+
+}  // namespace
+
+void ShowStartupBanner(int32_t columns, int32_t lines) {
+    CharDisplay* display = CurrentDisplay();
+    if (display == nullptr) {
+        return;
+    }
+    const int32_t name = static_cast<int32_t>(std::strlen(kProductName));
+    const int32_t credit = static_cast<int32_t>(std::strlen(kBannerCredit));
+
+    display->Clear();
+    display->DefineChar(kCircledC, kCircledCGlyph);
+    if (lines >= 2) {
+        display->SetCursor((columns - name) / 2, 0);
+        display->PutString(kProductName, kNoTranslation);
+        display->SetCursor((columns - credit) / 2, 1);
+        display->PutString(kBannerCredit, kNoTranslation);
+        Wait(kBannerMs);
+    } else if (columns >= name + 1 + credit) {
+        display->SetCursor((columns - name - credit - 1) / 2, 0);
+        display->PutString(kProductName, kNoTranslation);
+        display->PutChar(' ', kTranslate);
+        display->PutString(kBannerCredit, kNoTranslation);
+        Wait(kBannerMs);
+    } else {
+        display->SetCursor((columns - name) / 2, 0);
+        display->PutString(kProductName, kNoTranslation);
+        Wait(kHalfBannerMs);
+        display->Clear();
+        // Line 1 of a one-line display wraps to line 0.
+        display->SetCursor((columns - credit) / 2, 1);
+        display->PutString(kBannerCredit, kNoTranslation);
+        Wait(kHalfBannerMs);
+    }
+    display->Clear();
+}
+
+}  // namespace dotmq

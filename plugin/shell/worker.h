@@ -1,0 +1,51 @@
+// The worker thread of a display run: it waits on its stop event with the tick delay as
+// time-out and runs one tick at each time-out, so the time between ticks is the delay plus the
+// tick's own work, and the thread sleeps in between.
+//
+// Threads: StartWorker, StopWorker and SetTickDelay on the host's thread; the tick runs on the
+// worker thread. The tick function must not call back into the Worker.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/threads.h"
+
+namespace dotmq {
+
+class Worker {
+public:
+    using Tick = void (*)(void* context);
+
+    Worker(Tick tick, void* context) : tick_(tick), context_(context) {}
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    // Milliseconds between the end of one tick and the start of the next, read afresh for each
+    // wait; below 0 taken as 0 (tick without pause).
+    void SetTickDelay(int32_t ms);
+
+    // True when a new worker thread runs. False when one runs already (it goes on untouched),
+    // or when the stop event or the thread cannot be made (an event already made is kept for
+    // the next attempt).
+    bool StartWorker();
+
+    // Signals the worker to stop and waits up to 2500 ms for it, then ends it by force. Does
+    // nothing when no worker runs. Afterwards no worker thread and no stop event exist.
+    void StopWorker();
+
+    bool IsRunning() const { return workerThread_ != nullptr; }
+
+private:
+    static uint32_t Run(void* self);
+    uint32_t WorkerLoop();
+
+    Tick tick_;
+    void* context_;
+    std::atomic<int32_t> tickDelay_{20};
+    platform::EventHandle stopEvent_ = nullptr;
+    platform::ThreadHandle workerThread_ = nullptr;
+    uint32_t workerThreadId_ = 0;
+};
+
+}  // namespace dotmq

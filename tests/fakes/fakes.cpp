@@ -1,0 +1,184 @@
+#include "fakes.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/service.h"
+
+namespace dotmq::fakes {
+
+namespace {
+
+size_t CopyCut(const std::string& text, char* out, size_t size) {
+    const size_t length = text.size() < size - 1 ? text.size() : size - 1;
+    std::memcpy(out, text.data(), length);
+    out[length] = '\0';
+    return length;
+}
+
+}  // namespace
+
+void RecordedMessageBoxes::Show(platform::WindowHandle owner, const char* text,
+                                const char* caption) {
+    boxes.push_back({owner, text != nullptr ? text : "", caption != nullptr ? caption : ""});
+}
+
+uint32_t InjectedModuleFile::GetFileName(platform::ModuleHandle, char* out, uint32_t size) {
+    if (out == nullptr || size == 0) {
+        return 0;
+    }
+    return static_cast<uint32_t>(CopyCut(name_, out, size));
+}
+
+void ScriptedPlayer::Answer(intptr_t query, uintptr_t wParam, intptr_t answer) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    answers_[{query, wParam}] = answer;
+}
+
+void ScriptedPlayer::AnswerText(intptr_t query, uintptr_t wParam, std::string text) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    texts_[{query, wParam}] = std::move(text);
+}
+
+void ScriptedPlayer::Fail(intptr_t query, uintptr_t wParam) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    answers_.erase({query, wParam});
+    texts_.erase({query, wParam});
+}
+
+bool ScriptedPlayer::Query(platform::WindowHandle, uint32_t message, uintptr_t wParam,
+                           intptr_t lParam, uint32_t timeoutMs, intptr_t* answer) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    calls_.push_back({message, wParam, lParam, timeoutMs});
+    const auto found = answers_.find({lParam, wParam});
+    if (found == answers_.end()) {
+        return false;
+    }
+    if (answer != nullptr) {
+        *answer = found->second;
+    }
+    return true;
+}
+
+bool ScriptedPlayer::QueryText(platform::WindowHandle, uint32_t message, uintptr_t wParam,
+                               intptr_t lParam, uint32_t timeoutMs, char* out, size_t capacity) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    calls_.push_back({message, wParam, lParam, timeoutMs});
+    const auto found = texts_.find({lParam, wParam});
+    if (found == texts_.end() || out == nullptr || capacity == 0) {
+        return false;
+    }
+    CopyCut(found->second, out, capacity);
+    return true;
+}
+
+intptr_t ScriptedPlayer::Send(platform::WindowHandle, uint32_t message, uintptr_t wParam,
+                              intptr_t lParam) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    calls_.push_back({message, wParam, lParam, 0});
+    return lParam == 0 ? version : 0;
+}
+
+void ScriptedPlayer::Post(platform::WindowHandle, uint32_t message, uintptr_t wParam,
+                          intptr_t lParam) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    posts_.push_back({message, wParam, lParam, 0});
+}
+
+platform::MenuHandle ScriptedPlayer::GetSystemMenu(platform::WindowHandle) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return menuItems.empty() ? nullptr : &menuItems;
+}
+
+uint32_t ScriptedPlayer::GetMenuState(platform::MenuHandle menu, uint32_t command) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (menu == nullptr) {
+        return kNoMenuItem;
+    }
+    const auto found = menuItems.find(command);
+    return found == menuItems.end() ? kNoMenuItem : found->second;
+}
+
+std::vector<ScriptedPlayer::Call> ScriptedPlayer::Calls() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return calls_;
+}
+
+std::vector<ScriptedPlayer::Call> ScriptedPlayer::Posts() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return posts_;
+}
+
+RecordingThreads::RecordingThreads() : real_(platform::SystemService<platform::Threads>()) {}
+
+platform::EventHandle RecordingThreads::MakeEvent() {
+    if (failEvent) {
+        return nullptr;
+    }
+    ++eventsMade;
+    return real_.MakeEvent();
+}
+
+void RecordingThreads::SetEvent(platform::EventHandle event) { real_.SetEvent(event); }
+
+platform::WaitResult RecordingThreads::Wait(platform::EventHandle event, uint32_t timeoutMs) {
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        waits_.push_back(timeoutMs);
+    }
+    return real_.Wait(event, timeoutMs);
+}
+
+void RecordingThreads::CloseEvent(platform::EventHandle event) { real_.CloseEvent(event); }
+
+platform::ThreadHandle RecordingThreads::StartThread(platform::ThreadBody body, void* context,
+                                                     uint32_t* threadId) {
+    if (failThread) {
+        return nullptr;
+    }
+    ++threadsStarted;
+    return real_.StartThread(body, context, threadId);
+}
+
+bool RecordingThreads::Join(platform::ThreadHandle thread, uint32_t timeoutMs) {
+    joins.push_back(timeoutMs);
+    return real_.Join(thread, timeoutMs);
+}
+
+void RecordingThreads::Terminate(platform::ThreadHandle thread, uint32_t exitCode) {
+    forcedEnds.push_back(exitCode);
+    real_.Terminate(thread, exitCode);
+}
+
+void RecordingThreads::CloseThread(platform::ThreadHandle thread) { real_.CloseThread(thread); }
+
+std::vector<uint32_t> RecordingThreads::Waits() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return waits_;
+}
+
+TempSettingsFile::TempSettingsFile(const std::string& contents) {
+    char pattern[] = "/tmp/dotmq-test-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    folder_ = made != nullptr ? made : "/tmp";
+    path_ = folder_ + "/vis_Dotmq.ini";
+    Rewrite(contents);
+}
+
+TempSettingsFile::~TempSettingsFile() {
+    std::remove(path_.c_str());
+    rmdir(folder_.c_str());
+}
+
+void TempSettingsFile::Rewrite(const std::string& contents) {
+    std::FILE* file = std::fopen(path_.c_str(), "wb");
+    if (file != nullptr) {
+        std::fwrite(contents.data(), 1, contents.size(), file);
+        std::fclose(file);
+    }
+}
+
+}  // namespace dotmq::fakes

@@ -1,0 +1,131 @@
+// Fakes of the platform services for the tests. Install one with platform::ScopedService for
+// the length of a test.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/message_box.h"
+#include "platform/module_file.h"
+#include "platform/player_link.h"
+#include "platform/threads.h"
+
+namespace dotmq::fakes {
+
+// Message boxes that only remember what they were asked to show.
+class RecordedMessageBoxes final : public platform::MessageBoxes {
+public:
+    struct Box {
+        platform::WindowHandle owner;
+        std::string text;
+        std::string caption;
+    };
+    void Show(platform::WindowHandle owner, const char* text, const char* caption) override;
+    std::vector<Box> boxes;
+};
+
+// A module file name set by the test.
+class InjectedModuleFile final : public platform::ModuleFile {
+public:
+    explicit InjectedModuleFile(std::string name) : name_(std::move(name)) {}
+    uint32_t GetFileName(platform::ModuleHandle module, char* out, uint32_t size) override;
+
+private:
+    std::string name_;
+};
+
+// A player that answers from a script: each (lParam, wParam) query has an answer, a failure or
+// a time-out (which the fake does not wait out). Everything sent or posted is recorded.
+class ScriptedPlayer final : public platform::PlayerLink {
+public:
+    struct Call {
+        uint32_t message;
+        uintptr_t wParam;
+        intptr_t lParam;
+        uint32_t timeoutMs;  // 0 for Send and Post
+    };
+
+    // The answer to the plain version query (SendMessage with lParam 0).
+    intptr_t version = 0x2090;
+    void Answer(intptr_t query, uintptr_t wParam, intptr_t answer);
+    void AnswerText(intptr_t query, uintptr_t wParam, std::string text);
+    void Fail(intptr_t query, uintptr_t wParam);
+    // Menu items by command id, with their state flags; no items means no system menu.
+    std::map<uint32_t, uint32_t> menuItems;
+
+    bool Query(platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
+               uint32_t timeoutMs, intptr_t* answer) override;
+    bool QueryText(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+                   intptr_t lParam, uint32_t timeoutMs, char* out, size_t capacity) override;
+    intptr_t Send(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+                  intptr_t lParam) override;
+    void Post(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+              intptr_t lParam) override;
+    platform::MenuHandle GetSystemMenu(platform::WindowHandle window) override;
+    uint32_t GetMenuState(platform::MenuHandle menu, uint32_t command) override;
+
+    std::vector<Call> Calls();
+    std::vector<Call> Posts();
+
+private:
+    using Key = std::pair<intptr_t, uintptr_t>;
+    std::mutex mutex_;
+    std::map<Key, intptr_t> answers_;
+    std::map<Key, std::string> texts_;
+    std::vector<Call> calls_;
+    std::vector<Call> posts_;
+};
+
+// The system's threads, with every wait's time-out recorded and switches to make the event or
+// the thread fail to start.
+class RecordingThreads final : public platform::Threads {
+public:
+    RecordingThreads();
+
+    bool failEvent = false;
+    bool failThread = false;
+
+    platform::EventHandle MakeEvent() override;
+    void SetEvent(platform::EventHandle event) override;
+    platform::WaitResult Wait(platform::EventHandle event, uint32_t timeoutMs) override;
+    void CloseEvent(platform::EventHandle event) override;
+    platform::ThreadHandle StartThread(platform::ThreadBody body, void* context,
+                                       uint32_t* threadId) override;
+    bool Join(platform::ThreadHandle thread, uint32_t timeoutMs) override;
+    void Terminate(platform::ThreadHandle thread, uint32_t exitCode) override;
+    void CloseThread(platform::ThreadHandle thread) override;
+
+    std::vector<uint32_t> Waits();
+    int eventsMade = 0;
+    int threadsStarted = 0;
+    std::vector<uint32_t> joins;      // time-outs of the joins
+    std::vector<uint32_t> forcedEnds; // exit codes of the forced ends
+
+private:
+    platform::Threads& real_;
+    std::mutex mutex_;
+    std::vector<uint32_t> waits_;
+};
+
+// A settings file in a fresh temporary folder, removed with the object.
+class TempSettingsFile {
+public:
+    explicit TempSettingsFile(const std::string& contents);
+    ~TempSettingsFile();
+    TempSettingsFile(const TempSettingsFile&) = delete;
+    TempSettingsFile& operator=(const TempSettingsFile&) = delete;
+
+    const char* Path() const { return path_.c_str(); }
+    const std::string& Folder() const { return folder_; }
+    void Rewrite(const std::string& contents);
+
+private:
+    std::string folder_;
+    std::string path_;
+};
+
+}  // namespace dotmq::fakes

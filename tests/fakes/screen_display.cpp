@@ -1,0 +1,70 @@
+#include "screen_display.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace dotmq::fakes {
+
+namespace {
+constexpr int32_t kCustomChars = 8;
+constexpr int32_t kCellHeight = 8;
+constexpr int32_t kCellWidth = 5;
+}  // namespace
+
+ScreenDisplay::ScreenDisplay() : glyphs_(kCustomChars, std::vector<uint8_t>(kCellHeight, 0)) {
+    customCharCount = kCustomChars;
+    cellHeight = kCellHeight;
+    cellWidth = kCellWidth;
+    cells_.assign(lines, std::vector<uint8_t>(columns, ' '));
+}
+
+Result ScreenDisplay::DefineChar(int32_t index, const uint8_t* rows) {
+    if (index < 0 || index >= customCharCount) {
+        return S_OK;
+    }
+    glyphs_[index].assign(rows, rows + cellHeight);
+    log.push_back("define " + std::to_string(index));
+    return S_OK;
+}
+
+Result ScreenDisplay::DeviceWriteChar(uint8_t code) {
+    char entry[16];
+    std::snprintf(entry, sizeof entry, "write %02x", code);
+    log.push_back(entry);
+    if (std::find(refusedCodes.begin(), refusedCodes.end(), code) != refusedCodes.end()) {
+        return S_FALSE;
+    }
+    cells_.at(cursorLine).at(cursorColumn) = code;
+    AdvanceCursor();
+    return S_OK;
+}
+
+Result ScreenDisplay::DeviceClear() {
+    log.push_back("clear");
+    for (auto& line : cells_) {
+        std::fill(line.begin(), line.end(), ' ');
+    }
+    return S_OK;
+}
+
+Result ScreenDisplay::DeviceSetCursor(int32_t column, int32_t line) {
+    log.push_back("cursor " + std::to_string(column) + "," + std::to_string(line));
+    return setCursorResult;
+}
+
+Result ScreenDisplay::DeviceResize(int32_t newColumns, int32_t newLines) {
+    log.push_back("resize " + std::to_string(newColumns) + "x" + std::to_string(newLines) +
+                  " from " + std::to_string(columns) + "x" + std::to_string(lines));
+    cells_.assign(newLines, std::vector<uint8_t>(newColumns, ' '));
+    return resizeResult;
+}
+
+std::string ScreenDisplay::Line(int32_t line) const {
+    return std::string(cells_.at(line).begin(), cells_.at(line).end());
+}
+
+uint8_t ScreenDisplay::Cell(int32_t column, int32_t line) const {
+    return cells_.at(line).at(column);
+}
+
+}  // namespace dotmq::fakes

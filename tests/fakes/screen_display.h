@@ -1,0 +1,41 @@
+// A character display that keeps what it shows in memory, for tests of everything that draws:
+// the visible characters, the glyphs of its custom characters and a log of the device calls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "display/char_display.h"
+
+namespace dotmq::fakes {
+
+class ScreenDisplay final : public CharDisplay {
+public:
+    ScreenDisplay();
+
+    Result DefineChar(int32_t index, const uint8_t* rows) override;
+    Result DeviceWriteChar(uint8_t code) override;
+    Result DeviceClear() override;
+    Result DeviceSetCursor(int32_t column, int32_t line) override;
+    Result DeviceResize(int32_t newColumns, int32_t newLines) override;
+
+    // Line `line` as text; custom characters appear as their codes.
+    std::string Line(int32_t line) const;
+    uint8_t Cell(int32_t column, int32_t line) const;
+    const std::vector<uint8_t>& Glyph(int32_t index) const { return glyphs_[index]; }
+
+    // What the device was asked to do, one entry per call: "write 41", "clear", "cursor 3,1",
+    // "resize 20x2 from 40x4", "define 1".
+    std::vector<std::string> log;
+    // Results the device primitives give; refused codes make DeviceWriteChar return 1.
+    Result setCursorResult = S_OK;
+    Result resizeResult = S_OK;
+    std::vector<uint8_t> refusedCodes;
+
+private:
+    std::vector<std::vector<uint8_t>> cells_;
+    std::vector<std::vector<uint8_t>> glyphs_;
+};
+
+}  // namespace dotmq::fakes
