@@ -146,8 +146,11 @@ void InitEveryModule(ScenarioContext& context, const ExpectedBox* expected, int3
             continue;
         }
         const std::string during = ModuleName(index) + " Init";
+        const int32_t queriesBefore = context.player.versionQueries;
         const int32_t returned = context.front.Init(module);
         context.report.ExpectEqual(during + " result", result, returned);
+        context.report.ExpectEqual(during + ": version queries to the player window", 1,
+                                   context.player.versionQueries - queriesBefore);
         ExpectBox(context, during, expected, HostThread::Plugin);
         if (returned == 0) {
             context.front.Quit(module);
@@ -187,12 +190,13 @@ void ShowConfiguration(ScenarioContext& context) {
 }
 
 const Scenario kScenarios[] = {
-    {"header", "the header and the module list, read twice like a preferences list", ListModules},
+    {"header", "the header and the module list, read twice like a preferences list", "",
+     ListModules},
     {"init-old-player", "Init of each module shows the too-old box and returns 1 (use version=)",
-     InitOldPlayer},
-    {"init-without-device", "Init of each module returns 1 without a box (no device exists)",
+     "", InitOldPlayer},
+    {"init-without-device", "Init of each module returns 1 without a box (no device exists)", "",
      InitWithoutDevice},
-    {"config", "Config of each module shows the configuration box on the main thread",
+    {"config", "Config of each module shows the configuration box on the main thread", "",
      ShowConfiguration},
 };
 
