@@ -17,7 +17,9 @@ constexpr const char* kHeaderExport = "winampVisGetHeader";
 constexpr const char* kDialogClass = "#32770";  // the system's class of dialogs and message boxes
 constexpr UINT kRunCall = WM_APP + 1;           // thread message: lParam is the Call to run
 constexpr DWORD kWatchPeriodMs = 10;            // how often the watcher looks for boxes
-constexpr int32_t kAudioRate = 44100;           // the format the player says it plays
+constexpr int kWindowWidth = 275;               // the size of a classic player's main window
+constexpr int kWindowHeight = 116;
+constexpr int32_t kAudioRate = 44100;  // the format the player says it plays
 constexpr int32_t kAudioChannels = 2;
 
 using GetHeaderFunction = VisHeader*(__cdecl*)();
@@ -131,9 +133,9 @@ bool Win32Front::Start(const std::string& pluginPath, std::string* error) {
         *error = "cannot register the player window class";
         return false;
     }
-    window_ =
-        CreateWindowExA(0, kWindowClass, kWindowTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                        CW_USEDEFAULT, 275, 116, nullptr, nullptr, windowClass.hInstance, this);
+    window_ = CreateWindowExA(0, kWindowClass, kWindowTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                              CW_USEDEFAULT, kWindowWidth, kWindowHeight, nullptr, nullptr,
+                              windowClass.hInstance, this);
     if (window_ == nullptr) {
         *error = "cannot create the player window (is there a display?)";
         return false;
@@ -180,7 +182,11 @@ const VisHeader* Win32Front::Load(std::string* error) {
 }
 
 void Win32Front::Unload() {
-    if (loads_ > 0 && FreeLibrary(library_) != 0 && --loads_ == 0) {
+    if (loads_ == 0) {
+        return;
+    }
+    FreeLibrary(library_);
+    if (--loads_ == 0) {
         library_ = nullptr;
     }
 }
