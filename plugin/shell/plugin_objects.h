@@ -7,9 +7,15 @@
 // build their own devices and player state beside these.
 #pragma once
 
+#include "display/lcd/lcd_display.h"
+
 namespace dotmq {
 
-struct PluginObjects {};
+struct PluginObjects {
+    // The window's UI thread and the window display come first.
+    LcdDisplay lcd;
+    // The VFD display, the player state and the layout follow, in this order.
+};
 
 PluginObjects& Objects();
 
