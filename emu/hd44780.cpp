@@ -192,7 +192,9 @@ void Hd44780Panel::OnPins(const PortPins& pins, uint64_t nowNanos) {
             if (ReadSelected(last_)) {
                 controllers_[index].EndRead(DataSelected(last_), nowNanos);
             } else {
-                controllers_[index].Write(DataSelected(last_), bus, nowNanos);
+                Hd44780& controller = controllers_[index];
+                transfers.push_back({index, DataSelected(last_), bus, controller.Busy(nowNanos)});
+                controller.Write(DataSelected(last_), bus, nowNanos);
             }
         }
     }

@@ -143,6 +143,15 @@ class Hd44780Panel final : public PortPeripheral {
     // Bytes lost on all controllers because they arrived while busy.
     uint64_t LostWrites() const;
 
+    // Every byte written to a controller, in order, taken or lost.
+    struct Transfer {
+        int32_t controller;  // 0 or 1
+        bool data;           // RS high: a RAM byte, else an instruction
+        uint8_t byte;
+        bool lost;  // arrived while the controller was busy
+    };
+    std::vector<Transfer> transfers;
+
   private:
     PanelLayout layout_;
     std::array<Hd44780, 2> controllers_;
