@@ -12,8 +12,8 @@ namespace dotmq {
 
 namespace {
 
-constexpr int32_t kLatencyMs = 15;      // the player hands over data this far ahead
-constexpr int32_t kDelayMs = 15;        // the player waits this long between Render calls
+constexpr int32_t kLatencyMs = 15;  // the player hands over data this far ahead
+constexpr int32_t kDelayMs = 15;    // the player waits this long between Render calls
 constexpr int32_t kSpectrumChannels = 2;
 constexpr int32_t kWaveformChannels = 1;
 
@@ -67,4 +67,6 @@ void DOTMQ_CDECL ShowConfiguration(VisModule* module) {
 
 }  // namespace dotmq
 
-extern "C" dotmq::VisHeader* DOTMQ_CDECL winampVisGetHeader() { return &dotmq::header; }
+extern "C" dotmq::VisHeader* DOTMQ_CDECL winampVisGetHeader() {
+    return &dotmq::header;
+}
