@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "display/current_display.h"
 #include "emu/virtual_clock.h"
@@ -109,7 +110,7 @@ TEST_F(DisplayRunTest, TheRunSizesTheDisplayShowsTheBannerAndTicksAtTheDelay) {
     EXPECT_EQ(clock.Sleeps(), std::vector<uint32_t>{1975});
     EXPECT_FALSE(HasText("Dotmarquee"));  // the banner is cleared again
     for (int i = 0; i < 2000 && threads.Waits().empty(); ++i) {
-        clock.Sleep(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_FALSE(threads.Waits().empty());
     EXPECT_EQ(threads.Waits().front(), 7u);
