@@ -53,22 +53,22 @@ TEST(LcdBytesTest, SetCursorSendsTheDdramAddressOfTheCell) {
         int32_t lines;
         int32_t column;
         int32_t line;
-        const char* sent;  // then a character
+        const char* sent;  // then a character, and after a line's last cell the next line
     };
     const Case cases[] = {
         {16, 1, 9, 0, "CC1 D41"},
         {16, 1, 3, 0, "C83 D41"},
-        {16, 2, 15, 1, "CCF D41"},
+        {16, 2, 15, 1, "CCF D41 C80"},
         {16, 4, 3, 2, "C93 D41"},
         {16, 4, 3, 3, "CD3 D41"},
         {20, 4, 3, 2, "C97 D41"},
         {20, 4, 3, 3, "CD7 D41"},
-        {20, 2, 19, 1, "CD3 D41"},
-        {40, 2, 39, 0, "CA7 D41"},
+        {20, 2, 19, 1, "CD3 D41 C80"},
+        {40, 2, 39, 0, "CA7 D41 CC0"},
         {40, 4, 5, 0, "C85 D41"},
         {40, 4, 5, 1, "CC5 D41"},
         {40, 4, 5, 3, "cC5 d41"},
-        {40, 4, 39, 2, "cA7 d41"},
+        {40, 4, 39, 2, "cA7 d41 cC0"},
         // A line the DDRAM layout does not have: nothing is sent but the character.
         {20, 6, 0, 5, "D41"},
     };
@@ -200,6 +200,7 @@ TEST(LcdBytesTest, WithoutAWriterEveryDrawingCallSucceedsAndSendsNothing) {
     int32_t capability = -1;
     EXPECT_EQ(display.OpenPort(0x378, 0, 0, &capability), E_FAIL);
     EXPECT_EQ(capability, 0);
+    const uint64_t probed = port.Accesses();
     EXPECT_EQ(display.SetDelays(5, 5), S_OK);
     EXPECT_EQ(display.SetSize(20, 4), E_OUTOFMEMORY);
     const uint8_t rows[8] = {};
@@ -211,7 +212,7 @@ TEST(LcdBytesTest, WithoutAWriterEveryDrawingCallSucceedsAndSendsNothing) {
     EXPECT_EQ(display.ClearLine(2), S_OK);
     EXPECT_EQ(display.ClearChars(0, 0, 4), S_OK);
     EXPECT_EQ(display.CursorColumn(), 3);  // DeviceWriteChar leaves the cursor alone
-    EXPECT_EQ(port.Accesses(), 0u);        // nothing reached the card at 0x3BC
+    EXPECT_EQ(port.Accesses(), probed);    // no port access after the probe
     EXPECT_TRUE(panel.transfers.empty());
 }
 
