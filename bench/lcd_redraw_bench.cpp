@@ -2,7 +2,8 @@
 // and its 40 characters written) on the emulated port and panel, once per writer.
 //
 // Counters per redraw:
-//   panel_us   virtual time the redraw took on the panel's clock (bus cycles, waits, sleeps)
+//   panel_us   virtual time from the start of the redraw until the panel has executed its last
+//              byte (bus cycles, waits, sleeps)
 //   limit_us   the physical limit of the same byte stream: the HD44780 execution time of every
 //              byte the panel took plus the three bus cycles a byte needs at least (data out,
 //              E high, E low)
@@ -78,6 +79,16 @@ struct Rig {
     }
     ~Rig() { port.Attach(nullptr); }
 
+    // When the redraw is over on the panel: the bus is done and both controllers are idle.
+    uint64_t FinishedNanos() {
+        uint64_t finished = clock.NowNanos();
+        for (int32_t index = 0; index < 2; ++index) {
+            const uint64_t idle = panel.Controller(index).BusyUntil();
+            finished = idle > finished ? idle : finished;
+        }
+        return finished;
+    }
+
     void Redraw() {
         static const uint8_t kGlyph[8] = {0x1F, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1F};
         for (int32_t index = 0; index < 8; ++index) {
@@ -145,7 +156,7 @@ void BM_Redraw40x4(benchmark::State& state, const Writer& writer) {
         const uint64_t lostBefore = rig.panel.LostWrites();
         const uint64_t start = rig.clock.NowNanos();
         rig.Redraw();
-        panelNanos = rig.clock.NowNanos() - start;
+        panelNanos = rig.FinishedNanos() - start;
         limitNanos = LimitNanos(rig.panel);
         criticalNanos = CriticalPathNanos(rig.panel);
         lost = rig.panel.LostWrites() - lostBefore;

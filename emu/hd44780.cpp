@@ -51,7 +51,6 @@ void Hd44780::Write(bool rs, uint8_t byte, uint64_t nowNanos) {
     if (rs) {
         WriteRam(byte);
     } else {
-        ++instructions_;
         if (byte == kClearDisplay || (byte & ~1u) == kReturnHome) {
             takes = kClearHomeNanos;
         }
