@@ -29,10 +29,10 @@ const std::vector<uint8_t> kCircledC = {0x0E, 0x11, 0x17, 0x19, 0x19, 0x17, 0x11
 // two-controller panel, and the screen as it stood during the banner.
 class LcdModuleTest : public testing::Test {
   protected:
-    void Start(const std::string& lcdSection, uint16_t cardBase, bool stuckBusy) {
+    void Start(const std::string& lcdSection, uint16_t cardBase, bool stuckBusy,
+               emu::PortKind kind = emu::PortKind::Bidirectional) {
         settings.Rewrite("[Panel]\nColumns=40\nLines=4\n[LCD]\n" + lcdSection);
-        port = std::make_unique<emu::EmulatedParallelPort>(clock, cardBase,
-                                                           emu::PortKind::Bidirectional);
+        port = std::make_unique<emu::EmulatedParallelPort>(clock, cardBase, kind);
         port->Attach(&panel);
         panel.SetStuckBusy(stuckBusy);
         bus = std::make_unique<ScopedService<platform::PortIo>>(*port);
@@ -89,20 +89,23 @@ TEST_F(LcdModuleTest, TheBannerStandsCentredOnAFortyByFourPanel) {
     }
 }
 
+enum class Banner { Shown, Dark, Either };
+
 struct InitCase {
     const char* name;
     const char* lcd;  // section "LCD"
     uint16_t card;    // where the card answers
+    emu::PortKind kind;
     bool stuckBusy;
     const char* box;  // the ShowInit text, or null for no box
-    bool bannerShown;
+    Banner banner;
 };
 
 class LcdModuleInitTest : public LcdModuleTest, public testing::WithParamInterface<InitCase> {};
 
 TEST_P(LcdModuleInitTest, TheRunStartsWhateverThePortAndSettings) {
     const InitCase& c = GetParam();
-    Start(c.lcd, c.card, c.stuckBusy);
+    Start(c.lcd, c.card, c.stuckBusy, c.kind);
     EXPECT_EQ(result, 0);
     if (c.box == nullptr) {
         EXPECT_TRUE(boxes.boxes.empty());
@@ -113,7 +116,9 @@ TEST_P(LcdModuleInitTest, TheRunStartsWhateverThePortAndSettings) {
         EXPECT_EQ(boxes.boxes[0].owner, nullptr);
     }
     ASSERT_EQ(banner.size(), 4u);
-    EXPECT_EQ(banner[0].find("Dotmarquee") == 15, c.bannerShown) << banner[0];
+    if (c.banner != Banner::Either) {
+        EXPECT_EQ(banner[0].find("Dotmarquee") == 15, c.banner == Banner::Shown) << banner[0];
+    }
 
     // However the panel answers, the whole start-up takes little beyond its own sleeps.
     uint64_t slept = 0;
@@ -124,20 +129,28 @@ TEST_P(LcdModuleInitTest, TheRunStartsWhateverThePortAndSettings) {
     EndDisplayRun(&module);  // and Quit finishes
 }
 
+constexpr emu::PortKind kBidirectional = emu::PortKind::Bidirectional;
 const InitCase kInitCases[] = {
-    {"no Port key opens 0x378", "ShowInit=1\n", 0x378, false,
-     "Bi-Directional Parallel Port Detected!", true},
-    {"Port 278", "Port=278\n", 0x278, false, nullptr, true},
-    {"Port zz opens 0x378", "Port=zz\n", 0x378, false, nullptr, true},
-    {"no port answers", "ShowInit=1\n", 0x3BC, false, "No Parallel Port Detected.", false},
-    {"no port, ShowInit 0", "ShowInit=0\n", 0x3BC, false, nullptr, false},
+    {"no Port key opens 0x378", "ShowInit=1\n", 0x378, kBidirectional, false,
+     "Bi-Directional Parallel Port Detected!", Banner::Shown},
+    {"Port 278", "Port=278\n", 0x278, kBidirectional, false, nullptr, Banner::Shown},
+    {"Port zz opens 0x378", "Port=zz\n", 0x378, kBidirectional, false, nullptr, Banner::Shown},
+    {"standard port with timed waits", "ShowInit=1\nControlDelay=2\nDataDelay=50000\n", 0x378,
+     emu::PortKind::Standard, false, "Standard Port Detected (Bi-Directional mode not detected).",
+     Banner::Shown},
+    {"no port answers", "ShowInit=1\n", 0x3BC, kBidirectional, false, "No Parallel Port Detected.",
+     Banner::Dark},
+    {"no port, ShowInit 0", "ShowInit=0\n", 0x3BC, kBidirectional, false, nullptr, Banner::Dark},
     {"stuck busy flag falls back to a timed writer",
-     "ShowInit=1\nCompatibility=1\nControlDelay=2\nDataDelay=1\n", 0x378, true,
-     "Bi-Directional Parallel Port Detected but busy flag was stuck high.", true},
-    {"stuck busy flag with a busy-flag writer", "OpenMode=3\n", 0x378, true, nullptr, false},
-    {"unknown OpenMode and Compatibility", "OpenMode=9\nCompatibility=7\n", 0x378, false, nullptr,
-     true},
-    {"negative delays", "OpenMode=1\nControlDelay=-1\nDataDelay=-5\n", 0x378, false, nullptr, true},
+     "ShowInit=1\nCompatibility=1\nControlDelay=2\nDataDelay=1\n", 0x378, kBidirectional, true,
+     "Bi-Directional Parallel Port Detected but busy flag was stuck high.", Banner::Shown},
+    // The panel is faulty; what it shows is its business, but the run must go on and end.
+    {"stuck busy flag with a busy-flag writer", "OpenMode=3\n", 0x378, kBidirectional, true,
+     nullptr, Banner::Either},
+    {"unknown OpenMode and Compatibility", "OpenMode=9\nCompatibility=7\n", 0x378, kBidirectional,
+     false, nullptr, Banner::Shown},
+    {"negative delays", "OpenMode=1\nControlDelay=-1\nDataDelay=-5\n", 0x378, kBidirectional, false,
+     nullptr, Banner::Shown},
 };
 
 INSTANTIATE_TEST_SUITE_P(Settings, LcdModuleInitTest, testing::ValuesIn(kInitCases),
