@@ -69,6 +69,10 @@ TEST(LcdPanelTest, WrappedWritesAndClearsLandInTheRightCells) {
         rig.display.PutString("@@", 0);  // goes on from (6, last)
         expected[last].replace(6, 2, "@@");
         EXPECT_EQ(Screen(rig.panel, g.lines), expected);
+
+        rig.display.ClearLine(0);  // all of it, on a split panel both halves
+        expected[0] = std::string(g.columns, ' ');
+        EXPECT_EQ(Screen(rig.panel, g.lines), expected);
         EXPECT_EQ(rig.panel.LostWrites(), 0u);
     }
 }
