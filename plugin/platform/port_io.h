@@ -4,10 +4,6 @@
 // instructions, or none at all) is chosen when a panel module opens its port. With no back end
 // every read gives 0xFF and writes go nowhere, as on a machine without a port. No back end may
 // crash the player. Called by one thread at a time (the one that drives the panel).
-//
-// The system implementation must stay usable until the process ends (make it once and never
-// destroy it): the panel displays restore the port registers from their destructors when the
-// library unloads.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,6 @@
 // The port I/O service when no back end can serve: every read gives 0xFF (the level of
 // undriven lines) and writes go nowhere, so a probe finds no parallel port, as on a machine
 // without one. Tests and tools put the emulated bus in front of it with ScopedService<PortIo>.
-#include <new>
-
 #include "platform/port_io.h"
 #include "platform/service.h"
 
@@ -21,11 +19,9 @@ class NoPort final : public PortIo {
 
 }  // namespace
 
-// Never destroyed: the panel displays restore the port's registers when the library unloads,
-// after function-local statics made later than them are gone.
 template <>
 PortIo& SystemService<PortIo>() {
-    static PortIo& service = *new NoPort;
+    static NoPort service;
     return service;
 }
 
