@@ -7,9 +7,13 @@
 // build their own devices and player state beside these.
 #pragma once
 
+#include "player/player_state.h"
+
 namespace dotmq {
 
-struct PluginObjects {};
+struct PluginObjects {
+    player::PlayerState playerState;
+};
 
 PluginObjects& Objects();
 
