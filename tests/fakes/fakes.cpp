@@ -168,9 +168,7 @@ platform::EventHandle RecordingThreads::MakeEvent() {
     return real_.MakeEvent();
 }
 
-void RecordingThreads::SetEvent(platform::EventHandle event) {
-    real_.SetEvent(event);
-}
+void RecordingThreads::SetEvent(platform::EventHandle event) { real_.SetEvent(event); }
 
 platform::WaitResult RecordingThreads::Wait(platform::EventHandle event, uint32_t timeoutMs) {
     {
@@ -180,9 +178,7 @@ platform::WaitResult RecordingThreads::Wait(platform::EventHandle event, uint32_
     return real_.Wait(event, timeoutMs);
 }
 
-void RecordingThreads::CloseEvent(platform::EventHandle event) {
-    real_.CloseEvent(event);
-}
+void RecordingThreads::CloseEvent(platform::EventHandle event) { real_.CloseEvent(event); }
 
 platform::ThreadHandle RecordingThreads::StartThread(platform::ThreadBody body, void* context,
                                                      uint32_t* threadId) {
@@ -203,9 +199,7 @@ void RecordingThreads::Terminate(platform::ThreadHandle thread, uint32_t exitCod
     real_.Terminate(thread, exitCode);
 }
 
-void RecordingThreads::CloseThread(platform::ThreadHandle thread) {
-    real_.CloseThread(thread);
-}
+void RecordingThreads::CloseThread(platform::ThreadHandle thread) { real_.CloseThread(thread); }
 
 std::vector<uint32_t> RecordingThreads::Waits() {
     std::lock_guard<std::mutex> hold(mutex_);
