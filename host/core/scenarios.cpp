@@ -1,6 +1,7 @@
 // The scenarios of the player simulator, and the table that names them.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/scenario.h"
 
@@ -186,6 +187,52 @@ void ShowConfiguration(ScenarioContext& context) {
     context.front.Unload();
 }
 
+std::string JoinCommands(const std::vector<uintptr_t>& commands) {
+    std::string text;
+    for (uintptr_t command : commands) {
+        text += (text.empty() ? "" : " ") + std::to_string(command);
+    }
+    return text;
+}
+
+// A display run of the LCD panel module (which runs without a port here) against a playing, a
+// paused and a stopped player: the run attaches the plug-in to the player, which sends a
+// player that is not playing to Play and straight back to where it was.
+void AttachToThePlayer(ScenarioContext& context) {
+    constexpr int32_t kLcdModule = 1;
+    const VisHeader* header = LoadPlugin(context);
+    VisModule* module = header != nullptr ? GetModuleOrFail(context, header, kLcdModule) : nullptr;
+    if (module == nullptr) {
+        return;
+    }
+    struct Case {
+        const char* name;
+        PlayStatus status;
+        const char* commands;
+    };
+    const Case cases[] = {
+        {"playing", PlayStatus::Playing, ""},
+        {"paused", PlayStatus::Paused, "40045 40046"},
+        {"stopped", PlayStatus::Stopped, "40045 40047"},
+    };
+    context.player.playlist = {{"C:\\Music\\Band\\song.mp3", "Band - Song"}};
+    for (const Case& c : cases) {
+        const std::string during = std::string("a ") + c.name + " player";
+        context.player.status = c.status;
+        context.player.commands.clear();
+        const int32_t returned = context.front.Init(module);
+        context.report.ExpectEqual(during + ": Init result", 0, returned);
+        if (returned == 0) {
+            context.front.Quit(module);
+        }
+        context.report.ExpectEqual(during + ": commands", c.commands,
+                                   JoinCommands(context.player.commands));
+        context.report.ExpectEqual(during + ": status afterwards", static_cast<int64_t>(c.status),
+                                   static_cast<int64_t>(context.player.status));
+    }
+    context.front.Unload();
+}
+
 const Scenario kScenarios[] = {
     {"header", "the header and the module list, read twice like a preferences list", ListModules},
     {"init-old-player", "Init of each module shows the too-old box and returns 1 (use version=)",
@@ -194,6 +241,8 @@ const Scenario kScenarios[] = {
      InitWithoutDevice},
     {"config", "Config of each module shows the configuration box on the main thread",
      ShowConfiguration},
+    {"attach", "LCD Init against a playing, a paused and a stopped player: the commands posted",
+     AttachToThePlayer},
 };
 
 }  // namespace
