@@ -290,6 +290,11 @@ TEST_F(PlayerStateTest, TextsLongerThanTheirFieldsNeverOverrun) {
     const Case cases[] = {
         {499, 258}, {500, 259}, {501, 260}, {10000, 10000}, {40000, 40000},
     };
+    // The layout keeps pointers to the texts: they must stay where they are.
+    std::vector<const char*> addresses;
+    for (int32_t number = 0; number < kPlayerFieldCount; ++number) {
+        addresses.push_back(state.FieldText(number));
+    }
     int32_t entry = 0;
     for (const Case& c : cases) {
         const std::string title(c.titleLength, 't');
@@ -302,6 +307,9 @@ TEST_F(PlayerStateTest, TextsLongerThanTheirFieldsNeverOverrun) {
         EXPECT_EQ(Text(Field::FilePath), path.substr(0, c.pathLength < 259 ? c.pathLength : 259));
         EXPECT_EQ(Text(Field::Artist), "");
         ++entry;
+    }
+    for (int32_t number = 0; number < kPlayerFieldCount; ++number) {
+        EXPECT_EQ(state.FieldText(number), addresses[static_cast<size_t>(number)]) << number;
     }
 }
 
