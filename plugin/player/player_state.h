@@ -68,6 +68,8 @@ class PlayerState {
     // life.
     const char* FieldText(int32_t number) const { return fields_.Text(number); }
 
+    // The tag as last read: whether the playing file has one, and the 125 bytes behind its
+    // "TAG" (title, artist, album, year, comment, genre byte), all zero without a tag.
     bool TagPresent() const { return tagPresent_; }
     const uint8_t* RawTag() const { return rawTag_; }
 
