@@ -20,11 +20,12 @@ struct TagSlot {
     size_t size;
 };
 constexpr TagSlot kTagSlots[] = {
-    {Field::TagTitle, 0, kTagSlotCapacity},     // bytes 3 to 32 of the tag
-    {Field::TagArtist, 30, kTagSlotCapacity},   // 33 to 62
-    {Field::TagAlbum, 60, kTagSlotCapacity},    // 63 to 92
-    {Field::TagYear, 90, kTagYearCapacity},     // 93 to 96
-    {Field::TagComment, 94, kTagSlotCapacity},  // 97 to 126; an ID3v1.1 track number ends it
+    {Field::TagTitle, 0, kTagSlotCapacity},    // bytes 3 to 32 of the tag
+    {Field::TagArtist, 30, kTagSlotCapacity},  // 33 to 62
+    {Field::TagAlbum, 60, kTagSlotCapacity},   // 63 to 92
+    {Field::TagYear, 90, kTagYearCapacity},    // 93 to 96
+    {Field::TagComment, 94,
+     kTagSlotCapacity},  // 97 to 126; ID3v1.1 keeps a zero and the track in the last two
 };
 constexpr size_t kGenreOffset = 124;  // byte 127 of the tag
 
