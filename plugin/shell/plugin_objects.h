@@ -8,13 +8,16 @@
 #pragma once
 
 #include "display/lcd/lcd_display.h"
+#include "player/player_state.h"
 
 namespace dotmq {
 
 struct PluginObjects {
     // The window's UI thread and the window display come first.
     LcdDisplay lcd;
-    // The VFD display, the player state and the layout follow, in this order.
+    // The VFD display comes here.
+    player::PlayerState playerState;
+    // The layout follows.
 };
 
 PluginObjects& Objects();

@@ -39,7 +39,8 @@ class InjectedModuleFile final : public platform::ModuleFile {
 };
 
 // A player that answers from a script: each (lParam, wParam) query has an answer, a failure or
-// a time-out (which the fake does not wait out). Everything sent or posted is recorded.
+// a time-out (which the fake does not wait out, but adds to WaitedMs). Unscripted queries fail
+// at once. Everything sent or posted is recorded, with the time-out each query asked for.
 class ScriptedPlayer final : public platform::PlayerLink {
   public:
     struct Call {
@@ -54,13 +55,19 @@ class ScriptedPlayer final : public platform::PlayerLink {
     void Answer(intptr_t query, uintptr_t wParam, intptr_t answer);
     void AnswerText(intptr_t query, uintptr_t wParam, std::string text);
     void Fail(intptr_t query, uintptr_t wParam);
+    void TimeOut(intptr_t query, uintptr_t wParam);
+    // A hung player: every query waits out its time-out and fails.
+    void Hang(bool hung);
+    // The player window is gone: every query fails at once, and its menu with it.
+    void Vanish();
     // Menu items by command id, with their state flags; no items means no system menu.
     std::map<uint32_t, uint32_t> menuItems;
 
     bool Query(platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
                uint32_t timeoutMs, intptr_t* answer) override;
     bool QueryText(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
-                   intptr_t lParam, uint32_t timeoutMs, char* out, size_t capacity) override;
+                   intptr_t lParam, uint32_t timeoutMs, char* out, size_t capacity,
+                   platform::TextCut* cut) override;
     intptr_t Send(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
                   intptr_t lParam) override;
     void Post(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
@@ -70,12 +77,22 @@ class ScriptedPlayer final : public platform::PlayerLink {
 
     std::vector<Call> Calls();
     std::vector<Call> Posts();
+    void ClearCalls();
+    // The time a real player would have kept the caller waiting: the sum of the time-outs of
+    // the queries that timed out.
+    uint64_t WaitedMs();
 
   private:
     using Key = std::pair<intptr_t, uintptr_t>;
+    // Records the call; true when the query is to time out (and adds its wait).
+    bool Ask(uint32_t message, uintptr_t wParam, intptr_t lParam, uint32_t timeoutMs);
     std::mutex mutex_;
     std::map<Key, intptr_t> answers_;
     std::map<Key, std::string> texts_;
+    std::map<Key, bool> timeOuts_;
+    bool hung_ = false;
+    bool gone_ = false;
+    uint64_t waitedMs_ = 0;
     std::vector<Call> calls_;
     std::vector<Call> posts_;
 };

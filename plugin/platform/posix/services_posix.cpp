@@ -283,7 +283,8 @@ class NoPlayer final : public PlayerLink {
     bool Query(WindowHandle, uint32_t, uintptr_t, intptr_t, uint32_t, intptr_t*) override {
         return false;
     }
-    bool QueryText(WindowHandle, uint32_t, uintptr_t, intptr_t, uint32_t, char*, size_t) override {
+    bool QueryText(WindowHandle, uint32_t, uintptr_t, intptr_t, uint32_t, char*, size_t,
+                   TextCut*) override {
         return false;
     }
     intptr_t Send(WindowHandle, uint32_t, uintptr_t, intptr_t) override { return 0; }

@@ -157,21 +157,15 @@ class Win32PlayerLink final : public PlayerLink {
         return true;
     }
     bool QueryText(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
-                   uint32_t timeoutMs, char* out, size_t capacity) override {
+                   uint32_t timeoutMs, char* out, size_t capacity, TextCut* cut) override {
         intptr_t answer = 0;
         if (out == nullptr || capacity == 0 ||
             !Query(window, message, wParam, lParam, timeoutMs, &answer) || answer == 0) {
             return false;
         }
-        // The text lives in the player's own memory (we run inside its process); it is copied
-        // at once, before the player reuses its buffer, and never beyond our capacity.
-        const char* text = reinterpret_cast<const char*>(answer);
-        size_t length = 0;
-        while (length + 1 < capacity && text[length] != '\0') {
-            out[length] = text[length];
-            ++length;
-        }
-        out[length] = '\0';
+        // The text lives in the player's own memory (we run inside its process) and the player
+        // reuses the buffer for the next such query, so it is copied at once.
+        CopyPlayerText(reinterpret_cast<const char*>(answer), out, capacity, cut);
         return true;
     }
     intptr_t Send(WindowHandle window, uint32_t message, uintptr_t wParam,
@@ -205,12 +199,11 @@ class Win32FileTail final : public FileTail {
             return false;
         }
         bool read = false;
-        DWORD high = 0;
-        const DWORD low = GetFileSize(file, &high);
-        const bool sizeKnown = !(low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR);
-        if (sizeKnown && (high != 0 || low >= count) &&
-            SetFilePointer(file, -static_cast<LONG>(count), nullptr, FILE_END) !=
-                INVALID_SET_FILE_POINTER) {
+        LARGE_INTEGER size;
+        LARGE_INTEGER back;
+        back.QuadPart = -static_cast<LONGLONG>(count);
+        if (GetFileSizeEx(file, &size) && size.QuadPart >= static_cast<LONGLONG>(count) &&
+            SetFilePointerEx(file, back, nullptr, FILE_END)) {
             DWORD got = 0;
             read = ReadFile(file, out, count, &got, nullptr) != 0 && got == count;
         }
