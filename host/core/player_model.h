@@ -6,12 +6,38 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace dotmq::host {
 
 constexpr uint32_t kWmUser = 1024;           // WM_USER: the message of every player query
+constexpr uint32_t kWmCommand = 273;         // WM_COMMAND: a menu or button command
 constexpr intptr_t kVersionQuery = 0;        // lParam of the version query
 constexpr int32_t kDefaultVersion = 0x2090;  // the version a 2.9x player reports
+
+// The player's state queries (lParam of WM_USER).
+constexpr intptr_t kPlayStatusQuery = 104;        // 1 playing, 3 paused, 0 stopped
+constexpr intptr_t kTimeQuery = 105;              // wParam 0: position in ms, 1: length in s
+constexpr intptr_t kPlaylistLengthQuery = 124;    // number of entries
+constexpr intptr_t kPlaylistPositionQuery = 125;  // 0-based index of the current entry
+constexpr intptr_t kTrackInfoQuery = 126;         // wParam 0: kHz, 1: kbit/s, 2: channels
+constexpr intptr_t kEntryFileQuery = 211;         // wParam: entry; pointer to its file name
+constexpr intptr_t kEntryTitleQuery = 212;        // wParam: entry; pointer to its title
+
+// Commands (wParam of WM_COMMAND) and the menu items of the shuffle and repeat switches.
+constexpr uintptr_t kPlayCommand = 40045;   // plays; restarts when playing, resumes when paused
+constexpr uintptr_t kPauseCommand = 40046;  // toggles pause; nothing when stopped
+constexpr uintptr_t kStopCommand = 40047;
+constexpr uintptr_t kRepeatCommand = 40022;   // toggles repeat; its menu item is checked when on
+constexpr uintptr_t kShuffleCommand = 40023;  // toggles shuffle; likewise
+
+enum class PlayStatus : int32_t { Stopped = 0, Playing = 1, Paused = 3 };
+
+struct PlaylistEntry {
+    std::string file;
+    std::string title;
+};
 
 class PlayerModel {
   public:
@@ -20,10 +46,32 @@ class PlayerModel {
     // How often the version query has come, for scenarios that check the plug-in asked.
     int32_t versionQueries = 0;
 
+    // The state the queries report. The track values stay as they are on stop, as on real
+    // players.
+    PlayStatus status = PlayStatus::Stopped;
+    int32_t positionMs = 0;
+    int32_t lengthSeconds = -1;  // -1: unknown, as for a stream
+    std::vector<PlaylistEntry> playlist;
+    int32_t current = 0;  // index of the current entry
+    int32_t sampleRateKhz = 0;
+    int32_t bitRateKbps = 0;
+    int32_t channels = 0;
+    bool shuffle = false;
+    bool repeat = false;
+
+    // Every WM_COMMAND the window got, in order of arrival.
+    std::vector<uintptr_t> commands;
+
     // The player window's answer to `message`. True, with the answer in *answer, when the player
     // handles the message; false lets the front do what a plain window does. Queries the player
-    // does not know are answered 0, as real players do.
+    // does not know are answered 0, as real players do. Commands change the state as a player's
+    // buttons would.
     bool Answer(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* answer);
+
+  private:
+    void Command(uintptr_t command);
+    // The one buffer the two text queries answer in; the next text query overwrites it.
+    std::string text_;
 };
 
 }  // namespace dotmq::host

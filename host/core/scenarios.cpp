@@ -1,6 +1,7 @@
 // The scenarios of the player simulator, and the table that names them.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/scenario.h"
 
@@ -132,41 +133,57 @@ void ListModules(ScenarioContext& context) {
     context.front.Unload();
 }
 
-// Init of every module against the player as configured; `expected` is the box each Init must
-// show (or null for none) and `result` what it must return. A module whose Init returned 0 is
-// ended with Quit, as the player does.
-void InitEveryModule(ScenarioContext& context, const ExpectedBox* expected, int32_t result) {
+// Init of `module` against the player as configured: it asks the player window for its
+// version once, shows the `expected` box (or none) and returns `result`. A module whose Init
+// returned 0 is ended with Quit, as the player does.
+void InitModule(ScenarioContext& context, const VisHeader* header, int32_t index,
+                const ExpectedBox* expected, int32_t result) {
+    VisModule* module = GetModuleOrFail(context, header, index);
+    if (module == nullptr) {
+        return;
+    }
+    const std::string during = ModuleName(index) + " Init";
+    const int32_t queriesBefore = context.player.versionQueries;
+    const int32_t returned = context.front.Init(module);
+    context.report.ExpectEqual(during + " result", result, returned);
+    context.report.ExpectEqual(during + ": version queries to the player window", 1,
+                               context.player.versionQueries - queriesBefore);
+    ExpectBox(context, during, expected, HostThread::Plugin);
+    if (returned == 0) {
+        context.front.Quit(module);
+    }
+}
+
+// A player older than 2.05: every module's Init tells the user and refuses.
+void InitOldPlayer(ScenarioContext& context) {
     const VisHeader* header = LoadPlugin(context);
     if (header == nullptr) {
         return;
     }
+    const ExpectedBox box{kTooOldCaption, kTooOldText};
     for (int32_t index = 0; index < kModuleCount; ++index) {
-        VisModule* module = GetModuleOrFail(context, header, index);
-        if (module == nullptr) {
-            continue;
-        }
-        const std::string during = ModuleName(index) + " Init";
-        const int32_t queriesBefore = context.player.versionQueries;
-        const int32_t returned = context.front.Init(module);
-        context.report.ExpectEqual(during + " result", result, returned);
-        context.report.ExpectEqual(during + ": version queries to the player window", 1,
-                                   context.player.versionQueries - queriesBefore);
-        ExpectBox(context, during, expected, HostThread::Plugin);
-        if (returned == 0) {
-            context.front.Quit(module);
-        }
+        InitModule(context, header, index, &box, 1);
     }
     context.front.Unload();
 }
 
-void InitOldPlayer(ScenarioContext& context) {
-    const ExpectedBox box{kTooOldCaption, kTooOldText};
-    InitEveryModule(context, &box, 1);
-}
-
-// No module has a device yet, so there is no current display: Init refuses without a box.
-void InitWithoutDevice(ScenarioContext& context) {
-    InitEveryModule(context, nullptr, 1);
+// A player new enough: Init of module= shows no box and returns expect= (0 when the module's
+// device makes a display run, 1 when the module has no display to run on).
+void InitNewPlayer(ScenarioContext& context) {
+    int32_t index = 0;
+    int32_t result = 0;
+    std::string error;
+    if (!context.options.Int("module", 0, &index, &error) ||
+        !context.options.Int("expect", 0, &result, &error)) {
+        context.report.Fail(error);
+        return;
+    }
+    const VisHeader* header = LoadPlugin(context);
+    if (header == nullptr) {
+        return;
+    }
+    InitModule(context, header, index, nullptr, result);
+    context.front.Unload();
 }
 
 // Config of every module, with no display run, on the main thread; the player loads the library
@@ -189,15 +206,63 @@ void ShowConfiguration(ScenarioContext& context) {
     context.front.Unload();
 }
 
+std::string JoinCommands(const std::vector<uintptr_t>& commands) {
+    std::string text;
+    for (uintptr_t command : commands) {
+        text += (text.empty() ? "" : " ") + std::to_string(command);
+    }
+    return text;
+}
+
+// A display run of the LCD panel module (which runs without a port here) against a playing, a
+// paused and a stopped player: the run attaches the plug-in to the player, which sends a
+// player that is not playing to Play and straight back to where it was.
+void AttachToThePlayer(ScenarioContext& context) {
+    constexpr int32_t kLcdModule = 1;
+    const VisHeader* header = LoadPlugin(context);
+    VisModule* module = header != nullptr ? GetModuleOrFail(context, header, kLcdModule) : nullptr;
+    if (module == nullptr) {
+        return;
+    }
+    struct Case {
+        const char* name;
+        PlayStatus status;
+        const char* commands;
+    };
+    const Case cases[] = {
+        {"playing", PlayStatus::Playing, ""},
+        {"paused", PlayStatus::Paused, "40045 40046"},
+        {"stopped", PlayStatus::Stopped, "40045 40047"},
+    };
+    context.player.playlist = {{"C:\\Music\\Band\\song.mp3", "Band - Song"}};
+    for (const Case& c : cases) {
+        const std::string during = std::string("a ") + c.name + " player";
+        context.player.status = c.status;
+        context.player.commands.clear();
+        const int32_t returned = context.front.Init(module);
+        context.report.ExpectEqual(during + ": Init result", 0, returned);
+        if (returned == 0) {
+            context.front.Quit(module);
+        }
+        context.report.ExpectEqual(during + ": commands", c.commands,
+                                   JoinCommands(context.player.commands));
+        context.report.ExpectEqual(during + ": status afterwards", static_cast<int64_t>(c.status),
+                                   static_cast<int64_t>(context.player.status));
+    }
+    context.front.Unload();
+}
+
 const Scenario kScenarios[] = {
     {"header", "the header and the module list, read twice like a preferences list", "",
      ListModules},
     {"init-old-player", "Init of each module shows the too-old box and returns 1 (use version=)",
      "", InitOldPlayer},
-    {"init-without-device", "Init of each module returns 1 without a box (no device exists)", "",
-     InitWithoutDevice},
+    {"init-new-player", "Init of module= shows no box and returns expect= (version 2.05 on)",
+     "module expect", InitNewPlayer},
     {"config", "Config of each module shows the configuration box on the main thread", "",
      ShowConfiguration},
+    {"attach", "LCD Init against a playing, a paused and a stopped player: the commands posted", "",
+     AttachToThePlayer},
 };
 
 }  // namespace

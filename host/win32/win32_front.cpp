@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* kWindowClass = "DotmqHostPlayer";
 constexpr const char* kWindowTitle = "Dotmarquee host player";
+constexpr const char* kSwitchesMenu = "Playback";  // the system-menu popup with the switches
 constexpr const char* kPluginFileName = "vis_Dotmq.dll";
 constexpr const char* kHeaderExport = "winampVisGetHeader";
 constexpr const char* kDialogClass = "#32770";  // the system's class of dialogs and message boxes
@@ -141,6 +142,14 @@ bool Win32Front::Start(const std::string& pluginPath, std::string* error) {
         return false;
     }
     ShowWindow(window_, SW_SHOWNOACTIVATE);
+    // The shuffle and repeat switches sit in a popup of the window's system menu, where the
+    // plug-in finds them by command id.
+    HMENU switches = CreatePopupMenu();
+    AppendMenuA(switches, MF_STRING, kShuffleCommand, "Shuffle");
+    AppendMenuA(switches, MF_STRING, kRepeatCommand, "Repeat");
+    AppendMenuA(GetSystemMenu(window_, FALSE), MF_POPUP, reinterpret_cast<UINT_PTR>(switches),
+                kSwitchesMenu);
+    ShowSwitches();
 
     pluginReady_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     stopWatching_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -191,7 +200,16 @@ void Win32Front::Unload() {
     }
 }
 
+void Win32Front::ShowSwitches() {
+    HMENU menu = GetSystemMenu(window_, FALSE);
+    CheckMenuItem(menu, kShuffleCommand,
+                  MF_BYCOMMAND | (player_.shuffle ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(menu, kRepeatCommand,
+                  MF_BYCOMMAND | (player_.repeat ? MF_CHECKED : MF_UNCHECKED));
+}
+
 int32_t Win32Front::Init(VisModule* module) {
+    ShowSwitches();
     module->parentWindow = window_;
     module->moduleInstance = library_;
     module->audioRate = kAudioRate;
@@ -268,6 +286,9 @@ LRESULT CALLBACK Win32Front::PlayerWindowProc(HWND window, UINT message, WPARAM 
     auto* self = reinterpret_cast<Win32Front*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     intptr_t answer = 0;
     if (self != nullptr && self->player_.Answer(message, wParam, lParam, &answer)) {
+        if (message == WM_COMMAND) {
+            self->ShowSwitches();
+        }
         return answer;
     }
     return DefWindowProcA(window, message, wParam, lParam);

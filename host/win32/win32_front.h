@@ -1,7 +1,8 @@
 // The Win32 front of the player simulator: hosts vis_Dotmq.dll the way a player does.
 //
 // The main thread owns a real top-level player window and pumps its messages whenever it waits;
-// the window's answers come from the PlayerModel. Init, Render and Quit run on a plug-in thread
+// the window's answers come from the PlayerModel, and its system menu holds the shuffle and
+// repeat items, checked as the PlayerModel says. Init, Render and Quit run on a plug-in thread
 // of the front's own, which pumps messages too; Config runs on the main thread. A watcher thread
 // reads every message box of the process (caption, text, owner, thread), closes it, and ends the
 // whole program with a failure when a run goes on for longer than kRunLimitMs, so a hung
@@ -40,6 +41,10 @@ class Win32Front final : public HostFront {
     void Config(VisModule* module) override;
     std::vector<SeenBox> TakeBoxes() override;
 
+    // The player window, for test programs that send it messages themselves. Other programs
+    // may have player windows on the same desktop, so look it up here, never by its class.
+    HWND window() const { return window_; }
+
   private:
     struct Call;
     static LRESULT CALLBACK PlayerWindowProc(HWND window, UINT message, WPARAM wParam,
@@ -51,6 +56,8 @@ class Win32Front final : public HostFront {
     // Runs `call` on the plug-in thread, pumping the main thread's messages meanwhile.
     void RunOnPluginThread(Call& call);
     void WatchOnce();
+    // Checks the shuffle and repeat items as the player's state says.
+    void ShowSwitches();
     HostThread ThreadOf(DWORD threadId) const;
 
     PlayerModel& player_;

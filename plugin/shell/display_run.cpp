@@ -4,6 +4,7 @@
 #include "platform/message_box.h"
 #include "platform/player_link.h"
 #include "platform/service.h"
+#include "shell/plugin_objects.h"
 #include "shell/settings_path.h"
 #include "shell/startup_banner.h"
 #include "shell/worker.h"
@@ -61,7 +62,7 @@ int32_t DOTMQ_CDECL StartDisplayRun(VisModule* module) {
     run.worker.SetTickDelay(panel.tickDelay);
     display->SetSize(panel.columns, panel.lines);
     run.vis = ReadVisSettings(SettingsPath());
-    // The player state attaches to the player here, before the banner.
+    Objects().playerState.Attach(module->parentWindow);
     ShowStartupBanner(panel.columns, panel.lines);
     // Then the layout is loaded and started (its first draw), and the visualization chosen
     // from run.vis.
@@ -86,6 +87,8 @@ void DOTMQ_CDECL EndDisplayRun(VisModule*) {
     }
 }
 
-platform::Lock& VisLock() { return Run().visLock; }
+platform::Lock& VisLock() {
+    return Run().visLock;
+}
 
 }  // namespace dotmq

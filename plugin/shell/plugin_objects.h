@@ -7,9 +7,18 @@
 // build their own devices and player state beside these.
 #pragma once
 
+#include "display/lcd/lcd_display.h"
+#include "player/player_state.h"
+
 namespace dotmq {
 
-struct PluginObjects {};
+struct PluginObjects {
+    // The window's UI thread and the window display come first.
+    LcdDisplay lcd;
+    // The VFD display comes here.
+    player::PlayerState playerState;
+    // The layout follows.
+};
 
 PluginObjects& Objects();
 

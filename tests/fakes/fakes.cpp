@@ -35,11 +35,13 @@ uint32_t InjectedModuleFile::GetFileName(platform::ModuleHandle, char* out, uint
 
 void ScriptedPlayer::Answer(intptr_t query, uintptr_t wParam, intptr_t answer) {
     std::lock_guard<std::mutex> hold(mutex_);
+    timeOuts_.erase({query, wParam});
     answers_[{query, wParam}] = answer;
 }
 
 void ScriptedPlayer::AnswerText(intptr_t query, uintptr_t wParam, std::string text) {
     std::lock_guard<std::mutex> hold(mutex_);
+    timeOuts_.erase({query, wParam});
     texts_[{query, wParam}] = std::move(text);
 }
 
@@ -47,12 +49,39 @@ void ScriptedPlayer::Fail(intptr_t query, uintptr_t wParam) {
     std::lock_guard<std::mutex> hold(mutex_);
     answers_.erase({query, wParam});
     texts_.erase({query, wParam});
+    timeOuts_.erase({query, wParam});
+}
+
+void ScriptedPlayer::TimeOut(intptr_t query, uintptr_t wParam) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    timeOuts_[{query, wParam}] = true;
+}
+
+void ScriptedPlayer::Hang(bool hung) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    hung_ = hung;
+}
+
+void ScriptedPlayer::Vanish() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    gone_ = true;
+}
+
+bool ScriptedPlayer::Ask(uint32_t message, uintptr_t wParam, intptr_t lParam, uint32_t timeoutMs) {
+    calls_.push_back({message, wParam, lParam, timeoutMs});
+    if (!gone_ && (hung_ || timeOuts_.count({lParam, wParam}) != 0)) {
+        waitedMs_ += timeoutMs;
+        return true;
+    }
+    return false;
 }
 
 bool ScriptedPlayer::Query(platform::WindowHandle, uint32_t message, uintptr_t wParam,
                            intptr_t lParam, uint32_t timeoutMs, intptr_t* answer) {
     std::lock_guard<std::mutex> hold(mutex_);
-    calls_.push_back({message, wParam, lParam, timeoutMs});
+    if (Ask(message, wParam, lParam, timeoutMs) || gone_) {
+        return false;
+    }
     const auto found = answers_.find({lParam, wParam});
     if (found == answers_.end()) {
         return false;
@@ -64,14 +93,17 @@ bool ScriptedPlayer::Query(platform::WindowHandle, uint32_t message, uintptr_t w
 }
 
 bool ScriptedPlayer::QueryText(platform::WindowHandle, uint32_t message, uintptr_t wParam,
-                               intptr_t lParam, uint32_t timeoutMs, char* out, size_t capacity) {
+                               intptr_t lParam, uint32_t timeoutMs, char* out, size_t capacity,
+                               platform::TextCut* cut) {
     std::lock_guard<std::mutex> hold(mutex_);
-    calls_.push_back({message, wParam, lParam, timeoutMs});
+    if (Ask(message, wParam, lParam, timeoutMs) || gone_) {
+        return false;
+    }
     const auto found = texts_.find({lParam, wParam});
     if (found == texts_.end() || out == nullptr || capacity == 0) {
         return false;
     }
-    CopyCut(found->second, out, capacity);
+    platform::CopyPlayerText(found->second.c_str(), out, capacity, cut);
     return true;
 }
 
@@ -79,23 +111,25 @@ intptr_t ScriptedPlayer::Send(platform::WindowHandle, uint32_t message, uintptr_
                               intptr_t lParam) {
     std::lock_guard<std::mutex> hold(mutex_);
     calls_.push_back({message, wParam, lParam, 0});
-    return lParam == 0 ? version : 0;
+    return lParam == 0 && !gone_ ? version : 0;
 }
 
 void ScriptedPlayer::Post(platform::WindowHandle, uint32_t message, uintptr_t wParam,
                           intptr_t lParam) {
     std::lock_guard<std::mutex> hold(mutex_);
-    posts_.push_back({message, wParam, lParam, 0});
+    if (!gone_) {
+        posts_.push_back({message, wParam, lParam, 0});
+    }
 }
 
 platform::MenuHandle ScriptedPlayer::GetSystemMenu(platform::WindowHandle) {
     std::lock_guard<std::mutex> hold(mutex_);
-    return menuItems.empty() ? nullptr : &menuItems;
+    return menuItems.empty() || gone_ ? nullptr : &menuItems;
 }
 
 uint32_t ScriptedPlayer::GetMenuState(platform::MenuHandle menu, uint32_t command) {
     std::lock_guard<std::mutex> hold(mutex_);
-    if (menu == nullptr) {
+    if (menu == nullptr || gone_) {
         return kNoMenuItem;
     }
     const auto found = menuItems.find(command);
@@ -112,6 +146,18 @@ std::vector<ScriptedPlayer::Call> ScriptedPlayer::Posts() {
     return posts_;
 }
 
+void ScriptedPlayer::ClearCalls() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    calls_.clear();
+    posts_.clear();
+    waitedMs_ = 0;
+}
+
+uint64_t ScriptedPlayer::WaitedMs() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return waitedMs_;
+}
+
 RecordingThreads::RecordingThreads() : real_(platform::SystemService<platform::Threads>()) {}
 
 platform::EventHandle RecordingThreads::MakeEvent() {
@@ -122,7 +168,9 @@ platform::EventHandle RecordingThreads::MakeEvent() {
     return real_.MakeEvent();
 }
 
-void RecordingThreads::SetEvent(platform::EventHandle event) { real_.SetEvent(event); }
+void RecordingThreads::SetEvent(platform::EventHandle event) {
+    real_.SetEvent(event);
+}
 
 platform::WaitResult RecordingThreads::Wait(platform::EventHandle event, uint32_t timeoutMs) {
     {
@@ -132,7 +180,9 @@ platform::WaitResult RecordingThreads::Wait(platform::EventHandle event, uint32_
     return real_.Wait(event, timeoutMs);
 }
 
-void RecordingThreads::CloseEvent(platform::EventHandle event) { real_.CloseEvent(event); }
+void RecordingThreads::CloseEvent(platform::EventHandle event) {
+    real_.CloseEvent(event);
+}
 
 platform::ThreadHandle RecordingThreads::StartThread(platform::ThreadBody body, void* context,
                                                      uint32_t* threadId) {
@@ -145,7 +195,7 @@ platform::ThreadHandle RecordingThreads::StartThread(platform::ThreadBody body, 
 
 bool RecordingThreads::Join(platform::ThreadHandle thread, uint32_t timeoutMs) {
     joins.push_back(timeoutMs);
-    return real_.Join(thread, timeoutMs);
+    return joinTimesOut ? false : real_.Join(thread, timeoutMs);
 }
 
 void RecordingThreads::Terminate(platform::ThreadHandle thread, uint32_t exitCode) {
@@ -153,7 +203,9 @@ void RecordingThreads::Terminate(platform::ThreadHandle thread, uint32_t exitCod
     real_.Terminate(thread, exitCode);
 }
 
-void RecordingThreads::CloseThread(platform::ThreadHandle thread) { real_.CloseThread(thread); }
+void RecordingThreads::CloseThread(platform::ThreadHandle thread) {
+    real_.CloseThread(thread);
+}
 
 std::vector<uint32_t> RecordingThreads::Waits() {
     std::lock_guard<std::mutex> hold(mutex_);

@@ -18,7 +18,7 @@ namespace dotmq::fakes {
 
 // Message boxes that only remember what they were asked to show.
 class RecordedMessageBoxes final : public platform::MessageBoxes {
-public:
+  public:
     struct Box {
         platform::WindowHandle owner;
         std::string text;
@@ -30,18 +30,19 @@ public:
 
 // A module file name set by the test.
 class InjectedModuleFile final : public platform::ModuleFile {
-public:
+  public:
     explicit InjectedModuleFile(std::string name) : name_(std::move(name)) {}
     uint32_t GetFileName(platform::ModuleHandle module, char* out, uint32_t size) override;
 
-private:
+  private:
     std::string name_;
 };
 
 // A player that answers from a script: each (lParam, wParam) query has an answer, a failure or
-// a time-out (which the fake does not wait out). Everything sent or posted is recorded.
+// a time-out (which the fake does not wait out, but adds to WaitedMs). Unscripted queries fail
+// at once. Everything sent or posted is recorded, with the time-out each query asked for.
 class ScriptedPlayer final : public platform::PlayerLink {
-public:
+  public:
     struct Call {
         uint32_t message;
         uintptr_t wParam;
@@ -54,13 +55,19 @@ public:
     void Answer(intptr_t query, uintptr_t wParam, intptr_t answer);
     void AnswerText(intptr_t query, uintptr_t wParam, std::string text);
     void Fail(intptr_t query, uintptr_t wParam);
+    void TimeOut(intptr_t query, uintptr_t wParam);
+    // A hung player: every query waits out its time-out and fails.
+    void Hang(bool hung);
+    // The player window is gone: every query fails at once, and its menu with it.
+    void Vanish();
     // Menu items by command id, with their state flags; no items means no system menu.
     std::map<uint32_t, uint32_t> menuItems;
 
     bool Query(platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
                uint32_t timeoutMs, intptr_t* answer) override;
     bool QueryText(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
-                   intptr_t lParam, uint32_t timeoutMs, char* out, size_t capacity) override;
+                   intptr_t lParam, uint32_t timeoutMs, char* out, size_t capacity,
+                   platform::TextCut* cut) override;
     intptr_t Send(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
                   intptr_t lParam) override;
     void Post(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
@@ -70,12 +77,22 @@ public:
 
     std::vector<Call> Calls();
     std::vector<Call> Posts();
+    void ClearCalls();
+    // The time a real player would have kept the caller waiting: the sum of the time-outs of
+    // the queries that timed out.
+    uint64_t WaitedMs();
 
-private:
+  private:
     using Key = std::pair<intptr_t, uintptr_t>;
+    // Records the call; true when the query is to time out (and adds its wait).
+    bool Ask(uint32_t message, uintptr_t wParam, intptr_t lParam, uint32_t timeoutMs);
     std::mutex mutex_;
     std::map<Key, intptr_t> answers_;
     std::map<Key, std::string> texts_;
+    std::map<Key, bool> timeOuts_;
+    bool hung_ = false;
+    bool gone_ = false;
+    uint64_t waitedMs_ = 0;
     std::vector<Call> calls_;
     std::vector<Call> posts_;
 };
@@ -83,11 +100,12 @@ private:
 // The system's threads, with every wait's time-out recorded and switches to make the event or
 // the thread fail to start.
 class RecordingThreads final : public platform::Threads {
-public:
+  public:
     RecordingThreads();
 
     bool failEvent = false;
     bool failThread = false;
+    bool joinTimesOut = false;  // Join answers "still running" at once
 
     platform::EventHandle MakeEvent() override;
     void SetEvent(platform::EventHandle event) override;
@@ -102,10 +120,10 @@ public:
     std::vector<uint32_t> Waits();
     int eventsMade = 0;
     int threadsStarted = 0;
-    std::vector<uint32_t> joins;      // time-outs of the joins
-    std::vector<uint32_t> forcedEnds; // exit codes of the forced ends
+    std::vector<uint32_t> joins;       // time-outs of the joins
+    std::vector<uint32_t> forcedEnds;  // exit codes of the forced ends
 
-private:
+  private:
     platform::Threads& real_;
     std::mutex mutex_;
     std::vector<uint32_t> waits_;
@@ -113,7 +131,7 @@ private:
 
 // A settings file in a fresh temporary folder, removed with the object.
 class TempSettingsFile {
-public:
+  public:
     explicit TempSettingsFile(const std::string& contents);
     ~TempSettingsFile();
     TempSettingsFile(const TempSettingsFile&) = delete;
@@ -123,7 +141,7 @@ public:
     const std::string& Folder() const { return folder_; }
     void Rewrite(const std::string& contents);
 
-private:
+  private:
     std::string folder_;
     std::string path_;
 };

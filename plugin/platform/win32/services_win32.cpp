@@ -18,7 +18,7 @@ namespace dotmq::platform {
 namespace {
 
 class Win32Settings final : public Settings {
-public:
+  public:
     int32_t ReadInt(const char* section, const char* key, int32_t fallback,
                     const char* path) override {
         return static_cast<int32_t>(GetPrivateProfileIntA(section, key, fallback, path));
@@ -33,7 +33,7 @@ public:
 };
 
 class Win32Clock final : public Clock {
-public:
+  public:
     void Sleep(uint32_t ms) override { ::Sleep(ms); }
     void Spin(int32_t iterations) override { SpinLoop(iterations); }
     uint64_t NowMicros() override {
@@ -74,7 +74,7 @@ DWORD WINAPI RunThread(LPVOID argument) {
 }
 
 class Win32Threads final : public Threads {
-public:
+  public:
     EventHandle MakeEvent() override {
         return reinterpret_cast<EventHandle>(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     }
@@ -92,7 +92,8 @@ public:
     void CloseEvent(EventHandle event) override { CloseHandle(reinterpret_cast<HANDLE>(event)); }
 
     ThreadHandle StartThread(ThreadBody body, void* context, uint32_t* threadId) override {
-        auto* start = static_cast<ThreadStart*>(HeapAlloc(GetProcessHeap(), 0, sizeof(ThreadStart)));
+        auto* start =
+            static_cast<ThreadStart*>(HeapAlloc(GetProcessHeap(), 0, sizeof(ThreadStart)));
         if (start == nullptr) {
             return nullptr;
         }
@@ -115,18 +116,20 @@ public:
     void Terminate(ThreadHandle thread, uint32_t exitCode) override {
         TerminateThread(reinterpret_cast<HANDLE>(thread), exitCode);
     }
-    void CloseThread(ThreadHandle thread) override { CloseHandle(reinterpret_cast<HANDLE>(thread)); }
+    void CloseThread(ThreadHandle thread) override {
+        CloseHandle(reinterpret_cast<HANDLE>(thread));
+    }
 };
 
 class Win32MessageBoxes final : public MessageBoxes {
-public:
+  public:
     void Show(WindowHandle owner, const char* text, const char* caption) override {
         MessageBoxA(static_cast<HWND>(owner), text, caption, MB_OK);
     }
 };
 
 class Win32ModuleFile final : public ModuleFile {
-public:
+  public:
     uint32_t GetFileName(ModuleHandle module, char* out, uint32_t size) override {
         if (out == nullptr || size == 0) {
             return 0;
@@ -140,7 +143,7 @@ public:
 };
 
 class Win32PlayerLink final : public PlayerLink {
-public:
+  public:
     bool Query(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
                uint32_t timeoutMs, intptr_t* answer) override {
         DWORD_PTR result = 0;
@@ -154,26 +157,21 @@ public:
         return true;
     }
     bool QueryText(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
-                   uint32_t timeoutMs, char* out, size_t capacity) override {
+                   uint32_t timeoutMs, char* out, size_t capacity, TextCut* cut) override {
         intptr_t answer = 0;
         if (out == nullptr || capacity == 0 ||
             !Query(window, message, wParam, lParam, timeoutMs, &answer) || answer == 0) {
             return false;
         }
-        // The text lives in the player's own memory (we run inside its process); it is copied
-        // at once, before the player reuses its buffer, and never beyond our capacity.
-        const char* text = reinterpret_cast<const char*>(answer);
-        size_t length = 0;
-        while (length + 1 < capacity && text[length] != '\0') {
-            out[length] = text[length];
-            ++length;
-        }
-        out[length] = '\0';
+        // The text lives in the player's own memory (we run inside its process) and the player
+        // reuses the buffer for the next such query, so it is copied at once.
+        CopyPlayerText(reinterpret_cast<const char*>(answer), out, capacity, cut);
         return true;
     }
     intptr_t Send(WindowHandle window, uint32_t message, uintptr_t wParam,
                   intptr_t lParam) override {
-        return static_cast<intptr_t>(SendMessageA(static_cast<HWND>(window), message, wParam, lParam));
+        return static_cast<intptr_t>(
+            SendMessageA(static_cast<HWND>(window), message, wParam, lParam));
     }
     void Post(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) override {
         PostMessageA(static_cast<HWND>(window), message, wParam, lParam);
@@ -190,7 +188,7 @@ public:
 };
 
 class Win32FileTail final : public FileTail {
-public:
+  public:
     bool ReadTail(const char* path, uint8_t* out, uint32_t count) override {
         if (path == nullptr) {
             return false;
@@ -201,12 +199,11 @@ public:
             return false;
         }
         bool read = false;
-        DWORD high = 0;
-        const DWORD low = GetFileSize(file, &high);
-        const bool sizeKnown = !(low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR);
-        if (sizeKnown && (high != 0 || low >= count) &&
-            SetFilePointer(file, -static_cast<LONG>(count), nullptr, FILE_END) !=
-                INVALID_SET_FILE_POINTER) {
+        LARGE_INTEGER size;
+        LARGE_INTEGER back;
+        back.QuadPart = -static_cast<LONGLONG>(count);
+        if (GetFileSizeEx(file, &size) && size.QuadPart >= static_cast<LONGLONG>(count) &&
+            SetFilePointerEx(file, back, nullptr, FILE_END)) {
             DWORD got = 0;
             read = ReadFile(file, out, count, &got, nullptr) != 0 && got == count;
         }
@@ -219,10 +216,18 @@ public:
 
 static_assert(sizeof(CRITICAL_SECTION) <= 64, "the lock's storage holds a critical section");
 
-void Lock::Initialize() { InitializeCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_)); }
-void Lock::Delete() { DeleteCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_)); }
-void Lock::Enter() { EnterCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_)); }
-void Lock::Leave() { LeaveCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_)); }
+void Lock::Initialize() {
+    InitializeCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_));
+}
+void Lock::Delete() {
+    DeleteCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_));
+}
+void Lock::Enter() {
+    EnterCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_));
+}
+void Lock::Leave() {
+    LeaveCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_));
+}
 
 template <>
 Settings& SystemService<Settings>() {

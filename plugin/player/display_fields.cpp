@@ -1,0 +1,162 @@
+#include "player/display_fields.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace dotmq::player {
+
+namespace {
+
+constexpr char kSeparator = '\\';  // the only path separator the folder-name rule knows
+constexpr char kDriveColon = ':';  // C:\song.mp3 lies in a drive's root, not in a folder
+
+const char* const kWeekdayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                     "Thursday", "Friday", "Saturday"};
+const char* const kMonthNames[] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
+constexpr int32_t kNoonHour = 12;
+
+const char kEmptyText[] = "";
+
+}  // namespace
+
+const char* EmptyFieldText() {
+    return kEmptyText;
+}
+
+DisplayFields::DisplayFields()
+    : slots_{
+          {tagTitle_, kTagSlotCapacity},
+          {tagArtist_, kTagSlotCapacity},
+          {tagAlbum_, kTagSlotCapacity},
+          {tagYear_, kTagYearCapacity},
+          {tagComment_, kTagSlotCapacity},
+          {elapsedTime_, kNumberCapacity},
+          {elapsedTimeFine_, kNumberCapacity},
+          {remainingTime_, kNumberCapacity},
+          {totalTime_, kNumberCapacity},
+          {playlistPosition_, kNumberCapacity},
+          {sampleRate_, kNumberCapacity},
+          {bitRate_, kNumberCapacity},
+          {channelCount_, kNumberCapacity},
+          {playlistTitle_, kPlaylistTitleCapacity},
+          {filePath_, kFilePathCapacity},
+          {clock_, kClockCapacity},
+          {title_, kPlaylistTitleCapacity},
+          {artist_, kPlaylistTitleCapacity},
+          {day_, kTwoDigitCapacity},
+          {month_, kTwoDigitCapacity},
+          {year_, kYearCapacity},
+          {date_, kDateCapacity},
+          {weekdayName_, kNameCapacity},
+          {monthName_, kNameCapacity},
+          {genre_, kGenreCapacity},
+          {playlistLength_, kNumberCapacity},
+      } {}
+
+const char* DisplayFields::Text(int32_t number) const {
+    return number >= 0 && number < kPlayerFieldCount ? slots_[number].text : EmptyFieldText();
+}
+
+char* DisplayFields::Buffer(Field field) {
+    return slots_[static_cast<int32_t>(field)].text;
+}
+
+size_t DisplayFields::Capacity(Field field) const {
+    return slots_[static_cast<int32_t>(field)].capacity;
+}
+
+void DisplayFields::Set(Field field, const char* text) {
+    const Slot& slot = slots_[static_cast<int32_t>(field)];
+    size_t length = 0;
+    while (length < slot.capacity && text[length] != '\0') {
+        ++length;
+    }
+    // The source may be this very field (a fall-back copied onto itself), so move, not copy.
+    std::memmove(slot.text, text, length);
+    slot.text[length] = '\0';
+}
+
+void DisplayFields::Format(Field field, const char* format, ...) {
+    const Slot& slot = slots_[static_cast<int32_t>(field)];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(slot.text, slot.capacity + 1, format, arguments);
+    va_end(arguments);
+}
+
+void TrimTagSlot(const uint8_t* slot, size_t size, char* out) {
+    size_t end = 0;  // one past the last byte that is neither a blank nor a zero
+    for (size_t i = 0; i < size; ++i) {
+        if (slot[i] != ' ' && slot[i] != '\0') {
+            end = i + 1;
+        }
+    }
+    size_t length = 0;
+    while (length < end && slot[length] != '\0') {
+        out[length] = static_cast<char>(slot[length]);
+        ++length;
+    }
+    out[length] = '\0';
+}
+
+void CopyFolderName(const char* path, char* out, size_t capacity) {
+    out[0] = '\0';
+    const size_t length = std::strlen(path);
+    if (length == 0) {
+        return;
+    }
+    // Back from the end to the last separator, and onto the last character of the folder.
+    size_t at = length - 1;
+    while (at > 0 && path[at] != kSeparator) {
+        --at;
+    }
+    if (path[at] == kSeparator && at > 0) {
+        --at;
+    }
+    // A drive's root has no folder name; nor has a root given as a leading or doubled
+    // separator, where the folder's last character is itself a separator.
+    if (path[at] == kDriveColon || path[at] == kSeparator) {
+        return;
+    }
+    // Back to the folder's first character.
+    while (at > 0 && path[at] != kSeparator) {
+        --at;
+    }
+    if (path[at] == kSeparator) {
+        ++at;
+    }
+    size_t copied = 0;
+    while (copied + 1 < capacity && path[at + copied] != '\0' && path[at + copied] != kSeparator) {
+        out[copied] = path[at + copied];
+        ++copied;
+    }
+    out[copied] = '\0';
+}
+
+const char* WeekdayName(int32_t dayOfWeek) {
+    constexpr int32_t kDays = sizeof kWeekdayNames / sizeof kWeekdayNames[0];
+    return dayOfWeek >= 0 && dayOfWeek < kDays ? kWeekdayNames[dayOfWeek] : EmptyFieldText();
+}
+
+const char* MonthName(int32_t month) {
+    constexpr int32_t kMonths = sizeof kMonthNames / sizeof kMonthNames[0];
+    return month >= 1 && month <= kMonths ? kMonthNames[month - 1] : EmptyFieldText();
+}
+
+void BuildCalendarFields(const platform::LocalTime& now, DisplayFields& fields) {
+    // 12-hour clock: midnight is 12 am, noon 12 pm.
+    const int32_t hour = now.hour % kNoonHour == 0 ? kNoonHour : now.hour % kNoonHour;
+    fields.Format(Field::Clock, "%02d:%02d:%02d%s", hour, now.minute, now.second,
+                  now.hour < kNoonHour ? "am" : "pm");
+    fields.Format(Field::Day, "%02d", now.day);
+    fields.Format(Field::Month, "%02d", now.month);
+    fields.Format(Field::Year, "%04d", now.year);
+    fields.Format(Field::Date, "%02d/%02d/%04d", now.month, now.day, now.year);
+    fields.Set(Field::WeekdayName, WeekdayName(now.dayOfWeek));
+    fields.Set(Field::MonthName, MonthName(now.month));
+}
+
+}  // namespace dotmq::player

@@ -1,0 +1,140 @@
+// The player's display fields: numbered texts that the layout places on the panel.
+//
+// Each field's text sits at one address for the life of its DisplayFields object and is
+// rewritten in place, so the layout keeps pointers to the texts and reads them again at every
+// draw. Texts are single-byte and zero-terminated; a field never holds more than its capacity.
+// Used by one thread at a time (see PlayerState).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/clock.h"
+
+namespace dotmq::player {
+
+// Field numbers, as the user's settings file names them.
+enum class Field : int32_t {
+    TagTitle = 0,
+    TagArtist = 1,
+    TagAlbum = 2,
+    TagYear = 3,
+    TagComment = 4,
+    ElapsedTime = 5,
+    ElapsedTimeFine = 6,
+    RemainingTime = 7,
+    TotalTime = 8,
+    PlaylistPosition = 9,
+    SampleRate = 10,
+    BitRate = 11,
+    ChannelCount = 12,
+    PlaylistTitle = 13,
+    FilePath = 14,
+    Clock = 15,
+    Title = 16,
+    Artist = 17,
+    Day = 18,
+    Month = 19,
+    Year = 20,
+    Date = 21,
+    WeekdayName = 22,
+    MonthName = 23,
+    Genre = 24,
+    PlaylistLength = 25,
+};
+constexpr int32_t kPlayerFieldCount = 26;
+
+// Capacities in characters, without the terminating zero.
+constexpr size_t kTagSlotCapacity = 30;  // title, artist, album and comment slots of the tag
+constexpr size_t kTagYearCapacity = 4;
+constexpr size_t kPlaylistTitleCapacity = 500;
+constexpr size_t kFilePathCapacity = 259;
+constexpr size_t kClockCapacity = 10;  // "12:00:00am"
+constexpr size_t kTwoDigitCapacity = 2;
+constexpr size_t kYearCapacity = 4;
+constexpr size_t kDateCapacity = 10;  // "12/31/1999"
+constexpr size_t kNameCapacity = 9;   // "Wednesday", "September"
+constexpr size_t kGenreCapacity = 23;
+// Times and counts. Wide enough for every value the poller can produce, so none is ever cut: a
+// 32-bit count ("-2147483648"), a track of 2^31 - 1 seconds ("35791394:07"), a play position of
+// 2^31 - 1 ms ("35791:23.64"). A sample rate in Hz ("44100") or a time past 999 minutes
+// ("1000:00") thus shows whole.
+constexpr size_t kNumberCapacity = 11;
+
+// The one empty text that every number naming nothing shares.
+const char* EmptyFieldText();
+
+class DisplayFields {
+  public:
+    DisplayFields();
+    DisplayFields(const DisplayFields&) = delete;
+    DisplayFields& operator=(const DisplayFields&) = delete;
+
+    // The text of player field `number` (0 to 25); EmptyFieldText() for any other number.
+    const char* Text(int32_t number) const;
+    const char* Text(Field field) const { return Text(static_cast<int32_t>(field)); }
+
+    // The field's own buffer, capacity + 1 bytes, for writing in place.
+    char* Buffer(Field field);
+    size_t Capacity(Field field) const;
+
+    // Copies `text` into the field, cut to its capacity.
+    void Set(Field field, const char* text);
+    // Formats into the field (printf rules), cut to its capacity.
+    void Format(Field field, const char* format, ...);
+
+  private:
+    struct Slot {
+        char* text;
+        size_t capacity;
+    };
+    Slot slots_[kPlayerFieldCount];
+
+    char tagTitle_[kTagSlotCapacity + 1] = {};
+    char tagArtist_[kTagSlotCapacity + 1] = {};
+    char tagAlbum_[kTagSlotCapacity + 1] = {};
+    char tagYear_[kTagYearCapacity + 1] = {};
+    char tagComment_[kTagSlotCapacity + 1] = {};
+    char elapsedTime_[kNumberCapacity + 1] = {};
+    char elapsedTimeFine_[kNumberCapacity + 1] = {};
+    char remainingTime_[kNumberCapacity + 1] = {};
+    char totalTime_[kNumberCapacity + 1] = {};
+    char playlistPosition_[kNumberCapacity + 1] = {};
+    char sampleRate_[kNumberCapacity + 1] = {};
+    char bitRate_[kNumberCapacity + 1] = {};
+    char channelCount_[kNumberCapacity + 1] = {};
+    char playlistTitle_[kPlaylistTitleCapacity + 1] = {};
+    char filePath_[kFilePathCapacity + 1] = {};
+    char clock_[kClockCapacity + 1] = {};
+    char title_[kPlaylistTitleCapacity + 1] = {};
+    char artist_[kPlaylistTitleCapacity + 1] = {};
+    char day_[kTwoDigitCapacity + 1] = {};
+    char month_[kTwoDigitCapacity + 1] = {};
+    char year_[kYearCapacity + 1] = {};
+    char date_[kDateCapacity + 1] = {};
+    char weekdayName_[kNameCapacity + 1] = {};
+    char monthName_[kNameCapacity + 1] = {};
+    char genre_[kGenreCapacity + 1] = {};
+    char playlistLength_[kNumberCapacity + 1] = {};
+};
+
+// The text helpers the fields are built with.
+
+// The text of one tag slot of `size` bytes: up to its last byte that is neither a blank nor a
+// zero, and ending earlier at a zero byte. `out` holds at least size + 1 bytes.
+void TrimTagSlot(const uint8_t* slot, size_t size, char* out);
+
+// The name of the folder that holds `path` (backslash the only separator): C:\Music\Band\x.mp3
+// gives Band, \\server\share\x.mp3 gives share, a path without a backslash gives the whole
+// path, a file in a drive's root the empty text. Cut to capacity - 1 characters.
+void CopyFolderName(const char* path, char* out, size_t capacity);
+
+// "Sunday" for 0 to "Saturday" for 6; "January" for 1 to "December" for 12; the empty text for
+// any other number.
+const char* WeekdayName(int32_t dayOfWeek);
+const char* MonthName(int32_t month);
+
+// Clock, Day, Month, Year, Date, WeekdayName and MonthName from one reading of the local time.
+void BuildCalendarFields(const platform::LocalTime& now, DisplayFields& fields);
+
+}  // namespace dotmq::player

@@ -1,0 +1,59 @@
+// The player's window-message interface as the poller uses it: every query, command and menu
+// item, with what it does on the wire.
+#pragma once
+
+#include <cstdint>
+
+namespace dotmq::player {
+
+// Queries go out as WM_USER with the query number in lParam and a query-specific wParam, and
+// wait at most their time-out (SendMessageTimeoutA, SMTO_NORMAL). The answer is the result word.
+constexpr uint32_t kWmUser = 1024;
+
+struct PlayerQuery {
+    intptr_t number;     // lParam: which piece of state
+    uintptr_t wParam;    // the query's argument
+    uint32_t timeoutMs;  // longest wait for the player's answer
+};
+
+// 1 playing, 3 paused, anything else stopped.
+constexpr PlayerQuery kPlayStatusQuery{104, 0, 100};
+// Play position in ms; -1 when nothing plays.
+constexpr PlayerQuery kElapsedQuery{105, 0, 125};
+// Track length in seconds; -1 when there is none (a stream).
+constexpr PlayerQuery kTrackLengthQuery{105, 1, 125};
+// Number of playlist entries.
+constexpr PlayerQuery kPlaylistLengthQuery{124, 0, 100};
+// 0-based index of the current playlist entry.
+constexpr PlayerQuery kPlaylistPositionQuery{125, 0, 125};
+// Sample rate of the current track, as the player counts it (kHz on the players we know).
+constexpr PlayerQuery kSampleRateQuery{126, 0, 125};
+// Bit rate of the current track (kbit/s).
+constexpr PlayerQuery kBitRateQuery{126, 1, 125};
+// Channels of the current track.
+constexpr PlayerQuery kChannelCountQuery{126, 2, 125};
+// File name of the playlist entry in wParam: a pointer to a text in the player's memory.
+constexpr intptr_t kEntryFileQuery = 211;
+constexpr uint32_t kEntryFileTimeoutMs = 200;
+// Playlist title of the entry in wParam: a pointer to a text in the player's memory.
+constexpr intptr_t kEntryTitleQuery = 212;
+constexpr uint32_t kEntryTitleTimeoutMs = 125;
+
+// Play-status answers.
+constexpr intptr_t kStatusPlaying = 1;
+constexpr intptr_t kStatusPaused = 3;
+
+// Commands are posted as WM_COMMAND with the command in wParam and 0 in lParam; the player
+// acts on them when it gets round to it.
+constexpr uint32_t kWmCommand = 273;
+constexpr uintptr_t kPlayCommand = 40045;   // start; restarts when playing, resumes when paused
+constexpr uintptr_t kPauseCommand = 40046;  // toggles pause; nothing when stopped
+constexpr uintptr_t kStopCommand = 40047;   // stop
+
+// The shuffle and repeat switches are items of a popup in the player window's system menu,
+// found by command id and checked when on.
+constexpr uint32_t kShuffleMenuItem = 40023;
+constexpr uint32_t kRepeatMenuItem = 40022;
+constexpr uint32_t kMenuItemChecked = 8;  // MF_CHECKED in the item's state flags
+
+}  // namespace dotmq::player

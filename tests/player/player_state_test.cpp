@@ -1,0 +1,389 @@
+// PlayerState against a scripted player: attaching, the time and number fields, the change
+// test, a busy, hung or vanished player, and texts longer than their fields.
+#include "player/player_state.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "emu/virtual_clock.h"
+#include "fakes.h"
+#include "platform/service.h"
+
+namespace dotmq::player {
+namespace {
+
+platform::WindowHandle const kHostWindow = reinterpret_cast<platform::WindowHandle>(0x1234);
+
+class PlayerStateTest : public ::testing::Test {
+  protected:
+    PlayerStateTest() {
+        platform::LocalTime now;
+        now.year = 2026;
+        now.month = 12;
+        now.day = 18;
+        now.dayOfWeek = 5;
+        now.hour = 9;
+        clock.SetLocalTime(now);
+    }
+
+    // The player plays `path` as entry `entry`, with the playlist title `title`.
+    void Plays(int32_t entry, const std::string& path, const std::string& title) {
+        host.Answer(kPlaylistPositionQuery.number, 0, entry);
+        host.AnswerText(kEntryFileQuery, static_cast<uintptr_t>(entry), path);
+        host.AnswerText(kEntryTitleQuery, static_cast<uintptr_t>(entry), title);
+    }
+    void At(intptr_t elapsedMs, intptr_t lengthSeconds) {
+        host.Answer(kElapsedQuery.number, kElapsedQuery.wParam, elapsedMs);
+        host.Answer(kTrackLengthQuery.number, kTrackLengthQuery.wParam, lengthSeconds);
+    }
+    std::string Text(Field field) const { return state.FieldText(static_cast<int32_t>(field)); }
+
+    fakes::ScriptedPlayer host;
+    emu::VirtualClock clock;
+    platform::ScopedService<platform::PlayerLink> hostGuard{host};
+    platform::ScopedService<platform::Clock> clockGuard{clock};
+    PlayerState state;
+};
+
+using Query = std::pair<intptr_t, uintptr_t>;  // (query number, wParam)
+
+std::vector<std::pair<Query, uint32_t>> QueriesOf(
+    const std::vector<fakes::ScriptedPlayer::Call>& calls) {
+    std::vector<std::pair<Query, uint32_t>> queries;
+    for (const auto& call : calls) {
+        EXPECT_EQ(call.message, kWmUser);
+        queries.push_back({{call.lParam, call.wParam}, call.timeoutMs});
+    }
+    return queries;
+}
+
+TEST_F(PlayerStateTest, AttachSendsANonPlayingPlayerBackToWhereItWas) {
+    struct Case {
+        const char* name;
+        bool answers;
+        intptr_t status;
+        std::vector<uintptr_t> posts;
+    };
+    const Case cases[] = {
+        {"playing", true, 1, {}},
+        {"paused", true, 3, {kPlayCommand, kPauseCommand}},
+        {"stopped", true, 0, {kPlayCommand, kStopCommand}},
+        {"odd status", true, 2, {kPlayCommand, kStopCommand}},
+        {"no answer", false, 0, {kPlayCommand, kStopCommand}},
+    };
+    for (const Case& c : cases) {
+        fakes::ScriptedPlayer player;
+        platform::ScopedService<platform::PlayerLink> guard(player);
+        if (c.answers) {
+            player.Answer(kPlayStatusQuery.number, 0, c.status);
+        }
+        PlayerState attached;
+        attached.Attach(kHostWindow);
+
+        const auto queries = QueriesOf(player.Calls());
+        ASSERT_EQ(queries.size(), 1u) << c.name;
+        EXPECT_EQ(queries[0], std::make_pair(Query{104, 0}, 100u)) << c.name;
+        std::vector<uintptr_t> posted;
+        for (const auto& post : player.Posts()) {
+            EXPECT_EQ(post.message, kWmCommand);
+            EXPECT_EQ(post.lParam, 0);
+            posted.push_back(post.wParam);
+        }
+        EXPECT_EQ(posted, c.posts) << c.name;
+    }
+}
+
+TEST_F(PlayerStateTest, PollAsksEachQueryWithItsTimeOutInOrder) {
+    At(1000, 200);
+    Plays(4, "C:\\Music\\Band\\song.mp3", "Band - Song");
+    state.Attach(kHostWindow);
+    host.ClearCalls();
+
+    EXPECT_TRUE(state.Poll());
+    const std::vector<std::pair<Query, uint32_t>> newTrack = {
+        {{105, 0}, 125}, {{105, 1}, 125}, {{126, 1}, 125}, {{124, 0}, 100}, {{125, 0}, 125},
+        {{211, 4}, 200}, {{212, 4}, 125}, {{126, 0}, 125}, {{126, 2}, 125},
+    };
+    EXPECT_EQ(QueriesOf(host.Calls()), newTrack);
+
+    host.ClearCalls();
+    EXPECT_FALSE(state.Poll());
+    const std::vector<std::pair<Query, uint32_t>> sameTrack(newTrack.begin(), newTrack.begin() + 6);
+    EXPECT_EQ(QueriesOf(host.Calls()), sameTrack);
+}
+
+TEST_F(PlayerStateTest, TimeSplits) {
+    struct Case {
+        const char* name;
+        bool elapsedAnswers;
+        intptr_t elapsedMs;
+        bool lengthAnswers;
+        intptr_t lengthSeconds;
+        const char *elapsed, *fine, *remaining, *total;
+    };
+    const Case cases[] = {
+        {"start", true, 0, true, 200, "00:00", "00:00.00", "03:20", "03:20"},
+        {"over an hour", true, 3723450, true, 4000, "62:03", "62:03.45", "04:37", "66:40"},
+        {"length shorter than elapsed", true, 10500, true, 5, "00:10", "00:10.50", "00:00",
+         "00:10"},
+        {"nothing plays", true, -1, true, -1, "00:00", "00:00.00", "00:00", "00:00"},
+        {"stream without a length", true, 65000, true, -1, "01:05", "01:05.00", "00:00", "00:00"},
+        {"length query fails", true, 65000, false, 0, "01:05", "01:05.00", "00:00", "00:00"},
+        {"position query fails", false, 0, true, 90, "00:00", "00:00.00", "01:30", "01:30"},
+        {"a thousand minutes", true, 60000000, true, 60000, "1000:00", "1000:00.00", "00:00",
+         "1000:00"},
+        {"longest length", true, 0, true, 2147483647, "00:00", "00:00.00", "35791394:07",
+         "35791394:07"},
+    };
+    for (const Case& c : cases) {
+        fakes::ScriptedPlayer player;
+        platform::ScopedService<platform::PlayerLink> guard(player);
+        if (c.elapsedAnswers) {
+            player.Answer(kElapsedQuery.number, kElapsedQuery.wParam, c.elapsedMs);
+        }
+        if (c.lengthAnswers) {
+            player.Answer(kTrackLengthQuery.number, kTrackLengthQuery.wParam, c.lengthSeconds);
+        }
+        PlayerState polled;
+        polled.Poll();
+        EXPECT_STREQ(polled.FieldText(5), c.elapsed) << c.name;
+        EXPECT_STREQ(polled.FieldText(6), c.fine) << c.name;
+        EXPECT_STREQ(polled.FieldText(7), c.remaining) << c.name;
+        EXPECT_STREQ(polled.FieldText(8), c.total) << c.name;
+    }
+}
+
+TEST_F(PlayerStateTest, NumberFieldsAsThePlayerReportsThem) {
+    At(0, 100);
+    Plays(0, "C:\\a.mp3", "A");
+    host.Answer(kSampleRateQuery.number, kSampleRateQuery.wParam, 44);
+    host.Answer(kBitRateQuery.number, kBitRateQuery.wParam, 128);
+    host.Answer(kChannelCountQuery.number, kChannelCountQuery.wParam, 2);
+    host.Answer(kPlaylistLengthQuery.number, 0, 12);
+    ASSERT_TRUE(state.Poll());
+    EXPECT_EQ(Text(Field::PlaylistPosition), "1");
+    EXPECT_EQ(Text(Field::SampleRate), "44");
+    EXPECT_EQ(Text(Field::BitRate), "128");
+    EXPECT_EQ(Text(Field::ChannelCount), "2");
+    EXPECT_EQ(state.GetChannelCount(), 2);
+    EXPECT_EQ(Text(Field::PlaylistLength), "12");
+    EXPECT_EQ(Text(Field::Clock), "09:00:00am");
+    EXPECT_EQ(Text(Field::Date), "12/18/2026");
+
+    // The bit rate and the playlist length follow every poll; the sample rate and the channels
+    // only a new track.
+    host.Answer(kSampleRateQuery.number, kSampleRateQuery.wParam, 44100);
+    host.Answer(kChannelCountQuery.number, kChannelCountQuery.wParam, 1);
+    host.Answer(kBitRateQuery.number, kBitRateQuery.wParam, 96);
+    host.Answer(kPlaylistLengthQuery.number, 0, 13);
+    EXPECT_FALSE(state.Poll());
+    EXPECT_EQ(Text(Field::SampleRate), "44");
+    EXPECT_EQ(Text(Field::ChannelCount), "2");
+    EXPECT_EQ(Text(Field::BitRate), "96");
+    EXPECT_EQ(Text(Field::PlaylistLength), "13");
+
+    // A player that counts in Hz shows the whole rate.
+    Plays(1, "C:\\b.mp3", "B");
+    EXPECT_TRUE(state.Poll());
+    EXPECT_EQ(Text(Field::SampleRate), "44100");
+    EXPECT_EQ(Text(Field::ChannelCount), "1");
+    EXPECT_EQ(Text(Field::PlaylistPosition), "2");
+}
+
+TEST_F(PlayerStateTest, PlaylistLengthStaysEmptyUntilItFirstDiffersFromZero) {
+    host.Answer(kPlaylistLengthQuery.number, 0, 0);
+    state.Poll();
+    EXPECT_EQ(Text(Field::PlaylistLength), "");
+    host.Answer(kPlaylistLengthQuery.number, 0, 3);
+    state.Poll();
+    EXPECT_EQ(Text(Field::PlaylistLength), "3");
+    host.Fail(kPlaylistLengthQuery.number, 0);
+    state.Poll();
+    EXPECT_EQ(Text(Field::PlaylistLength), "0");
+}
+
+TEST_F(PlayerStateTest, NewTrackOnlyWhenThePathChanges) {
+    At(5000, 100);
+    Plays(2, "C:\\Music\\Band\\one.mp3", "Band - One");
+    EXPECT_TRUE(state.Poll());
+    EXPECT_EQ(Text(Field::Title), "Band - One");
+    EXPECT_EQ(Text(Field::Artist), "Band");
+    EXPECT_EQ(Text(Field::FilePath), "C:\\Music\\Band\\one.mp3");
+
+    // Same file, also from the start again: no new track and the title is not asked again.
+    host.ClearCalls();
+    At(0, 100);
+    EXPECT_FALSE(state.Poll());
+    for (const auto& call : host.Calls()) {
+        EXPECT_NE(call.lParam, kEntryTitleQuery);
+    }
+    // A path that differs only in case is another file name.
+    Plays(2, "C:\\Music\\Band\\ONE.mp3", "Band - One");
+    EXPECT_TRUE(state.Poll());
+    // An empty playlist: the path becomes empty, which is a change once.
+    host.Fail(kEntryFileQuery, 2);
+    EXPECT_TRUE(state.Poll());
+    EXPECT_EQ(Text(Field::FilePath), "");
+    EXPECT_FALSE(state.Poll());
+}
+
+TEST_F(PlayerStateTest, AnEmptyPlaylistIsNoNewTrackAtTheFirstPoll) {
+    host.Answer(kPlaylistLengthQuery.number, 0, 0);
+    EXPECT_FALSE(state.Poll());
+    EXPECT_EQ(Text(Field::Title), "");
+}
+
+TEST_F(PlayerStateTest, AFailedPositionQueryAsksAboutTheEntryThatPlayedLast) {
+    Plays(3, "C:\\x\\three.mp3", "Three");
+    host.Answer(kPlaylistLengthQuery.number, 0, 5);
+    ASSERT_TRUE(state.Poll());
+    host.TimeOut(kPlaylistPositionQuery.number, 0);
+    host.ClearCalls();
+    EXPECT_FALSE(state.Poll());
+    bool askedEntry3 = false;
+    for (const auto& call : host.Calls()) {
+        askedEntry3 |= call.lParam == kEntryFileQuery && call.wParam == 3;
+    }
+    EXPECT_TRUE(askedEntry3);
+    EXPECT_EQ(Text(Field::PlaylistPosition), "4");
+    EXPECT_EQ(Text(Field::Title), "Three");
+}
+
+TEST_F(PlayerStateTest, PathsLongerThanTheField) {
+    const std::string stem = "C:\\" + std::string(290, 'p');
+    struct Case {
+        const char* name;
+        std::string second;
+        bool newTrack;
+    };
+    const Case cases[] = {
+        {"same long path", stem + "\\song.mp3", false},
+        {"differs past the field", stem + "\\song.ogg", true},
+        {"longer past the field", stem + "\\song.mp3x", true},
+        {"shorter past the field", stem + "\\song", true},
+        {"cut to exactly the field", stem.substr(0, kFilePathCapacity), true},
+    };
+    for (const Case& c : cases) {
+        fakes::ScriptedPlayer player;
+        platform::ScopedService<platform::PlayerLink> guard(player);
+        PlayerState polled;
+        player.Answer(kPlaylistPositionQuery.number, 0, 0);
+        player.AnswerText(kEntryFileQuery, 0, stem + "\\song.mp3");
+        ASSERT_TRUE(polled.Poll()) << c.name;
+        EXPECT_EQ(std::string(polled.FieldText(14)), stem.substr(0, kFilePathCapacity)) << c.name;
+        EXPECT_FALSE(polled.Poll()) << c.name;
+        player.AnswerText(kEntryFileQuery, 0, c.second);
+        EXPECT_EQ(polled.Poll(), c.newTrack) << c.name;
+        EXPECT_FALSE(polled.Poll()) << c.name;
+    }
+}
+
+TEST_F(PlayerStateTest, TextsLongerThanTheirFieldsNeverOverrun) {
+    struct Case {
+        size_t titleLength;
+        size_t pathLength;
+    };
+    const Case cases[] = {
+        {499, 258}, {500, 259}, {501, 260}, {10000, 10000}, {40000, 40000},
+    };
+    // The layout keeps pointers to the texts: they must stay where they are.
+    std::vector<const char*> addresses;
+    for (int32_t number = 0; number < kPlayerFieldCount; ++number) {
+        addresses.push_back(state.FieldText(number));
+    }
+    int32_t entry = 0;
+    for (const Case& c : cases) {
+        const std::string title(c.titleLength, 't');
+        const std::string path = "C:\\" + std::string(c.pathLength - 3, 'q');
+        Plays(entry, path, title);
+        ASSERT_TRUE(state.Poll()) << c.titleLength;
+        const size_t titleShown = c.titleLength < 500 ? c.titleLength : 500;
+        EXPECT_EQ(Text(Field::PlaylistTitle), title.substr(0, titleShown));
+        EXPECT_EQ(Text(Field::Title), title.substr(0, titleShown));
+        EXPECT_EQ(Text(Field::FilePath), path.substr(0, c.pathLength < 259 ? c.pathLength : 259));
+        EXPECT_EQ(Text(Field::Artist), "");
+        ++entry;
+    }
+    for (int32_t number = 0; number < kPlayerFieldCount; ++number) {
+        EXPECT_EQ(state.FieldText(number), addresses[static_cast<size_t>(number)]) << number;
+    }
+}
+
+TEST_F(PlayerStateTest, AHungPlayerHoldsAPollUpForItsTimeOutsOnly) {
+    At(1000, 100);
+    Plays(0, "C:\\a\\b.mp3", "B");
+    ASSERT_TRUE(state.Poll());
+
+    // Every query times out: the path reads empty, a new track once, then no change.
+    host.Hang(true);
+    host.ClearCalls();
+    EXPECT_TRUE(state.Poll());
+    EXPECT_EQ(host.WaitedMs(), 1175u);
+    host.ClearCalls();
+    EXPECT_FALSE(state.Poll());
+    EXPECT_EQ(host.WaitedMs(), 800u);
+    EXPECT_EQ(state.GetPlayStatus(), 0);
+    EXPECT_EQ(state.GetPlaylistLength(), 0);
+    EXPECT_EQ(Text(Field::ElapsedTime), "00:00");
+    EXPECT_EQ(Text(Field::FilePath), "");
+}
+
+TEST_F(PlayerStateTest, APlayerWindowThatGoesAwayLeavesTheFailureValues) {
+    host.menuItems = {{kShuffleMenuItem, kMenuItemChecked}, {kRepeatMenuItem, kMenuItemChecked}};
+    host.Answer(kPlayStatusQuery.number, 0, 1);
+    state.Attach(kHostWindow);
+    At(61000, 240);
+    Plays(1, "C:\\Music\\Band\\song.mp3", "Band - Song");
+    host.Answer(kBitRateQuery.number, kBitRateQuery.wParam, 192);
+    host.Answer(kPlaylistLengthQuery.number, 0, 4);
+    ASSERT_TRUE(state.Poll());
+    EXPECT_TRUE(state.IsShuffleOn());
+    EXPECT_EQ(Text(Field::ElapsedTime), "01:01");
+
+    host.Vanish();
+    EXPECT_TRUE(state.Poll());
+    EXPECT_FALSE(state.Poll());
+    EXPECT_EQ(Text(Field::ElapsedTime), "00:00");
+    EXPECT_EQ(Text(Field::ElapsedTimeFine), "00:00.00");
+    EXPECT_EQ(Text(Field::RemainingTime), "00:00");
+    EXPECT_EQ(Text(Field::TotalTime), "00:00");
+    EXPECT_EQ(Text(Field::FilePath), "");
+    EXPECT_EQ(Text(Field::Artist), "");
+    EXPECT_EQ(Text(Field::TagTitle), "");
+    EXPECT_EQ(Text(Field::PlaylistLength), "0");
+    EXPECT_EQ(Text(Field::BitRate), "192");  // kept: the last value seen
+    EXPECT_EQ(state.GetPlayStatus(), 0);
+    EXPECT_FALSE(state.IsShuffleOn());
+    EXPECT_FALSE(state.IsRepeatOn());
+}
+
+TEST_F(PlayerStateTest, ShuffleAndRepeatFromTheSystemMenu) {
+    struct Case {
+        const char* name;
+        std::map<uint32_t, uint32_t> items;
+        bool shuffle, repeat;
+    };
+    const Case cases[] = {
+        {"no system menu", {}, false, false},
+        {"both checked", {{40023, 8}, {40022, 8}}, true, true},
+        {"shuffle only", {{40023, 8 | 0x80}, {40022, 0x80}}, true, false},
+        {"repeat only", {{40023, 0}, {40022, 8}}, false, true},
+        {"menu without the items", {{61536, 0}}, false, false},
+    };
+    for (const Case& c : cases) {
+        fakes::ScriptedPlayer player;
+        platform::ScopedService<platform::PlayerLink> guard(player);
+        player.menuItems = c.items;
+        PlayerState attached;
+        attached.Attach(kHostWindow);
+        EXPECT_EQ(attached.IsShuffleOn(), c.shuffle) << c.name;
+        EXPECT_EQ(attached.IsRepeatOn(), c.repeat) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace dotmq::player

@@ -1,0 +1,217 @@
+// The ID3v1 tag of the playing file, as the panel shows it. The tagged files are written by
+// Debian's id3v2 tool, so the reader is checked against a tagger that is not ours.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "emu/virtual_clock.h"
+#include "fakes.h"
+#include "platform/service.h"
+#include "player/player_state.h"
+
+extern char** environ;
+
+namespace dotmq::player {
+namespace {
+
+constexpr const char* kTagger = "id3v2";
+
+// Runs the tagger with `arguments`; true when it ran and succeeded.
+bool RunTagger(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    std::string program = kTagger;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = arguments;
+    for (std::string& argument : copies) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const int spawned = posix_spawnp(&child, kTagger, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        return false;
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool TaggerInstalled() {
+    return RunTagger({"--version"});
+}
+
+class TagTest : public ::testing::Test {
+  protected:
+    TagTest() {
+        char pattern[] = "/tmp/dotmq-tag-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        folder_ = made != nullptr ? made : "/tmp";
+        clock_.SetLocalTime(platform::LocalTime{});
+    }
+    ~TagTest() override {
+        for (const std::string& file : files_) {
+            std::remove(file.c_str());
+        }
+        rmdir(folder_.c_str());
+    }
+    void SetUp() override {
+        if (!TaggerInstalled()) {
+            GTEST_SKIP() << "id3v2 is not installed (apt-get install id3v2); the tag tests need "
+                            "files that a real tagger wrote";
+        }
+    }
+
+    // A file of `size` bytes of pretend audio in the test's folder.
+    std::string File(const std::string& name, size_t size) {
+        const std::string path = folder_ + "/" + name;
+        std::ofstream(path, std::ios::binary) << std::string(size, '\xAA');
+        files_.push_back(path);
+        return path;
+    }
+
+    // Plays `path` as a new track and returns the state that saw it.
+    PlayerState& Play(const std::string& path, const std::string& playlistTitle) {
+        host_.Answer(kPlaylistPositionQuery.number, 0, entry_);
+        host_.AnswerText(kEntryFileQuery, static_cast<uintptr_t>(entry_), path);
+        host_.AnswerText(kEntryTitleQuery, static_cast<uintptr_t>(entry_), playlistTitle);
+        ++entry_;
+        EXPECT_TRUE(state_.Poll()) << path;
+        return state_;
+    }
+    std::string Text(Field field) const { return state_.FieldText(static_cast<int32_t>(field)); }
+
+    std::string folder_;
+
+  private:
+    std::vector<std::string> files_;
+    int32_t entry_ = 0;
+    fakes::ScriptedPlayer host_;
+    emu::VirtualClock clock_;
+    platform::ScopedService<platform::PlayerLink> hostGuard_{host_};
+    platform::ScopedService<platform::Clock> clockGuard_{clock_};
+    PlayerState state_;
+};
+
+TEST_F(TagTest, FieldsFromTagsTheTaggerWrote) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> tagging;  // id3v2 options
+        const char *title, *artist, *album, *year, *comment, *genre;
+    };
+    const Case cases[] = {
+        {"full slots",
+         {"-t", "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", "-a", "abcdefghijklmnopqrstuvwxyz1234", "-A",
+          "Album Album Album Album Album!", "-y", "2024", "-c", "Comment comment comment commen",
+          "-g", "147"},
+         "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234",
+         "abcdefghijklmnopqrstuvwxyz1234",
+         "Album Album Album Album Album!",
+         "2024",
+         "Comment comment comment commen",
+         "Synthpop"},
+        {"short values",
+         {"-t", "Song", "-a", "Band", "-A", "LP", "-y", "1999", "-c", "Nice", "-g", "17"},
+         "Song",
+         "Band",
+         "LP",
+         "1999",
+         "Nice",
+         "Rock"},
+        {"track number in the comment",
+         {"-t", "Song", "-c", "Live take", "-T", "7", "-g", "0"},
+         "Song",
+         "",
+         "",
+         "",
+         "Live take",
+         "Blues"},
+        {"blanks behind the artist",
+         {"-t", "T", "-a", "Band    ", "-g", "8"},
+         "T",
+         "Band",
+         "",
+         "",
+         "",
+         "Jazz"},
+        {"genre past the list", {"-t", "T", "-g", "148"}, "T", "", "", "", "", ""},
+        {"genre 255", {"-t", "T", "-g", "255"}, "T", "", "", "", "", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string path = File("tagged" + std::to_string(n++) + ".mp3", 4000);
+        std::vector<std::string> arguments = {"-1"};
+        arguments.insert(arguments.end(), c.tagging.begin(), c.tagging.end());
+        arguments.push_back(path);
+        ASSERT_TRUE(RunTagger(arguments)) << c.name;
+
+        PlayerState& state = Play(path, "Playlist Title");
+        EXPECT_TRUE(state.TagPresent()) << c.name;
+        EXPECT_EQ(Text(Field::TagTitle), c.title) << c.name;
+        EXPECT_EQ(Text(Field::TagArtist), c.artist) << c.name;
+        EXPECT_EQ(Text(Field::TagAlbum), c.album) << c.name;
+        EXPECT_EQ(Text(Field::TagYear), c.year) << c.name;
+        EXPECT_EQ(Text(Field::TagComment), c.comment) << c.name;
+        EXPECT_EQ(Text(Field::Genre), c.genre) << c.name;
+        EXPECT_EQ(Text(Field::Title), c.title) << c.name;
+        // Without a tag artist the folder name stands in: for a path without a backslash,
+        // as here, the whole path.
+        EXPECT_EQ(Text(Field::Artist), c.artist[0] != '\0' ? std::string(c.artist) : path)
+            << c.name;
+    }
+}
+
+TEST_F(TagTest, FilesWithoutATag) {
+    // Last 128 bytes that begin with the letters tag in lower case.
+    const std::string lowerCase = File("lower.mp3", 4000);
+    ASSERT_TRUE(RunTagger({"-1", "-t", "Title", "-a", "Band", "-g", "17", lowerCase}));
+    {
+        std::fstream file(lowerCase, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(-128, std::ios::end);
+        file.write("tag", 3);
+    }
+    // A tag-looking file shorter than 128 bytes.
+    const std::string shortFile = folder_ + "/short.mp3";
+    std::ofstream(shortFile, std::ios::binary) << "TAG" << std::string(100, 'x');
+    const std::string untagged = File("plain.mp3", 4000);
+    const std::string absent = folder_ + "/missing.mp3";
+    const std::string folder = folder_;
+
+    for (const std::string& path : {lowerCase, shortFile, untagged, absent, folder}) {
+        PlayerState& state = Play(path, "Band - Title");
+        EXPECT_FALSE(state.TagPresent()) << path;
+        EXPECT_EQ(std::vector<uint8_t>(state.RawTag(), state.RawTag() + kTagBlockSize),
+                  std::vector<uint8_t>(kTagBlockSize, 0))
+            << path;
+        EXPECT_EQ(Text(Field::TagTitle), "") << path;
+        EXPECT_EQ(Text(Field::Genre), "") << path;  // not the name of genre 0
+        EXPECT_EQ(Text(Field::Title), "Band - Title") << path;
+    }
+    std::remove(shortFile.c_str());
+}
+
+TEST_F(TagTest, TitleAndArtistFallBacks) {
+    // A title of 30 blanks reads as no title; the playlist title stands in.
+    const std::string path = File("blank.mp3", 4000);
+    ASSERT_TRUE(RunTagger({"-1", "-t", std::string(30, ' '), "-A", "Album", path}));
+    PlayerState& state = Play(path, "From The Playlist");
+    EXPECT_TRUE(state.TagPresent());
+    EXPECT_EQ(Text(Field::TagTitle), "");
+    EXPECT_EQ(Text(Field::Title), "From The Playlist");
+    EXPECT_EQ(Text(Field::TagAlbum), "Album");
+    EXPECT_EQ(Text(Field::TagArtist), "");
+}
+
+}  // namespace
+}  // namespace dotmq::player
