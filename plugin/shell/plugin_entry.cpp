@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "display/vfd/vfd_module.h"
 #include "platform/message_box.h"
 #include "platform/service.h"
 #include "shell/display_run.h"
@@ -42,7 +43,7 @@ VisModule MakeRecord(const char* description, VisModuleIntCallback init, VisModu
 VisModule modules[] = {
     MakeRecord("Window (LCD Simulation)", InitWithoutDevice, EndDisplayRun),
     MakeRecord("LCD Panel", InitWithoutDevice, EndDisplayRun),
-    MakeRecord("Futaba VFD Panel", InitWithoutDevice, EndDisplayRun),
+    MakeRecord("Futaba VFD Panel", InitVfdModule, EndDisplayRun),
 };
 
 VisHeader header = {kVisHeaderVersion, kProductBanner, GetModule};

@@ -7,9 +7,13 @@
 // build their own devices and player state beside these.
 #pragma once
 
+#include "display/vfd/vfd_display.h"
+
 namespace dotmq {
 
-struct PluginObjects {};
+struct PluginObjects {
+    VfdDisplay vfd;
+};
 
 PluginObjects& Objects();
 
