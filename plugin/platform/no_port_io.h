@@ -7,12 +7,12 @@
 namespace dotmq::platform {
 
 class NoPortIo final : public PortIo {
-public:
+  public:
     constexpr NoPortIo() = default;
     uint8_t In(uint16_t) override { return kFloatingLines; }
     void Out(uint16_t, uint8_t) override {}
 
-private:
+  private:
     static constexpr uint8_t kFloatingLines = 0xFF;
 };
 

@@ -18,11 +18,11 @@
 namespace dotmq::platform {
 
 class PortIo {
-public:
+  public:
     virtual uint8_t In(uint16_t address) = 0;
     virtual void Out(uint16_t address, uint8_t value) = 0;
 
-protected:
+  protected:
     ~PortIo() = default;
 };
 

@@ -16,7 +16,7 @@ constexpr uint16_t kAddresses[] = {kBase, kBase + 1, kBase + 2, kBase + 0x402, 0
 
 // Sets DOTMQ_PARPORT for one test and puts the old value back afterwards.
 class ParportChoice {
-public:
+  public:
     explicit ParportChoice(const char* value) {
         const char* old = getenv(kName);
         hadOld_ = old != nullptr;
@@ -36,7 +36,7 @@ public:
     ParportChoice(const ParportChoice&) = delete;
     ParportChoice& operator=(const ParportChoice&) = delete;
 
-private:
+  private:
     static constexpr const char* kName = "DOTMQ_PARPORT";
     bool hadOld_ = false;
     std::string old_;
@@ -65,13 +65,14 @@ TEST_P(PortIoWithoutAPort, FallsBackToNoneThatReadsFloatingLines) {
     ExpectNoPort();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Choices, PortIoWithoutAPort,
-    testing::Values(NoPortCase{"None", "none"},
-                    NoPortCase{"MissingDevice", "/dev/dotmq-no-such-parport"},
-                    NoPortCase{"FileThatIsNoPort", "/dev/null"},
-                    NoPortCase{"Folder", "/"}),
-    [](const testing::TestParamInfo<NoPortCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Choices, PortIoWithoutAPort,
+                         testing::Values(NoPortCase{"None", "none"},
+                                         NoPortCase{"MissingDevice", "/dev/dotmq-no-such-parport"},
+                                         NoPortCase{"FileThatIsNoPort", "/dev/null"},
+                                         NoPortCase{"Folder", "/"}),
+                         [](const testing::TestParamInfo<NoPortCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // An emulated bus put in force by a test wins over every system back end, and the system one
 // comes back when the guard goes.

@@ -29,7 +29,9 @@ constexpr uint8_t kFirstCommandCode = 3;
 constexpr uint8_t kLastCommandCode = 31;
 constexpr uint8_t kSpace = 0x20;
 
-bool IsCommandCode(uint8_t code) { return code >= kFirstCommandCode && code <= kLastCommandCode; }
+bool IsCommandCode(uint8_t code) {
+    return code >= kFirstCommandCode && code <= kLastCommandCode;
+}
 
 }  // namespace
 
@@ -45,7 +47,9 @@ VfdDisplay::VfdDisplay() {
     }
 }
 
-VfdDisplay::~VfdDisplay() { parallelPort.Restore(); }
+VfdDisplay::~VfdDisplay() {
+    parallelPort.Restore();
+}
 
 Result VfdDisplay::DefineChar(int32_t index, const uint8_t* rows) {
     if (index >= 0 && index < customCharCount) {
@@ -73,7 +77,9 @@ Result VfdDisplay::DeviceSetCursor(int32_t column, int32_t line) {
     return S_OK;
 }
 
-Result VfdDisplay::DeviceResize(int32_t, int32_t) { return S_OK; }
+Result VfdDisplay::DeviceResize(int32_t, int32_t) {
+    return S_OK;
+}
 
 Result VfdDisplay::OpenPort(uint16_t port) {
     platform::OpenPortIo(port);

@@ -20,7 +20,7 @@
 namespace dotmq {
 
 class VfdDisplay final : public CharDisplay {
-public:
+  public:
     VfdDisplay();
     ~VfdDisplay();
 
@@ -44,7 +44,7 @@ public:
     // Brightness level 0 to 3; S_FALSE, with nothing sent, for a larger level.
     Result SetBrightness(uint32_t level);
 
-private:
+  private:
     VfdLink link;
     ParallelPort parallelPort;
 };

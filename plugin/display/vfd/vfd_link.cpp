@@ -20,15 +20,15 @@ constexpr uint8_t kReady = 0x80;
 constexpr uint32_t kSilentReadyReads = 1;
 
 // The module's command bytes.
-constexpr uint8_t kReset = 0x1F;             // sent twice to start the initialisation
-constexpr uint8_t kInitialiseEnd = 0x13;     // ends the initialisation
-constexpr uint32_t kInitialisePauseMs = 1;   // between the two reset bytes
-constexpr uint8_t kClear = 0x0B;             // blank, write position to the top left
-constexpr uint8_t kMoveTo = 0x10;            // followed by the position, column + 40 x line
-constexpr uint8_t kDefineChar = 0x03;        // followed by the code and five pattern bytes
-constexpr uint8_t kBrightness = 0x04;        // followed by a level byte
-constexpr uint8_t kFirstUserCode = 0xFC;     // user characters 0, 1, 2 are codes 0xFC to 0xFE
-constexpr uint8_t kFirstPrintable = 0x20;    // codes below this are commands, not characters
+constexpr uint8_t kReset = 0x1F;            // sent twice to start the initialisation
+constexpr uint8_t kInitialiseEnd = 0x13;    // ends the initialisation
+constexpr uint32_t kInitialisePauseMs = 1;  // between the two reset bytes
+constexpr uint8_t kClear = 0x0B;            // blank, write position to the top left
+constexpr uint8_t kMoveTo = 0x10;           // followed by the position, column + 40 x line
+constexpr uint8_t kDefineChar = 0x03;       // followed by the code and five pattern bytes
+constexpr uint8_t kBrightness = 0x04;       // followed by a level byte
+constexpr uint8_t kFirstUserCode = 0xFC;    // user characters 0, 1, 2 are codes 0xFC to 0xFE
+constexpr uint8_t kFirstPrintable = 0x20;   // codes below this are commands, not characters
 
 // Level bytes of the brightness command, for levels 0 to 3.
 constexpr uint8_t kBrightnessLevels[] = {
@@ -38,8 +38,8 @@ constexpr uint8_t kBrightnessLevels[] = {
     0xFF,  // 100 %
 };
 
-constexpr int32_t kGlyphRows = 7;       // dot rows of a cell
-constexpr uint8_t kRowDots = 0x1F;      // the five dots of a row, bit value 16 leftmost
+constexpr int32_t kGlyphRows = 7;   // dot rows of a cell
+constexpr uint8_t kRowDots = 0x1F;  // the five dots of a row, bit value 16 leftmost
 
 }  // namespace
 
@@ -98,7 +98,9 @@ void VfdLink::Initialize() {
     WriteByte(kInitialiseEnd);
 }
 
-void VfdLink::ClearPanel() { WriteByte(kClear); }
+void VfdLink::ClearPanel() {
+    WriteByte(kClear);
+}
 
 void VfdLink::WriteChar(int32_t code) {
     const uint8_t c = static_cast<uint8_t>(code);

@@ -34,7 +34,7 @@ namespace dotmq {
 std::array<uint8_t, 5> PackVfdGlyph(const uint8_t* rows);
 
 class VfdLink {
-public:
+  public:
     static constexpr uint16_t kDefaultPort = 0x378;
     static constexpr uint32_t kDefaultAckWait = 8;   // status reads spent on the acknowledge
     static constexpr uint32_t kReadyReads = 64200;   // status reads spent waiting for ready
@@ -68,7 +68,7 @@ public:
 
     uint32_t AckWait() const { return ackWait; }
 
-private:
+  private:
     // Reads the status until the module shows ready, within the bound that applies now.
     void WaitForReady();
 

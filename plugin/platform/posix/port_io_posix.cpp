@@ -41,13 +41,13 @@ constexpr uint8_t kUnreachable = 0xFF;  // what a register that cannot be reache
 
 // Control register bits that ppdev keeps apart: it drives only the four line bits with
 // PPWCONTROL and sets the data direction with PPDATADIR.
-constexpr uint8_t kControlLines = 0x0F;     // pins 1, 14, 16 and 17
+constexpr uint8_t kControlLines = 0x0F;      // pins 1, 14, 16 and 17
 constexpr uint8_t kControlDirection = 0x20;  // 1 = the port reads the data lines
 
 // A parallel port claimed through the Linux ppdev driver. Registers are reached by ioctls; the
 // direction bit is remembered here, since the driver reports only the line bits.
 class PpdevPortIo final : public PortIo {
-public:
+  public:
     constexpr PpdevPortIo() = default;
 
     // Opens and claims `device` for the port at `base`; false (with nothing held) when it cannot.
@@ -107,7 +107,7 @@ public:
         }
     }
 
-private:
+  private:
     int fd_ = -1;
     uint16_t base_ = 0;
     bool reverse_ = false;
@@ -118,7 +118,7 @@ private:
 // has granted them. An address outside what was granted would fault, so it is never touched:
 // it reads 0xFF and takes no writes.
 class InstructionPortIo final : public PortIo {
-public:
+  public:
     constexpr InstructionPortIo() = default;
 
     bool Open(uint16_t base) {
@@ -143,16 +143,14 @@ public:
         ecr_ = false;
     }
 
-    uint8_t In(uint16_t address) override {
-        return Granted(address) ? inb(address) : kUnreachable;
-    }
+    uint8_t In(uint16_t address) override { return Granted(address) ? inb(address) : kUnreachable; }
     void Out(uint16_t address, uint8_t value) override {
         if (Granted(address)) {
             outb(value, address);
         }
     }
 
-private:
+  private:
     bool Granted(uint16_t address) const {
         return (registers_ && address >= base_ && address < base_ + kRegisterCount) ||
                (ecr_ && address == base_ + kEcrOffset);

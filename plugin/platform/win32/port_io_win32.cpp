@@ -19,16 +19,16 @@ namespace dotmq::platform {
 namespace {
 
 constexpr const char* kDriverLibrary = "inpout32.dll";
-constexpr const char* kDriverRead = "Inp32";    // short __stdcall Inp32(short port)
-constexpr const char* kDriverWrite = "Out32";   // void __stdcall Out32(short port, short value)
-constexpr DWORD kWin9xKernel = 0x80000000u;     // GetVersion's top bit: not the NT family
+constexpr const char* kDriverRead = "Inp32";   // short __stdcall Inp32(short port)
+constexpr const char* kDriverWrite = "Out32";  // void __stdcall Out32(short port, short value)
+constexpr DWORD kWin9xKernel = 0x80000000u;    // GetVersion's top bit: not the NT family
 
 using DriverRead = short(__stdcall*)(short port);
 using DriverWrite = void(__stdcall*)(short port, short value);
 
 // inpout32.dll's two entry points; the library's driver does the port access in kernel mode.
 class DriverLibraryPortIo final : public PortIo {
-public:
+  public:
     constexpr DriverLibraryPortIo() = default;
 
     // True once the library is loaded with both entry points. The system's search comes first
@@ -62,7 +62,7 @@ public:
         write_(static_cast<short>(address), static_cast<short>(value));
     }
 
-private:
+  private:
     static HMODULE LoadBesideThisLibrary() {
         // The allocation that holds this code is this library's image; its base is the
         // library's handle (a query that the 9x kernels answer too).
@@ -91,7 +91,7 @@ private:
 
 // The in and out instructions, which Windows 9x lets any program execute.
 class InstructionPortIo final : public PortIo {
-public:
+  public:
     constexpr InstructionPortIo() = default;
 
     uint8_t In(uint16_t address) override {
@@ -109,7 +109,9 @@ InstructionPortIo instructions;
 NoPortIo noPort;
 PortIo* chosen = &noPort;
 
-bool IsNtFamily() { return (GetVersion() & kWin9xKernel) == 0; }
+bool IsNtFamily() {
+    return (GetVersion() & kWin9xKernel) == 0;
+}
 
 }  // namespace
 
