@@ -84,6 +84,7 @@ void EmulatedVfdModule::Take(uint8_t byte, uint64_t nowNanos) {
     } else if (byte >= kFirstCharacter) {
         Show(byte);
     } else if (byte == kReset || byte == kClear) {
+        clears_ += byte == kClear ? 1 : 0;
         Blank();
         busy = kClearBusyNanos;
     } else if (ArgumentsOf(byte) > 0) {

@@ -64,6 +64,8 @@ class EmulatedVfdModule final : public PortPeripheral {
     const std::vector<uint8_t>& Received() const { return received_; }
     // Strobes that came while Busy was high.
     int32_t LostBytes() const { return lost_; }
+    // Clear commands (0x0B) taken so far.
+    int32_t Clears() const { return clears_; }
 
   private:
     void Take(uint8_t byte, uint64_t nowNanos);
@@ -83,6 +85,7 @@ class EmulatedVfdModule final : public PortPeripheral {
     std::vector<uint8_t> arguments_;
     std::vector<uint8_t> received_;
     int32_t lost_ = 0;
+    int32_t clears_ = 0;
 };
 
 }  // namespace dotmq::emu
