@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/port_io.h"
@@ -56,6 +57,8 @@ struct NoPortCase {
     const char* name;
     const char* choice;  // DOTMQ_PARPORT
 };
+
+void PrintTo(const NoPortCase& c, std::ostream* out) { *out << c.name; }
 
 class PortIoWithoutAPort : public testing::TestWithParam<NoPortCase> {};
 

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,8 @@ struct PortCase {
     uint16_t base;  // where the panel must be driven
 };
 
+void PrintTo(const PortCase& c, std::ostream* out) { *out << c.name; }
+
 class VfdModulePort : public testing::TestWithParam<PortCase> {};
 
 TEST_P(VfdModulePort, TheBannerAppearsOnThePanelAtThePortOfTheSettings) {
@@ -127,6 +130,8 @@ struct QuitCase {
     const char* settings;
     bool cleared;
 };
+
+void PrintTo(const QuitCase& c, std::ostream* out) { *out << c.name; }
 
 class VfdModuleQuit : public testing::TestWithParam<QuitCase> {};
 
