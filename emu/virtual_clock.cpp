@@ -2,9 +2,13 @@
 
 namespace dotmq::emu {
 
-VirtualClock::VirtualClock() { lock_.Initialize(); }
+VirtualClock::VirtualClock() {
+    lock_.Initialize();
+}
 
-VirtualClock::~VirtualClock() { lock_.Delete(); }
+VirtualClock::~VirtualClock() {
+    lock_.Delete();
+}
 
 void VirtualClock::Sleep(uint32_t ms) {
     std::function<void(uint32_t)> hook;
@@ -26,7 +30,9 @@ void VirtualClock::Spin(int32_t iterations) {
     }
 }
 
-uint64_t VirtualClock::NowMicros() { return NowNanos() / 1000u; }
+uint64_t VirtualClock::NowMicros() {
+    return NowNanos() / 1000u;
+}
 
 platform::LocalTime VirtualClock::Now() {
     platform::LockGuard hold(lock_);

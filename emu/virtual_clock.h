@@ -15,7 +15,7 @@
 namespace dotmq::emu {
 
 class VirtualClock final : public platform::Clock {
-public:
+  public:
     VirtualClock();
     ~VirtualClock();
     VirtualClock(const VirtualClock&) = delete;
@@ -42,7 +42,7 @@ public:
     // What one turn of a spin loop costs; about a turn per nanosecond by default.
     void SetNanosPerSpinIteration(uint64_t nanos);
 
-private:
+  private:
     platform::Lock lock_;
     uint64_t nowNanos_ = 0;
     uint64_t nanosPerSpin_ = 1;

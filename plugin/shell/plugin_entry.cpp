@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "display/lcd/lcd_module.h"
 #include "display/vfd/vfd_module.h"
 #include "platform/message_box.h"
 #include "platform/service.h"
@@ -13,8 +14,8 @@ namespace dotmq {
 
 namespace {
 
-constexpr int32_t kLatencyMs = 15;      // the player hands over data this far ahead
-constexpr int32_t kDelayMs = 15;        // the player waits this long between Render calls
+constexpr int32_t kLatencyMs = 15;  // the player hands over data this far ahead
+constexpr int32_t kDelayMs = 15;    // the player waits this long between Render calls
 constexpr int32_t kSpectrumChannels = 2;
 constexpr int32_t kWaveformChannels = 1;
 
@@ -42,7 +43,7 @@ VisModule MakeRecord(const char* description, VisModuleIntCallback init, VisModu
 // Writable: the player fills in its fields.
 VisModule modules[] = {
     MakeRecord("Window (LCD Simulation)", InitWithoutDevice, EndDisplayRun),
-    MakeRecord("LCD Panel", InitWithoutDevice, EndDisplayRun),
+    MakeRecord("LCD Panel", InitLcdModule, EndDisplayRun),
     MakeRecord("Futaba VFD Panel", InitVfdModule, EndDisplayRun),
 };
 
@@ -68,4 +69,6 @@ void DOTMQ_CDECL ShowConfiguration(VisModule* module) {
 
 }  // namespace dotmq
 
-extern "C" dotmq::VisHeader* DOTMQ_CDECL winampVisGetHeader() { return &dotmq::header; }
+extern "C" dotmq::VisHeader* DOTMQ_CDECL winampVisGetHeader() {
+    return &dotmq::header;
+}

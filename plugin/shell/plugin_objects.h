@@ -7,12 +7,16 @@
 // build their own devices and player state beside these.
 #pragma once
 
+#include "display/lcd/lcd_display.h"
 #include "display/vfd/vfd_display.h"
 
 namespace dotmq {
 
 struct PluginObjects {
+    // The window's UI thread and the window display come first.
+    LcdDisplay lcd;
     VfdDisplay vfd;
+    // The player state and the layout follow, in this order.
 };
 
 PluginObjects& Objects();

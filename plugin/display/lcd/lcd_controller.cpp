@@ -1,0 +1,184 @@
+#include "display/lcd/lcd_controller.h"
+
+#include <new>
+
+#include "display/lcd/hd44780_instructions.h"
+#include "platform/clock.h"
+#include "platform/service.h"
+
+namespace dotmq {
+
+namespace {
+
+using hd44780::kSecondLine;
+
+// The initialisation of one controller, in order.
+constexpr uint8_t kInitialization[] = {
+    hd44780::kFunctionSet8Bit2Lines,  // three times, as the datasheet's reset by instruction
+    hd44780::kFunctionSet8Bit2Lines, hd44780::kFunctionSet8Bit2Lines,
+    hd44780::kEntryIncrement,        hd44780::kDisplayOn,
+};
+
+// DDRAM address of column 0 of lines 0 to 3.
+constexpr int32_t kRows16[] = {0x00, 0x40, 0x10, 0x50};
+constexpr int32_t kRows20[] = {0x00, 0x40, 0x14, 0x54};
+constexpr int32_t kLayoutLines = 4;
+constexpr int32_t kSplitColumns = 8;  // columns per half of a split panel
+
+// Where the thresholds of ControllerFor lie.
+constexpr int32_t kNarrowColumns = 16;  // at most this many columns fit a 16-column layout
+constexpr int32_t kSingleColumns = 20;  // wider panels with kDualLines lines have two controllers
+constexpr int32_t kMultiLine = 2;
+constexpr int32_t kDualLines = 4;
+
+void Wait(uint32_t ms) {
+    platform::Service<platform::Clock>().Sleep(ms);
+}
+
+// Sends the initialisation through `send`, waiting between instructions.
+template <class Send>
+void SendInitialization(Send send) {
+    bool first = true;
+    for (uint8_t instruction : kInitialization) {
+        if (!first) {
+            Wait(hd44780::kInitializeWaitMs);
+        }
+        first = false;
+        send(instruction);
+    }
+}
+
+uint8_t DdramInstruction(int32_t address) {
+    return static_cast<uint8_t>((hd44780::kSetDdramAddress + address) & 0xFF);
+}
+
+}  // namespace
+
+uint8_t LcdController::GlyphAddress(int32_t index) {
+    return static_cast<uint8_t>(hd44780::kSetCgramAddress + hd44780::kGlyphRows * index);
+}
+
+void SingleLcdController::Initialize() {
+    SendInitialization([this](uint8_t instruction) { writer->WriteCommand(instruction); });
+    nextGlyphAddress = -1;
+}
+
+void SingleLcdController::ClearPanel() {
+    writer->WriteCommand(hd44780::kClearDisplay);
+    nextGlyphAddress = -1;
+}
+
+void SingleLcdController::WriteChar(int32_t, uint8_t code) {
+    writer->WriteData(code);
+}
+
+void SingleLcdController::LoadGlyph(int32_t index, const uint8_t* rows) {
+    if (rows == nullptr) {
+        return;
+    }
+    const uint8_t address = GlyphAddress(index);
+    if (nextGlyphAddress != address) {
+        writer->WriteCommand(address);
+    }
+    for (int32_t row = 0; row < hd44780::kGlyphRows; ++row) {
+        writer->WriteData(rows[row]);
+    }
+    nextGlyphAddress = address + hd44780::kGlyphRows;
+}
+
+void SingleLcdController::GotoAddress(int32_t address) {
+    writer->WriteCommand(DdramInstruction(address));
+}
+
+void Lcd16Controller::Goto(int32_t column, int32_t line) {
+    if (line >= 0 && line < kLayoutLines) {
+        GotoAddress(kRows16[line] + column);
+    }
+    nextGlyphAddress = -1;
+}
+
+void Lcd20Controller::Goto(int32_t column, int32_t line) {
+    if (line >= 0 && line < kLayoutLines) {
+        GotoAddress(kRows20[line] + column);
+    }
+    nextGlyphAddress = -1;
+}
+
+void LcdSplitController::Goto(int32_t column, int32_t) {
+    GotoAddress(column < kSplitColumns ? column : kSecondLine + (column - kSplitColumns));
+    nextGlyphAddress = -1;
+}
+
+void LcdDualController::Initialize() {
+    SendInitialization([this](uint8_t instruction) { writer->WriteCommand(instruction); });
+    Wait(hd44780::kInitializeWaitMs);
+    SendInitialization([this](uint8_t instruction) { writer->WriteCommand2(instruction); });
+    nextGlyphAddress = -1;
+}
+
+void LcdDualController::ClearPanel() {
+    writer->WriteCommand(hd44780::kClearDisplay);
+    writer->WriteCommand2(hd44780::kClearDisplay);
+    nextGlyphAddress = -1;
+}
+
+void LcdDualController::WriteChar(int32_t line, uint8_t code) {
+    if (line < 2) {
+        writer->WriteData(code);
+    } else {
+        writer->WriteData2(code);
+    }
+    nextGlyphAddress = -1;
+}
+
+void LcdDualController::Goto(int32_t column, int32_t line) {
+    const int32_t address = (line % 2 == 0 ? 0 : kSecondLine) + column;
+    if (line == 0 || line == 1) {
+        writer->WriteCommand(DdramInstruction(address));
+    } else if (line == 2 || line == 3) {
+        writer->WriteCommand2(DdramInstruction(address));
+    }
+    nextGlyphAddress = -1;
+}
+
+void LcdDualController::LoadGlyph(int32_t index, const uint8_t* rows) {
+    if (rows == nullptr) {
+        return;
+    }
+    const uint8_t address = GlyphAddress(index);
+    if (nextGlyphAddress != address) {
+        writer->WriteCommand(address);
+        writer->WriteCommand2(address);
+    }
+    for (int32_t row = 0; row < hd44780::kGlyphRows; ++row) {
+        writer->WriteData(rows[row]);
+        writer->WriteData2(rows[row]);
+    }
+    nextGlyphAddress = address + hd44780::kGlyphRows;
+}
+
+ControllerType ControllerFor(int32_t columns, int32_t lines) {
+    if (lines < kMultiLine) {
+        return columns > kNarrowColumns ? ControllerType::Lcd20 : ControllerType::Split;
+    }
+    if (lines >= kDualLines && columns > kSingleColumns) {
+        return ControllerType::Dual;
+    }
+    return columns > kNarrowColumns ? ControllerType::Lcd20 : ControllerType::Lcd16;
+}
+
+std::unique_ptr<LcdController> MakeController(ControllerType type) {
+    switch (type) {
+        case ControllerType::Lcd16:
+            return std::unique_ptr<LcdController>(new (std::nothrow) Lcd16Controller);
+        case ControllerType::Lcd20:
+            return std::unique_ptr<LcdController>(new (std::nothrow) Lcd20Controller);
+        case ControllerType::Split:
+            return std::unique_ptr<LcdController>(new (std::nothrow) LcdSplitController);
+        case ControllerType::Dual:
+            return std::unique_ptr<LcdController>(new (std::nothrow) LcdDualController);
+    }
+    return nullptr;
+}
+
+}  // namespace dotmq

@@ -1,0 +1,126 @@
+#include "display/lcd/lcd_display.h"
+
+#include "display/lcd/hd44780_instructions.h"
+#include "display/parport/port_open.h"
+#include "platform/port_io.h"
+
+namespace dotmq {
+
+namespace {
+
+// Character codes whose ROM cell (character set A00) does not look like the character, and the
+// ROM code sent instead. The codes in come from DOS (code page 850) and Windows (Latin-1) texts.
+struct Translation {
+    uint8_t code;
+    uint8_t panelCode;
+};
+constexpr Translation kTranslations[] = {
+    {0x5C, 0x2F},  // backslash: the ROM has a yen sign there; a slash
+    {0x7E, 0xF3},  // tilde: the ROM has a right arrow there; its wave
+    {0x7F, 0xA1},  // DOS house sign: the ROM's left arrow; a small circle
+    {0x81, 0xF5},  // DOS u umlaut: the ROM's u umlaut
+    {0x94, 0xEF},  // DOS o umlaut: the ROM's o umlaut
+    {0x9A, 0xF5},  // DOS U umlaut: the ROM has no capital, its u umlaut
+    {0xA3, 0xE2},  // the ROM's beta
+    {0xA8, 0x3F},  // DOS inverted question mark: a question mark
+    {0xAD, 0x21},  // DOS inverted exclamation mark: an exclamation mark
+    {0xDB, 0xFF},  // DOS full block: the ROM's all-dots cell
+    {0xE1, 0xE2},  // DOS sharp s: the ROM's beta
+    {0xEF, 0x60},  // DOS acute accent: the grave accent
+    {0xF6, 0xEF},  // Latin-1 o umlaut: the ROM's o umlaut
+    {0xFC, 0xF5},  // Latin-1 u umlaut: the ROM's u umlaut
+    {0xFE, 0xDB},  // DOS small square: the ROM's open square
+};
+
+constexpr int32_t kCellWidth = 5;
+constexpr int32_t kCellHeight = 8;
+
+}  // namespace
+
+LcdDisplay::LcdDisplay() {
+    cellWidth = kCellWidth;
+    cellHeight = kCellHeight;
+    customCharCount = hd44780::kCustomChars;
+    for (const Translation& entry : kTranslations) {
+        translation[entry.code] = entry.panelCode;
+    }
+}
+
+LcdDisplay::~LcdDisplay() {
+    controller.reset();
+    writer.reset();
+    port.Restore();
+}
+
+Result LcdDisplay::DefineChar(int32_t index, const uint8_t* rows) {
+    if (index < 0 || index >= hd44780::kCustomChars || !CanDraw()) {
+        return S_OK;
+    }
+    controller->LoadGlyph(index, rows);
+    controller->Goto(cursorColumn, cursorLine);
+    return S_OK;
+}
+
+Result LcdDisplay::DeviceWriteChar(uint8_t code) {
+    if (!CanDraw()) {
+        return S_OK;
+    }
+    controller->WriteChar(cursorLine, code);
+    AdvanceCursor();
+    return S_OK;
+}
+
+Result LcdDisplay::DeviceClear() {
+    if (CanDraw()) {
+        controller->ClearPanel();
+    }
+    return S_OK;
+}
+
+Result LcdDisplay::DeviceSetCursor(int32_t column, int32_t line) {
+    if (CanDraw()) {
+        controller->Goto(column, line);
+    }
+    return S_OK;
+}
+
+Result LcdDisplay::DeviceResize(int32_t newColumns, int32_t newLines) {
+    if (writer == nullptr) {
+        return E_OUTOFMEMORY;
+    }
+    controller.reset();
+    controller = MakeController(ControllerFor(newColumns, newLines));
+    if (controller == nullptr) {
+        return E_OUTOFMEMORY;
+    }
+    controller->SetWriter(writer.get());
+    controller->Initialize();
+    return S_OK;
+}
+
+Result LcdDisplay::OpenPort(int32_t base, int32_t openMode, int32_t compatibility,
+                            int32_t* capabilityOut) {
+    // The port's back end is chosen afresh at each open, before the probe touches the port.
+    platform::OpenPortIo(static_cast<uint16_t>(base));
+    bool replaced = false;
+    const Result result = OpenLcdPort(port, static_cast<uint16_t>(base), openMode, compatibility,
+                                      capabilityOut, columns, lines, writer, &replaced);
+    if (replaced && controller != nullptr) {
+        controller->SetWriter(writer.get());
+        if (writer != nullptr) {
+            controller->Initialize();
+            cursorColumn = 0;
+            cursorLine = 0;
+        }
+    }
+    return result;
+}
+
+Result LcdDisplay::SetDelays(uint32_t controlDelay, uint32_t dataDelay) {
+    if (writer != nullptr) {
+        writer->SetDelays(controlDelay, dataDelay);
+    }
+    return S_OK;
+}
+
+}  // namespace dotmq

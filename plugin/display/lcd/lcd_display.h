@@ -1,0 +1,59 @@
+// The HD44780 character LCD on the parallel port, as a character display: 5 x 8 dot cells and
+// 8 custom characters (the panel's CGRAM codes 0-7).
+//
+// OpenPort probes the port and makes the PortWriter; the first resize after it makes the
+// LcdController for the geometry and initialises the panel. Without a writer (no port found
+// and none from an earlier open) every drawing operation succeeds and sends nothing.
+//
+// Owns its writer and controller (each replaced whole, the old one destroyed first) and one
+// ParallelPort for its whole life; at destruction it restores the registers the last probe
+// changed. One object per process, made at library load (PluginObjects); it outlives display
+// runs. Threads: no lock; one thread at a time (the host's during Init and Quit, the worker's
+// in between).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "display/char_display.h"
+#include "display/lcd/lcd_controller.h"
+#include "display/parport/parallel_port.h"
+#include "display/parport/port_writer.h"
+
+namespace dotmq {
+
+class LcdDisplay final : public CharDisplay {
+  public:
+    LcdDisplay();
+    ~LcdDisplay();
+
+    // Loads custom character 0-7 and puts the panel's address back at the cursor; any other
+    // index is ignored. Always S_OK.
+    Result DefineChar(int32_t index, const uint8_t* rows) override;
+    Result DeviceWriteChar(uint8_t code) override;
+    Result DeviceClear() override;
+    Result DeviceSetCursor(int32_t column, int32_t line) override;
+    // Makes and initialises the controller for the new geometry. E_OUTOFMEMORY without a
+    // writer (the old controller stays) or when no controller can be made (none is left).
+    Result DeviceResize(int32_t newColumns, int32_t newLines) override;
+
+    // Probes `port`, reports the port capability (0-3) in *capabilityOut and makes the writer
+    // that `openMode` and `compatibility` ask for. S_OK; S_FALSE or E_FAIL when the mode needs
+    // a port and none answers (with or without an earlier writer, which stays);
+    // E_OUTOFMEMORY when no writer can be made; E_POINTER, with no probe, for a null
+    // capabilityOut. A new writer re-initialises an existing controller and sends the cursor
+    // home.
+    Result OpenPort(int32_t port, int32_t openMode, int32_t compatibility, int32_t* capabilityOut);
+    // The writer's delays (timed writers only). Always S_OK.
+    Result SetDelays(uint32_t controlDelay, uint32_t dataDelay);
+
+  private:
+    // A controller with a writer to send through.
+    bool CanDraw() const { return controller != nullptr && writer != nullptr; }
+
+    std::unique_ptr<PortWriter> writer;
+    std::unique_ptr<LcdController> controller;
+    ParallelPort port;
+};
+
+}  // namespace dotmq

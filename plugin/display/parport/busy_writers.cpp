@@ -1,0 +1,58 @@
+#include "display/parport/busy_writers.h"
+
+#include "platform/clock.h"
+#include "platform/service.h"
+
+namespace dotmq {
+
+namespace {
+constexpr uint8_t kBusyFlag = 0x80;  // D7 while the controller is busy
+}  // namespace
+
+void BusyWriter::WriteCommand(uint8_t byte) {
+    Send(lcd_lines::kCommand1, byte);
+}
+
+void BusyWriter::WriteData(uint8_t byte) {
+    Send(lcd_lines::kData1, byte);
+}
+
+void BusyWriter::WriteCommand2(uint8_t byte) {
+    Send(lcd_lines::kCommand2, byte);
+}
+
+void BusyWriter::WriteData2(uint8_t byte) {
+    Send(lcd_lines::kData2, byte);
+}
+
+void BusyWriter::WaitWhileBusy(const lcd_lines::ByteLines& lines) {
+    Control(lines.poll);
+    platform::Clock& clock = platform::Service<platform::Clock>();
+    const uint64_t start = clock.NowMicros();
+    const uint64_t bound = answering ? kBusyWaitMicros : kUnansweredWaitMicros;
+    while ((ReadData() & kBusyFlag) != 0) {
+        if (clock.NowMicros() - start >= bound) {
+            answering = false;
+            return;
+        }
+    }
+    answering = true;
+}
+
+void EnableFirstBusyWriter::Send(const lcd_lines::ByteLines& lines, uint8_t byte) {
+    WaitWhileBusy(lines);
+    Control(lines.on);
+    Data(byte);
+    Control(lines.off);
+}
+
+void DataFirstBusyWriter::Send(const lcd_lines::ByteLines& lines, uint8_t byte) {
+    WaitWhileBusy(lines);
+    Control(lines.on);
+    Data(byte);
+    Control(lines.on);
+    Control(lines.off);
+    Control(lines.idle);
+}
+
+}  // namespace dotmq

@@ -1,0 +1,43 @@
+#include "display/parport/port_writer.h"
+
+#include "platform/port_io.h"
+#include "platform/service.h"
+
+namespace dotmq {
+
+namespace {
+constexpr uint16_t kControlOffset = 2;  // the control register follows data and status
+}  // namespace
+
+void PortWriter::SetPorts(uint16_t base) {
+    dataPort = base;
+    controlPort = static_cast<uint16_t>(base + kControlOffset);
+}
+
+void PortWriter::Control(uint8_t value) {
+    platform::Service<platform::PortIo>().Out(controlPort, value);
+}
+
+void PortWriter::Data(uint8_t byte) {
+    platform::Service<platform::PortIo>().Out(dataPort, byte);
+}
+
+uint8_t PortWriter::ReadData() {
+    return platform::Service<platform::PortIo>().In(dataPort);
+}
+
+void PortWriter::EnableFirst(const lcd_lines::ByteLines& lines, uint8_t byte) {
+    Control(lines.on);
+    Data(byte);
+    Control(lines.off);
+}
+
+void PortWriter::DataFirst(const lcd_lines::ByteLines& lines, uint8_t byte) {
+    Control(lines.off);
+    Data(byte);
+    Control(lines.on);
+    Control(lines.off);
+    Control(lines.idle);
+}
+
+}  // namespace dotmq

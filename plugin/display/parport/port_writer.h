@@ -1,0 +1,56 @@
+// The ways of clocking a byte into an HD44780 panel on the parallel port.
+//
+// A writer knows the panel's lines (port_lines.h) and how long to wait; it knows nothing of
+// instructions, DDRAM or rows. Timed writers wait a fixed time after each byte; busy-flag
+// writers read the panel's busy flag before each byte. Enable-first writers raise E, put the
+// byte on the data lines and drop E; data-first writers put the byte out first and then pulse
+// E, leaving R/W at read.
+//
+// A writer touches the port only while one of its operations runs; it owns nothing. The LCD
+// display owns its writer and replaces it at each open. Threads: one at a time (the host's
+// during Init and Quit, the worker's in between).
+#pragma once
+
+#include <cstdint>
+
+#include "display/parport/port_lines.h"
+
+namespace dotmq {
+
+class PortWriter {
+  public:
+    virtual ~PortWriter() = default;
+    PortWriter(const PortWriter&) = delete;
+    PortWriter& operator=(const PortWriter&) = delete;
+
+    // An instruction byte or a data byte, to controller 1 or controller 2.
+    virtual void WriteCommand(uint8_t byte) = 0;
+    virtual void WriteData(uint8_t byte) = 0;
+    virtual void WriteCommand2(uint8_t byte) = 0;
+    virtual void WriteData2(uint8_t byte) = 0;
+    // The waits of a timed writer: ms slept after an instruction byte, and the wait after a
+    // data byte (ms slept or loop turns spun, by writer). Busy-flag writers ignore them.
+    virtual void SetDelays(uint32_t controlDelay, uint32_t dataDelay) = 0;
+
+    // Where the port is: data register at `base`, control register at base + 2.
+    void SetPorts(uint16_t base);
+
+  protected:
+    PortWriter() = default;
+
+    // The steps of a sequence: a control value, the byte on the data lines, a read of them.
+    void Control(uint8_t value);
+    void Data(uint8_t byte);
+    uint8_t ReadData();
+
+    // The two orders of the strobe. Enable-first: on, byte, off (the byte latches at off).
+    // Data-first: off, byte, on, off, idle.
+    void EnableFirst(const lcd_lines::ByteLines& lines, uint8_t byte);
+    void DataFirst(const lcd_lines::ByteLines& lines, uint8_t byte);
+
+  private:
+    uint16_t dataPort = 0;
+    uint16_t controlPort = 0;
+};
+
+}  // namespace dotmq
