@@ -34,12 +34,58 @@ constexpr Word kPortWords[] = {
     {"bidirectional", static_cast<int>(PortKind::Bidirectional)},
     {"ecp", static_cast<int>(PortKind::Ecp)},
 };
+constexpr const char* kLcdPrefix = "lcd";  // lcdCxL: an HD44780 panel of C x L
+constexpr int32_t kMostSingleControllerCells = 80;
+
 constexpr Word kPanelWords[] = {
     {"none", static_cast<int>(RigPanel::None)},
     {"vfd", static_cast<int>(RigPanel::Vfd)},
 };
 
+PanelLayout LayoutFor(int32_t columns, int32_t lines) {
+    if (columns == 16 && lines == 1) {
+        return PanelLayout::Split16x1();
+    }
+    if (columns * lines > kMostSingleControllerCells) {
+        return PanelLayout::Dual(columns, lines);
+    }
+    return PanelLayout::Rows(columns, lines);
+}
+
 }  // namespace
+
+// Counts the clear-display instructions that the LCD's controllers take, for the screen log:
+// it sits between the port and the panel and watches for the falling edge of an E line (pin 1
+// for the first controller, pin 17 for the second) with R/W and RS low and 0x01 on the data
+// lines, at a moment when that controller is idle and so takes the byte.
+class PanelRig::LcdClearTap final : public PortPeripheral {
+  public:
+    explicit LcdClearTap(Hd44780Panel& panel) : panel_(panel) {}
+
+    void OnPins(const PortPins& pins, uint64_t nowNanos) override {
+        constexpr uint8_t kEnables[] = {kPinStrobe, kPinSelectIn};
+        constexpr uint8_t kClearDisplay = 0x01;
+        const bool instructionWrite = (last_.control & (kPinAutoFeed | kPinInitialize)) == 0;
+        for (int32_t index = 0; index < panel_.Layout().Controllers(); ++index) {
+            const bool falling =
+                (last_.control & kEnables[index]) != 0 && (pins.control & kEnables[index]) == 0;
+            if (falling && instructionWrite && last_.dataDriven && last_.data == kClearDisplay &&
+                !panel_.Controller(index).Busy(nowNanos)) {
+                ++clears;
+            }
+        }
+        last_ = pins;
+        panel_.OnPins(pins, nowNanos);
+    }
+    int32_t DrivenData(uint64_t nowNanos) override { return panel_.DrivenData(nowNanos); }
+    uint8_t StatusPins(uint64_t nowNanos) override { return panel_.StatusPins(nowNanos); }
+
+    int32_t clears = 0;
+
+  private:
+    Hd44780Panel& panel_;
+    PortPins last_;
+};
 
 RigConfig RigConfigFromEnvironment() {
     RigConfig config;
@@ -49,6 +95,16 @@ RigConfig RigConfigFromEnvironment() {
         config.portKind = static_cast<PortKind>(port);
     }
     config.panel = Choose("DOTMQ_INPOUT_PANEL", kPanelWords, config.panel);
+    if (const char* panel = std::getenv("DOTMQ_INPOUT_PANEL")) {
+        int columns = 0;
+        int lines = 0;
+        if (std::sscanf(panel, "lcd%dx%d", &columns, &lines) == 2 && columns > 0 && lines > 0 &&
+            std::strncmp(panel, kLcdPrefix, std::strlen(kLcdPrefix)) == 0) {
+            config.panel = RigPanel::Lcd;
+            config.lcdColumns = columns;
+            config.lcdLines = lines;
+        }
+    }
     if (const char* base = std::getenv("DOTMQ_INPOUT_BASE")) {
         unsigned parsed = 0;
         if (std::sscanf(base, "%x", &parsed) == 1 && parsed <= 0xFFFF) {
@@ -72,6 +128,21 @@ PanelRig::PanelRig(const RigConfig& config)
         screen_ = [module] { return module->Screen(); };
         clears_ = [module] { return module->Clears(); };
         panel_ = module;
+    } else if (config_.panel == RigPanel::Lcd) {
+        lcd_ = std::make_unique<Hd44780Panel>(LayoutFor(config_.lcdColumns, config_.lcdLines));
+        lcdTap_ = std::make_unique<LcdClearTap>(*lcd_);
+        Hd44780Panel* panel = lcd_.get();
+        LcdClearTap* tap = lcdTap_.get();
+        const int32_t lines = config_.lcdLines;
+        screen_ = [panel, lines] {
+            std::vector<std::string> screen;
+            for (int32_t line = 0; line < lines; ++line) {
+                screen.push_back(panel->Line(line));
+            }
+            return screen;
+        };
+        clears_ = [tap] { return tap->clears; };
+        panel_ = tap;
     }
     if (port_ != nullptr && panel_ != nullptr) {
         port_->Attach(panel_);

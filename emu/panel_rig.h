@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "emu/hd44780.h"
 #include "emu/parallel_port.h"
 #include "emu/vfd_module.h"
 #include "emu/virtual_clock.h"
@@ -32,6 +33,7 @@ namespace dotmq::emu {
 enum class RigPanel {
     None,  // nothing on the connector
     Vfd,   // the VFD module
+    Lcd,   // an HD44780 panel of lcdColumns x lcdLines
 };
 
 struct RigConfig {
@@ -39,13 +41,15 @@ struct RigConfig {
     PortKind portKind = PortKind::Bidirectional;
     uint16_t base = 0x378;
     RigPanel panel = RigPanel::Vfd;
+    int32_t lcdColumns = 40;  // 16 x 1 is the split panel, more than 80 cells two controllers
+    int32_t lcdLines = 4;
     std::string screenLog;  // file the screen log goes to; empty: none
 };
 
 // Reads the description from the environment:
 //   DOTMQ_INPOUT_PORT     none | standard | bidirectional (default) | ecp
 //   DOTMQ_INPOUT_BASE     hexadecimal base address (default 378)
-//   DOTMQ_INPOUT_PANEL    vfd (default) | none
+//   DOTMQ_INPOUT_PANEL    vfd (default) | none | lcdCxL (an HD44780 panel, e.g. lcd40x4)
 //   DOTMQ_INPOUT_SCREENS  path of the screen log
 // Unknown words leave the default.
 RigConfig RigConfigFromEnvironment();
@@ -72,7 +76,11 @@ class PanelRig final : public platform::PortIo {
     RigConfig config_;
     VirtualClock clock_;
     std::unique_ptr<EmulatedParallelPort> port_;
+    class LcdClearTap;
+
     std::unique_ptr<EmulatedVfdModule> vfd_;
+    std::unique_ptr<Hd44780Panel> lcd_;
+    std::unique_ptr<LcdClearTap> lcdTap_;
     PortPeripheral* panel_ = nullptr;  // the panel on the connector, one of the above
     std::function<std::vector<std::string>()> screen_;
     std::function<int32_t()> clears_;
