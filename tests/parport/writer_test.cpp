@@ -1,0 +1,198 @@
+// The writers' exact control and data sequences and waits, and the bounds of their waits.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/parport/busy_writers.h"
+#include "display/parport/port_open.h"
+#include "display/parport/timed_writers.h"
+#include "emu/virtual_clock.h"
+#include "platform/clock.h"
+#include "platform/port_io.h"
+#include "platform/service.h"
+
+namespace dotmq {
+namespace {
+
+using platform::ScopedService;
+
+constexpr uint16_t kBase = 0x278;
+
+// A port that records every access as "C0A" (control), "D41" (data), "R" (a data read), and
+// answers reads with a fixed value. Waits are recorded in the same log: "S2" for a sleep of
+// 2 ms, "P5000" for a spin of 5000 turns.
+class LoggingPort final : public platform::PortIo, public platform::Clock {
+  public:
+    uint8_t In(uint16_t address) override {
+        log.push_back(address == kBase ? "R" : "R?");
+        clock.AdvanceNanos(1000);
+        return answer;
+    }
+    void Out(uint16_t address, uint8_t value) override {
+        char entry[8];
+        std::snprintf(entry, sizeof entry, "%c%02X",
+                      address == kBase       ? 'D'
+                      : address == kBase + 2 ? 'C'
+                                             : '?',
+                      value);
+        log.push_back(entry);
+        clock.AdvanceNanos(1000);
+    }
+    void Sleep(uint32_t ms) override {
+        log.push_back("S" + std::to_string(ms));
+        clock.Sleep(ms);
+    }
+    void Spin(int32_t turns) override {
+        log.push_back("P" + std::to_string(turns));
+        clock.Spin(turns);
+    }
+    uint64_t NowMicros() override { return clock.NowMicros(); }
+    platform::LocalTime Now() override { return clock.Now(); }
+
+    std::string Joined() const {
+        std::string all;
+        for (const std::string& entry : log) {
+            all += (all.empty() ? "" : " ") + entry;
+        }
+        return all;
+    }
+
+    uint8_t answer = 0x00;
+    std::vector<std::string> log;
+    emu::VirtualClock clock;
+};
+
+struct Op {
+    const char* name;
+    void (*write)(PortWriter& writer, uint8_t byte);
+};
+const Op kOps[] = {
+    {"WriteCommand", [](PortWriter& writer, uint8_t byte) { writer.WriteCommand(byte); }},
+    {"WriteData", [](PortWriter& writer, uint8_t byte) { writer.WriteData(byte); }},
+    {"WriteCommand2", [](PortWriter& writer, uint8_t byte) { writer.WriteCommand2(byte); }},
+    {"WriteData2", [](PortWriter& writer, uint8_t byte) { writer.WriteData2(byte); }},
+};
+
+struct SequenceCase {
+    WriterType type;
+    const char* expected[4];  // per operation of kOps, byte 0x5A, initial delays
+};
+
+TEST(WriterTest, EachWriterSendsItsExactSequenceAndWaits) {
+    const SequenceCase cases[] = {
+        {WriterType::EnableFirstSpin,
+         {"C0A D5A C0B S2", "C0E D5A C0F P5000", "C03 D5A C0B S2", "C07 D5A C0F P5000"}},
+        {WriterType::EnableFirstSleep,
+         {"C0A D5A C0B S2", "C0E D5A C0F S1", "C03 D5A C0B S2", "C07 D5A C0F S1"}},
+        {WriterType::DataFirstSleep,
+         {"C0B D5A C0A C0B C09 S2", "C0F D5A C0E C0F C0D S1", "C0B D5A C03 C0B C09 S2",
+          "C0F D5A C07 C0F C0D S1"}},
+        {WriterType::DataFirstSpin,
+         {"C0B D5A C0A C0B C09 S2", "C0F D5A C0E C0F C0D P5000", "C0B D5A C03 C0B C09 S2",
+          "C0F D5A C07 C0F C0D P5000"}},
+        {WriterType::EnableFirstBusy,
+         {"C28 R C0A D5A C0B", "C28 R C0E D5A C0F", "C21 R C03 D5A C0B", "C21 R C07 D5A C0F"}},
+        {WriterType::DataFirstBusy,
+         {"C28 R C0A D5A C0A C0B C09", "C28 R C0E D5A C0E C0F C0D", "C21 R C03 D5A C03 C0B C09",
+          "C21 R C07 D5A C07 C0F C0D"}},
+    };
+    for (const SequenceCase& c : cases) {
+        for (int op = 0; op < 4; ++op) {
+            SCOPED_TRACE(std::string(kOps[op].name) + " of writer " +
+                         std::to_string(static_cast<int>(c.type)));
+            LoggingPort port;
+            ScopedService<platform::PortIo> bus(port);
+            ScopedService<platform::Clock> time(port);
+            std::unique_ptr<PortWriter> writer = MakeWriter(c.type);
+            writer->SetPorts(kBase);
+            EXPECT_TRUE(port.log.empty());  // a writer touches the port only when it writes
+            kOps[op].write(*writer, 0x5A);
+            EXPECT_EQ(port.Joined(), c.expected[op]);
+        }
+    }
+}
+
+TEST(WriterTest, SetDelaysChangesTheTimedWaitsOnlyAndBoundsThem) {
+    struct Case {
+        WriterType type;
+        uint32_t control;
+        uint32_t data;
+        const char* command;  // the wait after WriteCommand
+        const char* data1;    // the wait after WriteData
+    };
+    const Case cases[] = {
+        {WriterType::EnableFirstSleep, 0, 0, "S0", "S0"},
+        {WriterType::EnableFirstSleep, 7, 3, "S7", "S3"},
+        {WriterType::DataFirstSpin, 0, 0, "S0", "P0"},
+        {WriterType::EnableFirstSpin, 4, 123, "S4", "P123"},
+        // A negative setting arrives as a huge number: held to 50 ms or a million turns.
+        {WriterType::EnableFirstSleep, 0xFFFFFFFFu, 0xFFFFFFFFu, "S50", "S50"},
+        {WriterType::DataFirstSpin, 0x80000000u, 0xFFFFFFFFu, "S50", "P1000000"},
+        {WriterType::DataFirstSleep, 60000, 3600000, "S50", "S50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.type)) + " " + std::to_string(c.control));
+        LoggingPort port;
+        ScopedService<platform::PortIo> bus(port);
+        ScopedService<platform::Clock> time(port);
+        std::unique_ptr<PortWriter> writer = MakeWriter(c.type);
+        writer->SetPorts(kBase);
+        writer->SetDelays(c.control, c.data);
+        writer->WriteCommand(0x01);
+        EXPECT_EQ(port.log.back(), c.command);
+        writer->WriteData(0x41);
+        EXPECT_EQ(port.log.back(), c.data1);
+    }
+
+    LoggingPort port;
+    ScopedService<platform::PortIo> bus(port);
+    ScopedService<platform::Clock> time(port);
+    EnableFirstBusyWriter busy;
+    busy.SetPorts(kBase);
+    busy.SetDelays(100, 100);
+    busy.WriteData(0x41);
+    EXPECT_EQ(port.Joined(), "C28 R C0E D41 C0F");
+}
+
+TEST(WriterTest, TheBusyWaitPollsWhileTheFlagIsSetButIsBounded) {
+    for (WriterType type : {WriterType::EnableFirstBusy, WriterType::DataFirstBusy}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        LoggingPort port;
+        ScopedService<platform::PortIo> bus(port);
+        ScopedService<platform::Clock> time(port);
+        std::unique_ptr<PortWriter> writer = MakeWriter(type);
+        writer->SetPorts(kBase);
+
+        // A flag that never clears: the first wait gives up after 5 ms, and the byte goes out.
+        port.answer = 0xFF;
+        uint64_t start = port.clock.NowMicros();
+        writer->WriteData(0x41);
+        const uint64_t first = port.clock.NowMicros() - start;
+        EXPECT_GE(first, 5000u);
+        EXPECT_LT(first, 5100u);
+        EXPECT_EQ(port.log[port.log.size() - (type == WriterType::EnableFirstBusy ? 2 : 4)], "D41");
+
+        // From then on the panel counts as not answering: 50 us per byte.
+        start = port.clock.NowMicros();
+        writer->WriteData(0x42);
+        const uint64_t next = port.clock.NowMicros() - start;
+        EXPECT_GE(next, 50u);
+        EXPECT_LT(next, 100u);
+
+        // Once the flag reads clear again, a byte costs one read.
+        port.answer = 0x7F;  // D7 clear; the other lines do not matter
+        port.log.clear();
+        writer->WriteData(0x43);
+        writer->WriteData(0x44);
+        port.answer = 0x80;
+        start = port.clock.NowMicros();
+        writer->WriteData(0x45);
+        EXPECT_GE(port.clock.NowMicros() - start, 5000u);  // the full wait is back
+    }
+}
+
+}  // namespace
+}  // namespace dotmq
