@@ -6,7 +6,8 @@
 //   2. Windows NT family: the port driver library inpout32.dll (its Inp32 and Out32);
 //   3. Windows 9x: the processor's in and out instructions (never on the NT family, where they
 //      would fault);
-//   4. Linux: a ppdev device, or the processor's instructions after ioperm (see OpenPortIo);
+//   4. Linux: a ppdev device, or when asked the processor's instructions after ioperm (see
+//      OpenPortIo);
 //   5. none: every read gives 0xFF and writes go nowhere, as on a machine without a port, so a
 //      probe reports no parallel port.
 // No back end may crash the player. Called by one thread at a time (the one that drives the
@@ -42,11 +43,12 @@ enum class PortIoBackEnd {
 // the earlier back end go.
 //
 // Linux: the environment variable DOTMQ_PARPORT picks the back end. Unset or empty: the ppdev
-// device /dev/parport0, else the processor's instructions where ioperm allows them, else none.
-// A device path (such as /dev/parport1): that ppdev device, else none. "ioperm": the
-// instructions only, else none. "none": none. A ppdev device serves the three registers from
-// `base`; it cannot reach the ECR, which then reads 0xFF (so a probe finds none), and every
-// other address reads 0xFF.
+// device /dev/parport0, else none. A device path (such as /dev/parport1): that ppdev device,
+// else none. "ioperm": the processor's instructions on the port's registers, where the kernel
+// grants them (x86, a privileged process), else none; they are never used unasked, since they
+// reach whatever hardware answers at the address. "none": none. A ppdev device serves the three
+// registers from `base`; it cannot reach the ECR, which then reads 0xFF (so a probe finds none),
+// and every other address reads 0xFF.
 PortIoBackEnd OpenPortIo(uint16_t base);
 
 }  // namespace dotmq::platform

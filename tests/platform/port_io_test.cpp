@@ -1,6 +1,7 @@
 // Which port I/O back end serves, natively, and what a program sees through it.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <ostream>
 #include <string>
@@ -15,14 +16,18 @@ constexpr uint16_t kBase = 0x378;
 // Data, status, control and the ECR of the port at kBase, and an address beside them.
 constexpr uint16_t kAddresses[] = {kBase, kBase + 1, kBase + 2, kBase + 0x402, 0x3BC};
 
-// Sets DOTMQ_PARPORT for one test and puts the old value back afterwards.
+// Sets (null: unsets) DOTMQ_PARPORT for one test and puts the old value back afterwards.
 class ParportChoice {
   public:
     explicit ParportChoice(const char* value) {
         const char* old = getenv(kName);
         hadOld_ = old != nullptr;
         old_ = hadOld_ ? old : "";
-        setenv(kName, value, 1);
+        if (value != nullptr) {
+            setenv(kName, value, 1);
+        } else {
+            unsetenv(kName);
+        }
     }
     ~ParportChoice() {
         // Let go of whatever the test chose, then put the variable back.
@@ -58,7 +63,9 @@ struct NoPortCase {
     const char* choice;  // DOTMQ_PARPORT
 };
 
-void PrintTo(const NoPortCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const NoPortCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PortIoWithoutAPort : public testing::TestWithParam<NoPortCase> {};
 
@@ -76,6 +83,16 @@ INSTANTIATE_TEST_SUITE_P(Choices, PortIoWithoutAPort,
                          [](const testing::TestParamInfo<NoPortCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// Unasked, only the first ppdev device is tried: never the processor's own port instructions.
+TEST(PortIo, ByDefaultOnlyTheFirstPpdevDeviceIsTried) {
+    if (access("/dev/parport0", F_OK) == 0) {
+        GTEST_SKIP() << "this machine has /dev/parport0";
+    }
+    ParportChoice choice(nullptr);
+    EXPECT_EQ(OpenPortIo(kBase), PortIoBackEnd::None);
+    ExpectNoPort();
+}
 
 // An emulated bus put in force by a test wins over every system back end, and the system one
 // comes back when the guard goes.

@@ -204,8 +204,7 @@ PortIoBackEnd OpenPortIo(uint16_t base) {
     LetGo();
     const char* choice = std::getenv(kChoiceVariable);
     if (choice == nullptr || choice[0] == '\0') {
-        const PortIoBackEnd device = TryPpdev(kDefaultDevice, base);
-        return device != PortIoBackEnd::None ? device : TryInstructions(base);
+        return TryPpdev(kDefaultDevice, base);
     }
     if (std::strcmp(choice, kChooseNone) == 0) {
         return PortIoBackEnd::None;
