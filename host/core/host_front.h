@@ -1,0 +1,57 @@
+// What a scenario can do with the plug-in, the way a player does it.
+//
+// A front hosts the plug-in on one platform: it loads the library, owns the player window (whose
+// answers come from the PlayerModel) and the threads the callbacks run on, and notices every
+// message box the plug-in shows. Everything here is called from the player's main thread,
+// which keeps serving the player window while a callback runs elsewhere.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/vis_module.h"
+
+namespace dotmq::host {
+
+// The threads of a player that the plug-in meets.
+enum class HostThread {
+    Main,    // owns the player window, pumps its messages, calls Config
+    Plugin,  // calls Init, Render and Quit, and pumps messages of its own
+    Other,   // a thread the player did not make (one of the plug-in's own)
+};
+
+const char* HostThreadName(HostThread thread);
+
+// A message box as the front saw it on screen before closing it.
+struct SeenBox {
+    std::string caption;
+    std::string text;
+    bool ownedByPlayer = false;  // its owner is the player window
+    HostThread thread = HostThread::Other;
+};
+
+class HostFront {
+  public:
+    // Loads the plug-in library (counted: each load needs an Unload) and returns its header,
+    // or null with the reason in *error when the library or its export cannot be had.
+    virtual const VisHeader* Load(std::string* error) = 0;
+    virtual void Unload() = 0;
+
+    // Fills the module's player fields (player window, library instance, audio format) and
+    // calls Init on the plug-in thread; returns its result.
+    virtual int32_t Init(VisModule* module) = 0;
+    // Render and Quit on the plug-in thread, as after a successful Init.
+    virtual int32_t Render(VisModule* module) = 0;
+    virtual void Quit(VisModule* module) = 0;
+    // Config on the main thread; returns when the plug-in has returned.
+    virtual void Config(VisModule* module) = 0;
+
+    // The message boxes closed since the last call, in the order they appeared.
+    virtual std::vector<SeenBox> TakeBoxes() = 0;
+
+  protected:
+    ~HostFront() = default;
+};
+
+}  // namespace dotmq::host

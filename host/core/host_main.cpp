@@ -1,0 +1,51 @@
+#include "core/host_main.h"
+
+#include <cstdio>
+
+#include "core/report.h"
+#include "core/scenario.h"
+
+namespace dotmq::host {
+
+const char* HostThreadName(HostThread thread) {
+    switch (thread) {
+        case HostThread::Main:
+            return "main thread";
+        case HostThread::Plugin:
+            return "plug-in thread";
+        case HostThread::Other:
+            break;
+    }
+    return "another thread";
+}
+
+bool SetUpRun(int argc, char** argv, Options* options, PlayerModel* player, int* exitCode) {
+    std::string error;
+    if (!options->Parse(argc, argv, &error) ||
+        !options->Int("version", player->version, &player->version, &error)) {
+        std::printf("dotmq-host: %s\n", error.c_str());
+        PrintScenarios();
+        *exitCode = kExitUsage;
+        return false;
+    }
+    if (FindScenario(options->scenario()) == nullptr) {
+        std::printf("dotmq-host: no scenario \"%s\"\n", options->scenario().c_str());
+        PrintScenarios();
+        *exitCode = kExitUsage;
+        return false;
+    }
+    return true;
+}
+
+int RunScenario(const Options& options, PlayerModel& player, HostFront& front) {
+    const Scenario* scenario = FindScenario(options.scenario());
+    Report report;
+    report.Say("scenario: " + options.scenario());
+    report.Say("player version answer: " + Hex(player.version));
+    ScenarioContext context{front, player, options, report};
+    scenario->run(context);
+    report.Say(std::string(report.failed() ? "FAILED: " : "PASSED: ") + options.scenario());
+    return report.failed() ? kExitFailed : kExitPassed;
+}
+
+}  // namespace dotmq::host

@@ -1,0 +1,34 @@
+// A scenario: one thing a player does with the plug-in, and what it must see.
+//
+// Each scenario is a function in the table of scenarios.cpp; adding one is writing the function
+// and one line of the table. A scenario drives the front, sets the player's state and reports
+// what it saw; the run fails when any expectation failed.
+#pragma once
+
+#include "core/host_front.h"
+#include "core/options.h"
+#include "core/player_model.h"
+#include "core/report.h"
+
+namespace dotmq::host {
+
+struct ScenarioContext {
+    HostFront& front;
+    PlayerModel& player;
+    const Options& options;
+    Report& report;
+};
+
+struct Scenario {
+    const char* name;
+    const char* summary;  // one line for the usage text
+    void (*run)(ScenarioContext& context);
+};
+
+// The scenario called `name`, or null.
+const Scenario* FindScenario(const std::string& name);
+
+// Prints the usage text with every scenario's name and summary.
+void PrintScenarios();
+
+}  // namespace dotmq::host

@@ -1,0 +1,222 @@
+// The scenarios of the player simulator, and the table that names them.
+#include <cstdio>
+#include <string>
+
+#include "core/scenario.h"
+
+namespace dotmq::host {
+
+namespace {
+
+constexpr int32_t kModuleCount = 3;       // window, LCD panel, VFD panel
+constexpr int32_t kModuleListLimit = 64;  // a getter that never returns null stops here
+
+// What the plug-in tells the player about itself.
+constexpr int32_t kHeaderVersion = 0x101;
+constexpr const char* kDescription = "Dotmarquee v1.00";
+constexpr const char* kModuleDescriptions[kModuleCount] = {
+    "Window (LCD Simulation)",
+    "LCD Panel",
+    "Futaba VFD Panel",
+};
+constexpr int32_t kLatencyMs = 15;
+constexpr int32_t kDelayMs = 15;
+constexpr int32_t kSpectrumChannels = 2;
+constexpr int32_t kWaveformChannels = 1;
+
+// The boxes the plug-in shows.
+constexpr const char* kTooOldCaption = "Error";
+constexpr const char* kTooOldText = "Sorry, You must have Winamp 2.05 or later";
+constexpr const char* kConfigurationCaption = "Configuration";
+constexpr const char* kConfigurationText =
+    "Dotmarquee v1.00\n"
+    "Copyright 2026 the Dotmarquee developers\n"
+    "\n"
+    "See the Dotmarquee INI Guide for details\n"
+    "on configuring the display.\n"
+    "\n"
+    "By using this software, you agree that\n"
+    "you have read and understand the Legal\n"
+    "Notes in the vis_Dotmq.txt file\n";
+
+std::string ModuleName(int32_t index) {
+    return "module " + std::to_string(index);
+}
+
+// Loads the plug-in; null after reporting the failure.
+const VisHeader* LoadPlugin(ScenarioContext& context) {
+    std::string error;
+    const VisHeader* header = context.front.Load(&error);
+    if (header == nullptr) {
+        context.report.Fail("cannot load the plug-in: " + error);
+    }
+    return header;
+}
+
+// The module records, as the player lists them; null after reporting when there are fewer.
+VisModule* GetModuleOrFail(ScenarioContext& context, const VisHeader* header, int32_t index) {
+    VisModule* module = header->getModule(index);
+    if (module == nullptr) {
+        context.report.Fail(ModuleName(index) + ": the getter returned null");
+    }
+    return module;
+}
+
+// Checks that exactly the boxes of `expected` (one caption and text each, or none) were shown,
+// each owned by the player window and on `thread`.
+struct ExpectedBox {
+    const char* caption;
+    const char* text;
+};
+void ExpectBox(ScenarioContext& context, const std::string& during, const ExpectedBox* expected,
+               HostThread thread) {
+    const std::vector<SeenBox> boxes = context.front.TakeBoxes();
+    if (expected == nullptr) {
+        context.report.ExpectEqual(during + ": message boxes", 0,
+                                   static_cast<int64_t>(boxes.size()));
+        for (const SeenBox& box : boxes) {
+            context.report.Say("  unexpected box " + Quoted(box.caption) + ": " + Quoted(box.text));
+        }
+        return;
+    }
+    context.report.ExpectEqual(during + ": message boxes", 1, static_cast<int64_t>(boxes.size()));
+    if (boxes.empty()) {
+        return;
+    }
+    const SeenBox& box = boxes.front();
+    context.report.ExpectEqual(during + ": box caption", expected->caption, box.caption);
+    context.report.ExpectEqual(during + ": box text", expected->text, box.text);
+    context.report.ExpectTrue(during + ": box owned by the player window", box.ownedByPlayer);
+    context.report.ExpectEqual(during + ": box thread", HostThreadName(thread),
+                               HostThreadName(box.thread));
+}
+
+// The header and the module list, as the player's preferences list reads them: twice, the
+// library loaded again in between.
+void ListModules(ScenarioContext& context) {
+    Report& report = context.report;
+    const VisHeader* header = LoadPlugin(context);
+    if (header == nullptr) {
+        return;
+    }
+    report.ExpectEqual("header version", Hex(kHeaderVersion), Hex(header->version));
+    report.ExpectEqual("header description", kDescription,
+                       header->description != nullptr ? header->description : "(null)");
+    int32_t count = 0;
+    while (count < kModuleListLimit && header->getModule(count) != nullptr) {
+        ++count;
+    }
+    report.ExpectEqual("modules listed before null", kModuleCount, count);
+    for (int32_t index = 0; index < count && index < kModuleCount; ++index) {
+        const VisModule* module = header->getModule(index);
+        const std::string name = ModuleName(index);
+        report.ExpectEqual(name + " description", kModuleDescriptions[index],
+                           module->description != nullptr ? module->description : "(null)");
+        report.ExpectEqual(name + " latencyMs", kLatencyMs, module->latencyMs);
+        report.ExpectEqual(name + " delayMs", kDelayMs, module->delayMs);
+        report.ExpectEqual(name + " spectrumChannels", kSpectrumChannels, module->spectrumChannels);
+        report.ExpectEqual(name + " waveformChannels", kWaveformChannels, module->waveformChannels);
+        report.ExpectTrue(name + " has all four callbacks",
+                          module->Config != nullptr && module->Init != nullptr &&
+                              module->Render != nullptr && module->Quit != nullptr);
+    }
+    report.ExpectTrue("module -1 is null", header->getModule(-1) == nullptr);
+    report.ExpectTrue("module 3 is null", header->getModule(kModuleCount) == nullptr);
+
+    // The preferences list loads the library again while it is loaded: the same header.
+    const VisHeader* again = LoadPlugin(context);
+    if (again != nullptr) {
+        report.ExpectTrue("a second load gives the same header", again == header);
+        context.front.Unload();
+    }
+    context.front.Unload();
+}
+
+// Init of every module against the player as configured; `expected` is the box each Init must
+// show (or null for none) and `result` what it must return. A module whose Init returned 0 is
+// ended with Quit, as the player does.
+void InitEveryModule(ScenarioContext& context, const ExpectedBox* expected, int32_t result) {
+    const VisHeader* header = LoadPlugin(context);
+    if (header == nullptr) {
+        return;
+    }
+    for (int32_t index = 0; index < kModuleCount; ++index) {
+        VisModule* module = GetModuleOrFail(context, header, index);
+        if (module == nullptr) {
+            continue;
+        }
+        const std::string during = ModuleName(index) + " Init";
+        const int32_t returned = context.front.Init(module);
+        context.report.ExpectEqual(during + " result", result, returned);
+        ExpectBox(context, during, expected, HostThread::Plugin);
+        if (returned == 0) {
+            context.front.Quit(module);
+        }
+    }
+    context.front.Unload();
+}
+
+void InitOldPlayer(ScenarioContext& context) {
+    const ExpectedBox box{kTooOldCaption, kTooOldText};
+    InitEveryModule(context, &box, 1);
+}
+
+// No module has a device yet, so there is no current display: Init refuses without a box.
+void InitWithoutDevice(ScenarioContext& context) {
+    InitEveryModule(context, nullptr, 1);
+}
+
+// Config of every module, with no display run, on the main thread; the player loads the library
+// again for it.
+void ShowConfiguration(ScenarioContext& context) {
+    const VisHeader* header = LoadPlugin(context);
+    if (header == nullptr) {
+        return;
+    }
+    const ExpectedBox box{kConfigurationCaption, kConfigurationText};
+    for (int32_t index = 0; index < kModuleCount; ++index) {
+        VisModule* module = GetModuleOrFail(context, header, index);
+        if (module == nullptr || LoadPlugin(context) == nullptr) {
+            continue;
+        }
+        context.front.Config(module);
+        ExpectBox(context, ModuleName(index) + " Config", &box, HostThread::Main);
+        context.front.Unload();
+    }
+    context.front.Unload();
+}
+
+const Scenario kScenarios[] = {
+    {"header", "the header and the module list, read twice like a preferences list", ListModules},
+    {"init-old-player", "Init of each module shows the too-old box and returns 1 (use version=)",
+     InitOldPlayer},
+    {"init-without-device", "Init of each module returns 1 without a box (no device exists)",
+     InitWithoutDevice},
+    {"config", "Config of each module shows the configuration box on the main thread",
+     ShowConfiguration},
+};
+
+}  // namespace
+
+const Scenario* FindScenario(const std::string& name) {
+    for (const Scenario& scenario : kScenarios) {
+        if (name == scenario.name) {
+            return &scenario;
+        }
+    }
+    return nullptr;
+}
+
+void PrintScenarios() {
+    std::printf(
+        "usage: dotmq-host SCENARIO [name=value ...]\n"
+        "  plugin=PATH   the library to load (default: vis_Dotmq.dll beside the program)\n"
+        "  version=N     the player's answer to the version query (default 0x%x)\n"
+        "scenarios:\n",
+        static_cast<unsigned>(kDefaultVersion));
+    for (const Scenario& scenario : kScenarios) {
+        std::printf("  %-20s %s\n", scenario.name, scenario.summary);
+    }
+}
+
+}  // namespace dotmq::host

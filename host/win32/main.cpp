@@ -1,0 +1,22 @@
+// dotmq-host.exe: the player simulator as a Win32 program.
+#include <cstdio>
+
+#include "core/host_main.h"
+#include "win32/win32_front.h"
+
+int main(int argc, char** argv) {
+    using namespace dotmq::host;
+    Options options;
+    PlayerModel player;
+    int exitCode = kExitPassed;
+    if (!SetUpRun(argc, argv, &options, &player, &exitCode)) {
+        return exitCode;
+    }
+    Win32Front front(player);
+    std::string error;
+    if (!front.Start(options.Text("plugin", ""), &error)) {
+        std::printf("dotmq-host: %s\n", error.c_str());
+        return kExitHostBroken;
+    }
+    return RunScenario(options, player, front);
+}

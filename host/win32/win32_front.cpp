@@ -1,0 +1,320 @@
+#include "win32/win32_front.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/host_main.h"
+
+namespace dotmq::host {
+
+namespace {
+
+constexpr const char* kWindowClass = "DotmqHostPlayer";
+constexpr const char* kWindowTitle = "Dotmarquee host player";
+constexpr const char* kPluginFileName = "vis_Dotmq.dll";
+constexpr const char* kHeaderExport = "winampVisGetHeader";
+constexpr const char* kDialogClass = "#32770";  // the system's class of dialogs and message boxes
+constexpr UINT kRunCall = WM_APP + 1;           // thread message: lParam is the Call to run
+constexpr DWORD kWatchPeriodMs = 10;            // how often the watcher looks for boxes
+constexpr int32_t kAudioRate = 44100;           // the format the player says it plays
+constexpr int32_t kAudioChannels = 2;
+
+using GetHeaderFunction = VisHeader*(__cdecl*)();
+
+std::string ReadWindowText(HWND window) {
+    const int length = GetWindowTextLengthA(window);
+    std::string text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
+    const int got = GetWindowTextA(window, &text[0], length + 1);
+    text.resize(static_cast<size_t>(got > 0 ? got : 0));
+    return text;
+}
+
+std::string ClassOf(HWND window) {
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+// The message text of a box: its static control with text (the icon is a static without).
+BOOL CALLBACK FindBoxText(HWND child, LPARAM out) {
+    if (lstrcmpiA(ClassOf(child).c_str(), "Static") == 0) {
+        std::string text = ReadWindowText(child);
+        if (!text.empty()) {
+            *reinterpret_cast<std::string*>(out) = text;
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+// The folder of this program, with its trailing backslash.
+std::string ProgramFolder() {
+    char name[MAX_PATH] = "";
+    const DWORD length = GetModuleFileNameA(nullptr, name, sizeof name);
+    std::string path(name, length < sizeof name ? length : 0);
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+// One callback to run on the plug-in thread.
+struct Win32Front::Call {
+    VisModuleIntCallback intCallback = nullptr;
+    VisModuleCallback callback = nullptr;
+    VisModule* module = nullptr;
+    int32_t result = 0;
+    HANDLE done = nullptr;
+};
+
+Win32Front::Win32Front(PlayerModel& player) : player_(player) {
+    InitializeCriticalSection(&boxesLock_);
+}
+
+Win32Front::~Win32Front() {
+    if (pluginThread_ != nullptr) {
+        PostThreadMessageA(pluginThreadId_, WM_QUIT, 0, 0);
+        WaitForSingleObject(pluginThread_, INFINITE);
+        CloseHandle(pluginThread_);
+    }
+    if (watcher_ != nullptr) {
+        SetEvent(stopWatching_);
+        WaitForSingleObject(watcher_, INFINITE);
+        CloseHandle(watcher_);
+    }
+    while (loads_ > 0) {
+        Unload();
+    }
+    if (window_ != nullptr) {
+        DestroyWindow(window_);
+    }
+    for (HANDLE event : {pluginReady_, stopWatching_}) {
+        if (event != nullptr) {
+            CloseHandle(event);
+        }
+    }
+    DeleteCriticalSection(&boxesLock_);
+}
+
+bool Win32Front::Start(const std::string& pluginPath, std::string* error) {
+    startTick_ = GetTickCount();
+    mainThreadId_ = GetCurrentThreadId();
+    pluginPath_ = pluginPath.empty() ? ProgramFolder() + kPluginFileName : pluginPath;
+    // The plug-in finds its settings beside itself by the last backslash of its file name.
+    std::replace(pluginPath_.begin(), pluginPath_.end(), '/', '\\');
+
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = PlayerWindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    windowClass.lpszClassName = kWindowClass;
+    if (RegisterClassA(&windowClass) == 0) {
+        *error = "cannot register the player window class";
+        return false;
+    }
+    window_ =
+        CreateWindowExA(0, kWindowClass, kWindowTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                        CW_USEDEFAULT, 275, 116, nullptr, nullptr, windowClass.hInstance, this);
+    if (window_ == nullptr) {
+        *error = "cannot create the player window (is there a display?)";
+        return false;
+    }
+    ShowWindow(window_, SW_SHOWNOACTIVATE);
+
+    pluginReady_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    stopWatching_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    pluginThread_ = CreateThread(nullptr, 0, PluginThread, this, 0, &pluginThreadId_);
+    watcher_ = CreateThread(nullptr, 0, WatcherThread, this, 0, nullptr);
+    if (pluginReady_ == nullptr || stopWatching_ == nullptr || pluginThread_ == nullptr ||
+        watcher_ == nullptr) {
+        *error = "cannot start the plug-in and watcher threads";
+        return false;
+    }
+    WaitForSingleObject(pluginReady_, INFINITE);
+    std::printf("player window: %p, plug-in library: %s\n", static_cast<void*>(window_),
+                pluginPath_.c_str());
+    return true;
+}
+
+const VisHeader* Win32Front::Load(std::string* error) {
+    HMODULE library = LoadLibraryA(pluginPath_.c_str());
+    if (library == nullptr) {
+        *error =
+            "LoadLibraryA(" + pluginPath_ + ") failed with error " + std::to_string(GetLastError());
+        return nullptr;
+    }
+    // Through the generic function type, which any function pointer may be cast to and from.
+    auto getHeader = reinterpret_cast<GetHeaderFunction>(
+        reinterpret_cast<void (*)()>(GetProcAddress(library, kHeaderExport)));
+    if (getHeader == nullptr) {
+        FreeLibrary(library);
+        *error = std::string("the library has no export ") + kHeaderExport;
+        return nullptr;
+    }
+    library_ = library;
+    ++loads_;
+    const VisHeader* header = getHeader();
+    if (header == nullptr) {
+        *error = std::string(kHeaderExport) + " returned null";
+    }
+    return header;
+}
+
+void Win32Front::Unload() {
+    if (loads_ > 0 && FreeLibrary(library_) != 0 && --loads_ == 0) {
+        library_ = nullptr;
+    }
+}
+
+int32_t Win32Front::Init(VisModule* module) {
+    module->parentWindow = window_;
+    module->moduleInstance = library_;
+    module->audioRate = kAudioRate;
+    module->audioChannels = kAudioChannels;
+    Call call;
+    call.intCallback = module->Init;
+    call.module = module;
+    RunOnPluginThread(call);
+    return call.result;
+}
+
+int32_t Win32Front::Render(VisModule* module) {
+    Call call;
+    call.intCallback = module->Render;
+    call.module = module;
+    RunOnPluginThread(call);
+    return call.result;
+}
+
+void Win32Front::Quit(VisModule* module) {
+    Call call;
+    call.callback = module->Quit;
+    call.module = module;
+    RunOnPluginThread(call);
+}
+
+void Win32Front::Config(VisModule* module) {
+    module->parentWindow = window_;
+    module->moduleInstance = library_;
+    module->Config(module);
+}
+
+std::vector<SeenBox> Win32Front::TakeBoxes() {
+    // A box the plug-in closed must have been seen: give the watcher one more look first.
+    Sleep(2 * kWatchPeriodMs);
+    EnterCriticalSection(&boxesLock_);
+    std::vector<SeenBox> taken;
+    taken.swap(boxes_);
+    LeaveCriticalSection(&boxesLock_);
+    return taken;
+}
+
+void Win32Front::RunOnPluginThread(Call& call) {
+    call.done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    PostThreadMessageA(pluginThreadId_, kRunCall, 0, reinterpret_cast<LPARAM>(&call));
+    // The plug-in sends to the player window while it runs: keep serving it.
+    for (;;) {
+        const DWORD woke = MsgWaitForMultipleObjects(1, &call.done, FALSE, INFINITE, QS_ALLINPUT);
+        if (woke == WAIT_OBJECT_0) {
+            break;
+        }
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+    CloseHandle(call.done);
+}
+
+LRESULT CALLBACK Win32Front::PlayerWindowProc(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<Win32Front*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    intptr_t answer = 0;
+    if (self != nullptr && self->player_.Answer(message, wParam, lParam, &answer)) {
+        return answer;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+DWORD WINAPI Win32Front::PluginThread(LPVOID argument) {
+    auto* self = static_cast<Win32Front*>(argument);
+    MSG message;
+    PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // makes the queue
+    SetEvent(self->pluginReady_);
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (message.hwnd == nullptr && message.message == kRunCall) {
+            auto* call = reinterpret_cast<Call*>(message.lParam);
+            if (call->intCallback != nullptr) {
+                call->result = call->intCallback(call->module);
+            } else {
+                call->callback(call->module);
+            }
+            SetEvent(call->done);
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return 0;
+}
+
+DWORD WINAPI Win32Front::WatcherThread(LPVOID argument) {
+    auto* self = static_cast<Win32Front*>(argument);
+    while (WaitForSingleObject(self->stopWatching_, kWatchPeriodMs) == WAIT_TIMEOUT) {
+        self->WatchOnce();
+        if (GetTickCount() - self->startTick_ > kRunLimitMs) {
+            std::printf("FAIL: the scenario did not end within %lu ms\n",
+                        static_cast<unsigned long>(kRunLimitMs));
+            std::fflush(stdout);
+            TerminateProcess(GetCurrentProcess(), kExitFailed);
+        }
+    }
+    return 0;
+}
+
+void Win32Front::WatchOnce() {
+    // Forget boxes that have gone, so a new box with a reused handle is read again.
+    closing_.erase(std::remove_if(closing_.begin(), closing_.end(),
+                                  [](HWND box) { return IsWindow(box) == 0; }),
+                   closing_.end());
+    EnumWindows(NoteWindow, reinterpret_cast<LPARAM>(this));
+}
+
+BOOL CALLBACK Win32Front::NoteWindow(HWND window, LPARAM argument) {
+    auto* self = reinterpret_cast<Win32Front*>(argument);
+    DWORD process = 0;
+    const DWORD thread = GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId() || IsWindowVisible(window) == 0 ||
+        ClassOf(window) != kDialogClass ||
+        std::find(self->closing_.begin(), self->closing_.end(), window) != self->closing_.end()) {
+        return TRUE;
+    }
+    SeenBox box;
+    box.caption = ReadWindowText(window);
+    EnumChildWindows(window, FindBoxText, reinterpret_cast<LPARAM>(&box.text));
+    box.ownedByPlayer = GetWindow(window, GW_OWNER) == self->window_;
+    box.thread = self->ThreadOf(thread);
+    std::printf("message box on the %s: %s\n", HostThreadName(box.thread), box.caption.c_str());
+    std::fflush(stdout);
+    EnterCriticalSection(&self->boxesLock_);
+    self->boxes_.push_back(box);
+    LeaveCriticalSection(&self->boxesLock_);
+    self->closing_.push_back(window);
+    PostMessageA(window, WM_COMMAND, IDOK, 0);
+    return TRUE;
+}
+
+HostThread Win32Front::ThreadOf(DWORD threadId) const {
+    if (threadId == mainThreadId_) {
+        return HostThread::Main;
+    }
+    return threadId == pluginThreadId_ ? HostThread::Plugin : HostThread::Other;
+}
+
+}  // namespace dotmq::host
