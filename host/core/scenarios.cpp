@@ -186,6 +186,50 @@ void ShowConfiguration(ScenarioContext& context) {
     context.front.Unload();
 }
 
+// A display run on one panel module as a player runs it: Init, one Render, Quit, unload. What
+// the panel showed is for the caller to read from the emulated hardware (our inpout32.dll and
+// its screen log). Options: module= (1 the LCD panel, 2 the VFD panel; default 2); box= the
+// text of the one box that Init must show, with the caption of the LCD probe report (no box
+// when absent).
+constexpr const char* kProbeReportCaption = "LCD Initilize Result";  // so spelt by the plug-in
+
+void PanelRun(ScenarioContext& context) {
+    Report& report = context.report;
+    int32_t index = 2;
+    std::string error;
+    if (!context.options.Int("module", index, &index, &error)) {
+        report.Fail(error);
+        return;
+    }
+    const std::string expectedBox = context.options.Text("box", "");
+    const VisHeader* header = LoadPlugin(context);
+    if (header == nullptr) {
+        return;
+    }
+    VisModule* module = GetModuleOrFail(context, header, index);
+    if (module != nullptr) {
+        const std::string during = ModuleName(index) + " Init";
+        const int32_t returned = context.front.Init(module);
+        report.ExpectEqual(during + " result", 0, returned);
+        const std::vector<SeenBox> boxes = context.front.TakeBoxes();
+        for (const SeenBox& box : boxes) {
+            report.Say("  box " + Quoted(box.caption) + ": " + Quoted(box.text));
+        }
+        report.ExpectEqual(during + ": message boxes", expectedBox.empty() ? 0 : 1,
+                           static_cast<int64_t>(boxes.size()));
+        if (!expectedBox.empty() && !boxes.empty()) {
+            report.ExpectEqual(during + ": box caption", kProbeReportCaption,
+                               boxes.front().caption);
+            report.ExpectEqual(during + ": box text", expectedBox, boxes.front().text);
+        }
+        if (returned == 0) {
+            context.front.Render(module);
+            context.front.Quit(module);
+        }
+    }
+    context.front.Unload();
+}
+
 const Scenario kScenarios[] = {
     {"header", "the header and the module list, read twice like a preferences list", ListModules},
     {"init-old-player", "Init of each module shows the too-old box and returns 1 (use version=)",
@@ -194,6 +238,7 @@ const Scenario kScenarios[] = {
      InitWithoutDevice},
     {"config", "Config of each module shows the configuration box on the main thread",
      ShowConfiguration},
+    {"panel-run", "Init, Render and Quit of a panel module (module=1 or 2, box=TEXT)", PanelRun},
 };
 
 }  // namespace
