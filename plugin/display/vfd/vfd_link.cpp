@@ -1,5 +1,7 @@
 #include "display/vfd/vfd_link.h"
 
+#include <array>
+
 #include "platform/clock.h"
 #include "platform/port_io.h"
 #include "platform/service.h"
@@ -32,20 +34,18 @@ constexpr uint8_t kFirstPrintable = 0x20;   // codes below this are commands, no
 
 // Level bytes of the brightness command, for levels 0 to 3.
 constexpr uint8_t kBrightnessLevels[] = {
-    0x20,  // 25 %
-    0x40,  // 50 %
-    0x60,  // 75 %
-    0xFF,  // 100 %
+    0x20,  // level 0, the dimmest
+    0x40,  // level 1
+    0x60,  // level 2
+    0xFF,  // level 3, full brightness
 };
 
 constexpr int32_t kGlyphRows = 7;   // dot rows of a cell
 constexpr uint8_t kRowDots = 0x1F;  // the five dots of a row, bit value 16 leftmost
 
-}  // namespace
-
-std::array<uint8_t, 5> PackVfdGlyph(const uint8_t* rows) {
-    // Shift the 35 dots into a bit stream, most significant bit first, and cut it into bytes;
-    // the last byte's low five bits stay 0.
+// The five pattern bytes of a glyph: the dots shifted into a bit stream, most significant bit
+// first, and cut into bytes.
+std::array<uint8_t, 5> PackGlyph(const uint8_t* rows) {
     std::array<uint8_t, 5> bytes{};
     int32_t bit = 0;
     for (int32_t row = 0; row < kGlyphRows; ++row) {
@@ -57,6 +57,8 @@ std::array<uint8_t, 5> PackVfdGlyph(const uint8_t* rows) {
     }
     return bytes;
 }
+
+}  // namespace
 
 void VfdLink::SetPorts(uint16_t port) {
     dataPort = port;
@@ -125,7 +127,7 @@ void VfdLink::LoadGlyph(int32_t index, const uint8_t* rows) {
     }
     WriteByte(kDefineChar);
     WriteByte(static_cast<uint8_t>(kFirstUserCode + index));
-    for (uint8_t pattern : PackVfdGlyph(rows)) {
+    for (uint8_t pattern : PackGlyph(rows)) {
         WriteByte(pattern);
     }
 }

@@ -3,35 +3,29 @@
 //
 // Wiring (port register bits; the port inverts control bit 1 and status bit 7):
 //
-//   | Register bit      | Pin                 | Module signal                               |
-//   |-------------------|---------------------|---------------------------------------------|
-//   | data bits 0-7     | 2-9                 | D0-D7                                       |
-//   | control bit 1     | 14 (Auto Feed, inv.) | write strobe: control 0x02 pulls it low    |
-//   | control bits 0,2,3 | 1, 16, 17          | unused; held at 0 while writing             |
-//   | status bit 7      | 11 (Busy, inverted) | module busy: bit 7 = 0 while it is busy     |
+//   | Register bit       | Pin                  | Module signal                             |
+//   |--------------------|----------------------|-------------------------------------------|
+//   | data bits 0-7      | 2-9                  | D0-D7                                     |
+//   | control bit 1      | 14 (Auto Feed, inv.) | write strobe: control 0x02 pulls it low   |
+//   | control bits 0,2,3 | 1, 16, 17            | unused; held at 0 while writing           |
+//   | status bit 7       | 11 (Busy, inverted)  | module busy: bit 7 = 0 while it is busy   |
 //
 // Each byte goes out with a handshake instead of fixed delays: wait for ready, put the byte on
 // the data lines, pulse the strobe, and give the module a few status reads to raise Busy.
 //
-// A module that never shows ready (none connected, switched off, no port) must not hold the
-// panel's thread: the first byte that finds no ready within kReadyReads status reads marks the
-// module as silent, and while it is silent every byte looks at the status only once before it
-// goes out. As soon as the module shows ready again the full wait comes back; SetPorts also
-// brings it back, so each open gives the module its full chance. A dead panel therefore costs
+// A module that never shows ready (none connected, or switched off: the Busy line floats high) must
+// not hold the panel's thread: the first byte that finds no ready within kReadyReads status reads
+// marks the module as silent, and while it is silent every byte looks at the status only once
+// before it goes out. As soon as the module shows ready again the full wait comes back; SetPorts
+// also brings it back, so each open gives the module its full chance. A dead panel therefore costs
 // one long wait per open and a handful of port accesses per byte after it.
 //
 // Threads: none of its own; used by one thread at a time (the display's).
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 namespace dotmq {
-
-// The five pattern bytes of a 5 x 7 glyph as the module takes them: the 35 dots row by row,
-// top row first, each row's leftmost dot (bit value 16) first, most significant bit first,
-// then five 0 bits. Only the low 5 bits of rows 0 to 6 count.
-std::array<uint8_t, 5> PackVfdGlyph(const uint8_t* rows);
 
 class VfdLink {
   public:
@@ -59,14 +53,13 @@ class VfdLink {
     // Moves the write position to column + 40 x line (modulo 256), for lines 0 to 3; any other
     // line sends nothing.
     void Goto(int32_t column, int32_t line);
-    // Gives user character `index` (0 to 2) the glyph of rows 0 to 6; any other index sends
-    // nothing.
+    // Gives user character `index` (0 to 2) the glyph of rows 0 to 6 (low 5 bits each, bit value
+    // 16 the leftmost dot): the 35 dots go out row by row, top row first, most significant bit
+    // first, in five pattern bytes whose last five bits are 0. Any other index sends nothing.
     void LoadGlyph(int32_t index, const uint8_t* rows);
-    // Brightness level 0 to 3 (a quarter to full); any other level sends nothing.
+    // Brightness level 0 (dimmest) to 3 (brightest); any other level sends nothing.
     void SetBrightness(int32_t level);
     void SetAckWait(uint32_t count) { ackWait = count; }
-
-    uint32_t AckWait() const { return ackWait; }
 
   private:
     // Reads the status until the module shows ready, within the bound that applies now.
