@@ -36,7 +36,10 @@ run() {
     log=$dir/screens.txt
     echo "--- run $name: module $module, port ${DOTMQ_INPOUT_PORT:-default}," \
         "panel ${DOTMQ_INPOUT_PANEL:-default}"
-    DOTMQ_INPOUT_SCREENS=$(windows_path "$log") timeout 120 xvfb-run -a wine "$host" panel-run \
+    # Cases run side by side: each X server search starts at a random display number, so two
+    # runs seldom race for the same one.
+    DOTMQ_INPOUT_SCREENS=$(windows_path "$log") timeout 120 \
+        xvfb-run -a -n $((100 + RANDOM % 800)) wine "$host" panel-run \
         "plugin=$(windows_path "$dir/vis_Dotmq.dll")" "module=$module" "$@" \
         > "$dir/host.txt" 2>&1
     local status=$?
