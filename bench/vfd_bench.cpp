@@ -85,4 +85,3 @@ BENCHMARK(BM_VfdFullRedraw);
 }  // namespace
 }  // namespace dotmq
 
-BENCHMARK_MAIN();

@@ -51,7 +51,6 @@ void Hd44780::Write(bool rs, uint8_t byte, uint64_t nowNanos) {
     if (rs) {
         WriteRam(byte);
     } else {
-        ++instructions_;
         if (byte == kClearDisplay || (byte & ~1u) == kReturnHome) {
             takes = kClearHomeNanos;
         }
@@ -192,7 +191,9 @@ void Hd44780Panel::OnPins(const PortPins& pins, uint64_t nowNanos) {
             if (ReadSelected(last_)) {
                 controllers_[index].EndRead(DataSelected(last_), nowNanos);
             } else {
-                controllers_[index].Write(DataSelected(last_), bus, nowNanos);
+                Hd44780& controller = controllers_[index];
+                transfers.push_back({index, DataSelected(last_), bus, controller.Busy(nowNanos)});
+                controller.Write(DataSelected(last_), bus, nowNanos);
             }
         }
     }

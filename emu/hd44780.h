@@ -46,6 +46,8 @@ class Hd44780 {
 
     // Still executing the last instruction or RAM access.
     bool Busy(uint64_t nowNanos) const { return nowNanos < busyUntil_; }
+    // When the last instruction or RAM access ends (virtual nanoseconds).
+    uint64_t BusyUntil() const { return busyUntil_; }
     // A faulty panel whose busy flag always reads set; it still takes what it is sent when it
     // is really idle.
     void SetStuckBusy(bool stuck) { stuckBusy_ = stuck; }
@@ -62,7 +64,6 @@ class Hd44780 {
     uint8_t AddressCounter() const { return address_; }
 
     uint64_t LostWrites() const { return lostWrites_; }
-    uint64_t Instructions() const { return instructions_; }
 
   private:
     void Instruction(uint8_t byte);
@@ -84,7 +85,6 @@ class Hd44780 {
     uint64_t busyUntil_ = 0;
     bool stuckBusy_ = false;
     uint64_t lostWrites_ = 0;
-    uint64_t instructions_ = 0;
 
     static std::array<uint8_t, 128> MakeBlank();
 };
@@ -142,6 +142,15 @@ class Hd44780Panel final : public PortPeripheral {
     void SetStuckBusy(bool stuck);
     // Bytes lost on all controllers because they arrived while busy.
     uint64_t LostWrites() const;
+
+    // Every byte written to a controller, in order, taken or lost.
+    struct Transfer {
+        int32_t controller;  // 0 or 1
+        bool data;           // RS high: a RAM byte, else an instruction
+        uint8_t byte;
+        bool lost;  // arrived while the controller was busy
+    };
+    std::vector<Transfer> transfers;
 
   private:
     PanelLayout layout_;

@@ -11,7 +11,9 @@ int32_t Wrap(int32_t position, int32_t extent) {
     return wrapped < 0 ? wrapped + extent : wrapped;
 }
 
-int32_t AtLeastOne(int32_t extent) { return extent < 1 ? 1 : extent; }
+int32_t AtLeastOne(int32_t extent) {
+    return extent < 1 ? 1 : extent;
+}
 
 }  // namespace
 
@@ -32,7 +34,9 @@ Result CharDisplay::SetSize(int32_t newColumns, int32_t newLines) {
     return result;
 }
 
-Result CharDisplay::ClearLine(int32_t line) { return BlankCells(0, Wrap(line, lines), columns); }
+Result CharDisplay::ClearLine(int32_t line) {
+    return BlankCells(0, Wrap(line, lines), columns);
+}
 
 Result CharDisplay::ClearChars(int32_t column, int32_t line, int32_t count) {
     if (count < 1) {
@@ -118,9 +122,13 @@ Result CharDisplay::PutString(const char* text, int32_t translate) {
     return S_OK;
 }
 
-Result CharDisplay::DefineChar(int32_t, const uint8_t*) { return S_FALSE; }
+Result CharDisplay::DefineChar(int32_t, const uint8_t*) {
+    return S_FALSE;
+}
 
-Result CharDisplay::DeviceResize(int32_t, int32_t) { return S_OK; }
+Result CharDisplay::DeviceResize(int32_t, int32_t) {
+    return S_OK;
+}
 
 void CharDisplay::AdvanceCursor() {
     if (++cursorColumn >= columns) {

@@ -24,7 +24,7 @@
 namespace dotmq {
 
 class CharDisplay {
-public:
+  public:
     CharDisplay(const CharDisplay&) = delete;
     CharDisplay& operator=(const CharDisplay&) = delete;
 
@@ -75,7 +75,7 @@ public:
     int32_t CursorLine() const { return cursorLine; }
     uint8_t Translate(uint8_t code) const { return translation[code]; }
 
-protected:
+  protected:
     CharDisplay();
     ~CharDisplay() = default;
 
@@ -91,7 +91,7 @@ protected:
     int32_t cellWidth = 0;        // dot columns per cell
     uint8_t translation[256];     // device code for each character code; set by the constructors
 
-private:
+  private:
     // The blank that the clearing operations write: the device code of the space.
     uint8_t Blank() const { return translation[static_cast<uint8_t>(' ')]; }
     // Writes `count` blanks from (column, line) and puts the cursor back where it was.

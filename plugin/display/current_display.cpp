@@ -6,8 +6,12 @@ namespace {
 CharDisplay* current = nullptr;
 }
 
-CharDisplay* CurrentDisplay() { return current; }
+CharDisplay* CurrentDisplay() {
+    return current;
+}
 
-void SetCurrentDisplay(CharDisplay* display) { current = display; }
+void SetCurrentDisplay(CharDisplay* display) {
+    current = display;
+}
 
 }  // namespace dotmq

@@ -21,7 +21,7 @@ struct LocalTime {
 };
 
 class Clock {
-public:
+  public:
     // Gives up the processor for `ms` milliseconds.
     virtual void Sleep(uint32_t ms) = 0;
 
@@ -34,7 +34,7 @@ public:
 
     virtual LocalTime Now() = 0;
 
-protected:
+  protected:
     ~Clock() = default;
 };
 

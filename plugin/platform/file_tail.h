@@ -6,14 +6,14 @@
 namespace dotmq::platform {
 
 class FileTail {
-public:
+  public:
     // Reads the last `count` bytes of the file at `path` into `out`. The file is opened read-only
     // and shared for reading, so a player that has it open is not disturbed. False, with `out`
     // untouched, when the file cannot be opened, is shorter than `count` or the read comes up
     // short. Any thread may call.
     virtual bool ReadTail(const char* path, uint8_t* out, uint32_t count) = 0;
 
-protected:
+  protected:
     ~FileTail() = default;
 };
 

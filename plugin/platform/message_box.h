@@ -6,12 +6,12 @@
 namespace dotmq::platform {
 
 class MessageBoxes {
-public:
+  public:
     // Shows `text` under `caption` with an OK button only, owned by `owner` (may be null), and
     // returns when the user has closed it. Natively the text goes to standard error instead.
     virtual void Show(WindowHandle owner, const char* text, const char* caption) = 0;
 
-protected:
+  protected:
     ~MessageBoxes() = default;
 };
 

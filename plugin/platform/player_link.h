@@ -13,7 +13,7 @@
 namespace dotmq::platform {
 
 class PlayerLink {
-public:
+  public:
     // Sends `message` and waits at most `timeoutMs` for the answer (SendMessageTimeoutA with
     // SMTO_NORMAL). True, with the answer in *answer, when the player answered in time.
     virtual bool Query(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
@@ -23,16 +23,15 @@ public:
     // copied at once into `out`, at most capacity - 1 characters, and terminated; characters
     // past the capacity are never read. True when a text came back; false, with `out`
     // untouched, when the query failed or answered null.
-    virtual bool QueryText(WindowHandle window, uint32_t message, uintptr_t wParam,
-                           intptr_t lParam, uint32_t timeoutMs, char* out, size_t capacity) = 0;
+    virtual bool QueryText(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
+                           uint32_t timeoutMs, char* out, size_t capacity) = 0;
 
     // Sends `message` and waits for the answer however long it takes (SendMessageA).
     virtual intptr_t Send(WindowHandle window, uint32_t message, uintptr_t wParam,
                           intptr_t lParam) = 0;
 
     // Posts `message` without waiting (PostMessageA).
-    virtual void Post(WindowHandle window, uint32_t message, uintptr_t wParam,
-                      intptr_t lParam) = 0;
+    virtual void Post(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
 
     // The window's system menu as it stands (not reverted); null when it has none.
     virtual MenuHandle GetSystemMenu(WindowHandle window) = 0;
@@ -42,7 +41,7 @@ public:
     virtual uint32_t GetMenuState(MenuHandle menu, uint32_t command) = 0;
     static constexpr uint32_t kNoMenuItem = 0xFFFFFFFFu;
 
-protected:
+  protected:
     ~PlayerLink() = default;
 };
 

@@ -7,7 +7,9 @@ namespace dotmq::platform {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string Trim(const std::string& text) {
     size_t first = 0;
@@ -93,7 +95,8 @@ bool FindProfileValue(const char* path, const char* section, const char* key, st
         if (!SameName(name, key)) {
             continue;
         }
-        *value = equals == std::string::npos ? std::string() : Unquote(Trim(text.substr(equals + 1)));
+        *value =
+            equals == std::string::npos ? std::string() : Unquote(Trim(text.substr(equals + 1)));
         found = true;
     }
     std::fclose(file);

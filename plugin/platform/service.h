@@ -33,7 +33,7 @@ T& Service() {
 // Puts `replacement` in force for T while the guard lives; guards nest.
 template <class T>
 class ScopedService {
-public:
+  public:
     explicit ScopedService(T& replacement) : previous_(detail::OverrideSlot<T>()) {
         detail::OverrideSlot<T>() = &replacement;
     }
@@ -41,7 +41,7 @@ public:
     ScopedService(const ScopedService&) = delete;
     ScopedService& operator=(const ScopedService&) = delete;
 
-private:
+  private:
     T* previous_;
 };
 

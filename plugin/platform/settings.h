@@ -11,7 +11,7 @@
 namespace dotmq::platform {
 
 class Settings {
-public:
+  public:
     // An optional minus sign and decimal digits; characters after the number are ignored, a value
     // that does not begin with a number reads 0, a missing key or an empty value gives `fallback`.
     virtual int32_t ReadInt(const char* section, const char* key, int32_t fallback,
@@ -20,10 +20,10 @@ public:
     // Copies the value (or `fallback` when the key is missing) into `out`, cut to size - 1
     // characters and always zero-terminated when size is at least 1. Returns the number of
     // characters stored, without the terminator.
-    virtual uint32_t ReadText(const char* section, const char* key, const char* fallback,
-                              char* out, uint32_t size, const char* path) = 0;
+    virtual uint32_t ReadText(const char* section, const char* key, const char* fallback, char* out,
+                              uint32_t size, const char* path) = 0;
 
-protected:
+  protected:
     ~Settings() = default;
 };
 

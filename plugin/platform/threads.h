@@ -25,7 +25,7 @@ enum class WaitResult {
 using ThreadBody = uint32_t (*)(void* context);
 
 class Threads {
-public:
+  public:
     // A manual-reset event, not set; null when the system refuses one.
     virtual EventHandle MakeEvent() = 0;
     virtual void SetEvent(EventHandle event) = 0;
@@ -42,14 +42,14 @@ public:
     virtual void Terminate(ThreadHandle thread, uint32_t exitCode) = 0;
     virtual void CloseThread(ThreadHandle thread) = 0;
 
-protected:
+  protected:
     ~Threads() = default;
 };
 
 // A lock that the same thread may take again (a critical section). It must be initialised
 // before use and deleted after its last use; the object itself can live for the whole process.
 class Lock {
-public:
+  public:
     Lock() = default;
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
@@ -59,19 +59,19 @@ public:
     void Enter();
     void Leave();
 
-private:
+  private:
     alignas(16) unsigned char storage_[64];
 };
 
 // Holds a lock for the scope.
 class LockGuard {
-public:
+  public:
     explicit LockGuard(Lock& lock) : lock_(lock) { lock_.Enter(); }
     ~LockGuard() { lock_.Leave(); }
     LockGuard(const LockGuard&) = delete;
     LockGuard& operator=(const LockGuard&) = delete;
 
-private:
+  private:
     Lock& lock_;
 };
 

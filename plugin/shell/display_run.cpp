@@ -86,6 +86,8 @@ void DOTMQ_CDECL EndDisplayRun(VisModule*) {
     }
 }
 
-platform::Lock& VisLock() { return Run().visLock; }
+platform::Lock& VisLock() {
+    return Run().visLock;
+}
 
 }  // namespace dotmq

@@ -7,6 +7,8 @@ namespace {
 PluginObjects objects;
 }  // namespace
 
-PluginObjects& Objects() { return objects; }
+PluginObjects& Objects() {
+    return objects;
+}
 
 }  // namespace dotmq

@@ -18,7 +18,9 @@ int32_t ReadInt(const char* section, const char* key, int32_t fallback, const ch
 }
 
 // Values from 1 to `last` stand; anything else means 0.
-int32_t OneToOrZero(int32_t value, int32_t last) { return value >= 1 && value <= last ? value : 0; }
+int32_t OneToOrZero(int32_t value, int32_t last) {
+    return value >= 1 && value <= last ? value : 0;
+}
 
 }  // namespace
 

@@ -19,13 +19,19 @@ char settingsPath[kSettingsPathSize] = "";
 
 }  // namespace
 
-const char* SettingsPath() { return settingsPath; }
+const char* SettingsPath() {
+    return settingsPath;
+}
 
 void ComputeSettingsPath(platform::ModuleHandle module) {
     char name[kSettingsPathSize];
     platform::Service<platform::ModuleFile>().GetFileName(module, name, kModuleNameLimit);
-    char* slash = std::strrchr(name, '\\');
-    size_t folderLength = slash != nullptr ? static_cast<size_t>(slash - name) + 1 : 0;
+    // Windows names folders with backslashes; the native build's module names use slashes.
+    const char* backslash = std::strrchr(name, '\\');
+    const char* slash = std::strrchr(name, '/');
+    const char* separator =
+        slash != nullptr && (backslash == nullptr || slash > backslash) ? slash : backslash;
+    size_t folderLength = separator != nullptr ? static_cast<size_t>(separator - name) + 1 : 0;
     const size_t fileLength = std::strlen(kSettingsFileName);
     if (folderLength + fileLength >= kSettingsPathSize) {
         folderLength = kSettingsPathSize - 1 - fileLength;

@@ -14,9 +14,9 @@ constexpr uint32_t kSettingsPathSize = 260;  // bytes of the settings path, term
 // The full path of vis_Dotmq.ini beside the plug-in library.
 const char* SettingsPath();
 
-// Sets the settings path to the folder of `module`'s file (up to its last backslash) plus
-// "vis_Dotmq.ini"; a file name without a backslash gives "vis_Dotmq.ini" alone. A folder too
-// long for the path is cut so that the whole fits in kSettingsPathSize bytes.
+// Sets the settings path to the folder of `module`'s file (up to its last backslash, or slash
+// in the native build) plus "vis_Dotmq.ini"; a file name without one gives "vis_Dotmq.ini". A
+// folder too long for the path is cut so that the whole fits in kSettingsPathSize bytes.
 void ComputeSettingsPath(platform::ModuleHandle module);
 
 // The value of a hexadecimal key (digits, optionally behind 0x, at most 9 characters); a

@@ -48,8 +48,7 @@ static_assert(sizeof(void*) != 4 || sizeof(VisModule) == 2360, "module record is
 static_assert(sizeof(void*) != 4 || offsetof(VisModule, latencyMs) == 20, "latencyMs at 20");
 static_assert(sizeof(void*) != 4 || offsetof(VisModule, spectrumChannels) == 28,
               "spectrumChannels at 28");
-static_assert(sizeof(void*) != 4 || offsetof(VisModule, spectrumData) == 36,
-              "spectrumData at 36");
+static_assert(sizeof(void*) != 4 || offsetof(VisModule, spectrumData) == 36, "spectrumData at 36");
 static_assert(sizeof(void*) != 4 || offsetof(VisModule, waveformData) == 1188,
               "waveformData at 1188");
 static_assert(sizeof(void*) != 4 || offsetof(VisModule, Config) == 2340, "Config at 2340");

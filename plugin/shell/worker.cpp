@@ -6,14 +6,18 @@ namespace dotmq {
 
 namespace {
 
-constexpr uint32_t kStopWaitMs = 2500;    // how long a stopping tick may take to finish
+constexpr uint32_t kStopWaitMs = 2500;     // how long a stopping tick may take to finish
 constexpr uint32_t kForcedExitCode = 666;  // exit code of a worker ended by force
 
-platform::Threads& Threads() { return platform::Service<platform::Threads>(); }
+platform::Threads& Threads() {
+    return platform::Service<platform::Threads>();
+}
 
 }  // namespace
 
-void Worker::SetTickDelay(int32_t ms) { tickDelay_ = ms < 0 ? 0 : ms; }
+void Worker::SetTickDelay(int32_t ms) {
+    tickDelay_ = ms < 0 ? 0 : ms;
+}
 
 bool Worker::StartWorker() {
     if (workerThread_ != nullptr) {
@@ -44,10 +48,14 @@ void Worker::StopWorker() {
     stopEvent_ = nullptr;
 }
 
-uint32_t Worker::Run(void* self) { return static_cast<Worker*>(self)->WorkerLoop(); }
+uint32_t Worker::Run(void* self) {
+    return static_cast<Worker*>(self)->WorkerLoop();
+}
 
 uint32_t Worker::WorkerLoop() {
-    while (Threads().Wait(stopEvent_, static_cast<uint32_t>(tickDelay_.load())) ==
+    // The handle is taken once: StopWorker clears the member when it is done with the thread.
+    const platform::EventHandle stop = stopEvent_;
+    while (Threads().Wait(stop, static_cast<uint32_t>(tickDelay_.load())) ==
            platform::WaitResult::TimedOut) {
         tick_(context_);
     }

@@ -14,7 +14,7 @@
 namespace dotmq {
 
 class Worker {
-public:
+  public:
     using Tick = void (*)(void* context);
 
     Worker(Tick tick, void* context) : tick_(tick), context_(context) {}
@@ -36,7 +36,7 @@ public:
 
     bool IsRunning() const { return workerThread_ != nullptr; }
 
-private:
+  private:
     static uint32_t Run(void* self);
     uint32_t WorkerLoop();
 

@@ -168,7 +168,7 @@ TEST(CharDisplay, GettersStoreTheirFieldAndRefuseNull) {
 
 // A display with no definable characters keeps the base DefineChar.
 class PlainDisplay final : public CharDisplay {
-public:
+  public:
     Result DeviceWriteChar(uint8_t) override { return S_OK; }
     Result DeviceClear() override { return S_OK; }
     Result DeviceSetCursor(int32_t, int32_t) override { return S_OK; }

@@ -122,7 +122,9 @@ platform::EventHandle RecordingThreads::MakeEvent() {
     return real_.MakeEvent();
 }
 
-void RecordingThreads::SetEvent(platform::EventHandle event) { real_.SetEvent(event); }
+void RecordingThreads::SetEvent(platform::EventHandle event) {
+    real_.SetEvent(event);
+}
 
 platform::WaitResult RecordingThreads::Wait(platform::EventHandle event, uint32_t timeoutMs) {
     {
@@ -132,7 +134,9 @@ platform::WaitResult RecordingThreads::Wait(platform::EventHandle event, uint32_
     return real_.Wait(event, timeoutMs);
 }
 
-void RecordingThreads::CloseEvent(platform::EventHandle event) { real_.CloseEvent(event); }
+void RecordingThreads::CloseEvent(platform::EventHandle event) {
+    real_.CloseEvent(event);
+}
 
 platform::ThreadHandle RecordingThreads::StartThread(platform::ThreadBody body, void* context,
                                                      uint32_t* threadId) {
@@ -145,7 +149,7 @@ platform::ThreadHandle RecordingThreads::StartThread(platform::ThreadBody body, 
 
 bool RecordingThreads::Join(platform::ThreadHandle thread, uint32_t timeoutMs) {
     joins.push_back(timeoutMs);
-    return real_.Join(thread, timeoutMs);
+    return joinTimesOut ? false : real_.Join(thread, timeoutMs);
 }
 
 void RecordingThreads::Terminate(platform::ThreadHandle thread, uint32_t exitCode) {
@@ -153,7 +157,9 @@ void RecordingThreads::Terminate(platform::ThreadHandle thread, uint32_t exitCod
     real_.Terminate(thread, exitCode);
 }
 
-void RecordingThreads::CloseThread(platform::ThreadHandle thread) { real_.CloseThread(thread); }
+void RecordingThreads::CloseThread(platform::ThreadHandle thread) {
+    real_.CloseThread(thread);
+}
 
 std::vector<uint32_t> RecordingThreads::Waits() {
     std::lock_guard<std::mutex> hold(mutex_);

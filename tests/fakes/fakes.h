@@ -18,7 +18,7 @@ namespace dotmq::fakes {
 
 // Message boxes that only remember what they were asked to show.
 class RecordedMessageBoxes final : public platform::MessageBoxes {
-public:
+  public:
     struct Box {
         platform::WindowHandle owner;
         std::string text;
@@ -30,18 +30,18 @@ public:
 
 // A module file name set by the test.
 class InjectedModuleFile final : public platform::ModuleFile {
-public:
+  public:
     explicit InjectedModuleFile(std::string name) : name_(std::move(name)) {}
     uint32_t GetFileName(platform::ModuleHandle module, char* out, uint32_t size) override;
 
-private:
+  private:
     std::string name_;
 };
 
 // A player that answers from a script: each (lParam, wParam) query has an answer, a failure or
 // a time-out (which the fake does not wait out). Everything sent or posted is recorded.
 class ScriptedPlayer final : public platform::PlayerLink {
-public:
+  public:
     struct Call {
         uint32_t message;
         uintptr_t wParam;
@@ -71,7 +71,7 @@ public:
     std::vector<Call> Calls();
     std::vector<Call> Posts();
 
-private:
+  private:
     using Key = std::pair<intptr_t, uintptr_t>;
     std::mutex mutex_;
     std::map<Key, intptr_t> answers_;
@@ -83,11 +83,12 @@ private:
 // The system's threads, with every wait's time-out recorded and switches to make the event or
 // the thread fail to start.
 class RecordingThreads final : public platform::Threads {
-public:
+  public:
     RecordingThreads();
 
     bool failEvent = false;
     bool failThread = false;
+    bool joinTimesOut = false;  // Join answers "still running" at once
 
     platform::EventHandle MakeEvent() override;
     void SetEvent(platform::EventHandle event) override;
@@ -102,10 +103,10 @@ public:
     std::vector<uint32_t> Waits();
     int eventsMade = 0;
     int threadsStarted = 0;
-    std::vector<uint32_t> joins;      // time-outs of the joins
-    std::vector<uint32_t> forcedEnds; // exit codes of the forced ends
+    std::vector<uint32_t> joins;       // time-outs of the joins
+    std::vector<uint32_t> forcedEnds;  // exit codes of the forced ends
 
-private:
+  private:
     platform::Threads& real_;
     std::mutex mutex_;
     std::vector<uint32_t> waits_;
@@ -113,7 +114,7 @@ private:
 
 // A settings file in a fresh temporary folder, removed with the object.
 class TempSettingsFile {
-public:
+  public:
     explicit TempSettingsFile(const std::string& contents);
     ~TempSettingsFile();
     TempSettingsFile(const TempSettingsFile&) = delete;
@@ -123,7 +124,7 @@ public:
     const std::string& Folder() const { return folder_; }
     void Rewrite(const std::string& contents);
 
-private:
+  private:
     std::string folder_;
     std::string path_;
 };

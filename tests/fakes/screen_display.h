@@ -11,7 +11,7 @@
 namespace dotmq::fakes {
 
 class ScreenDisplay final : public CharDisplay {
-public:
+  public:
     ScreenDisplay();
 
     Result DefineChar(int32_t index, const uint8_t* rows) override;
@@ -33,7 +33,7 @@ public:
     Result resizeResult = S_OK;
     std::vector<uint8_t> refusedCodes;
 
-private:
+  private:
     std::vector<std::vector<uint8_t>> cells_;
     std::vector<std::vector<uint8_t>> glyphs_;
 };

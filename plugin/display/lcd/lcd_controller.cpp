@@ -109,6 +109,10 @@ void LcdSplitController::Goto(int32_t column, int32_t) {
     nextGlyphAddress = -1;
 }
 
+bool LcdSplitController::AddressRunsOn(int32_t column) const {
+    return column != 0 && column != kSplitColumns;
+}
+
 void LcdDualController::Initialize() {
     SendInitialization([this](uint8_t instruction) { writer->WriteCommand(instruction); });
     Wait(hd44780::kInitializeWaitMs);

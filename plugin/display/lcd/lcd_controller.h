@@ -30,6 +30,10 @@ class LcdController {
     virtual void Goto(int32_t column, int32_t line) = 0;
     // Loads custom character `index` (0-7) with the 8 bytes at `rows`; null loads nothing.
     virtual void LoadGlyph(int32_t index, const uint8_t* rows) = 0;
+    // Whether the address counter, after the character written in the cell before `column`,
+    // already points at `column` of the same line. Not at the start of a line: the counter
+    // runs on through DDRAM, not to the next line of the glass.
+    virtual bool AddressRunsOn(int32_t column) const { return column != 0; }
 
     // The writer the bytes go through (not owned; the display keeps it alive).
     void SetWriter(PortWriter* newWriter) { writer = newWriter; }
@@ -74,6 +78,8 @@ class Lcd20Controller final : public SingleLcdController {
 class LcdSplitController final : public SingleLcdController {
   public:
     void Goto(int32_t column, int32_t line) override;
+    // Column 8 is not where the counter goes after column 7 (0x08).
+    bool AddressRunsOn(int32_t column) const override;
 };
 
 // Two controllers (40 x 4 and the like): lines 0 and 1 on the first at 0x00 and 0x40, lines 2

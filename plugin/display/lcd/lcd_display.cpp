@@ -67,6 +67,12 @@ Result LcdDisplay::DeviceWriteChar(uint8_t code) {
     }
     controller->WriteChar(cursorLine, code);
     AdvanceCursor();
+    // The panel's counter runs on through DDRAM, which is not the next line of the glass (nor
+    // on a split panel the second half of the line): there the cursor's cell is addressed, so
+    // that a text running over a line end lands where the cursor says.
+    if (!controller->AddressRunsOn(cursorColumn)) {
+        controller->Goto(cursorColumn, cursorLine);
+    }
     return S_OK;
 }
 

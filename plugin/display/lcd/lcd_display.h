@@ -30,6 +30,9 @@ class LcdDisplay final : public CharDisplay {
     // Loads custom character 0-7 and puts the panel's address back at the cursor; any other
     // index is ignored. Always S_OK.
     Result DefineChar(int32_t index, const uint8_t* rows) override;
+    // Writes the code at the cursor and advances it; where the cursor moves to a cell that the
+    // panel's address counter does not run on to (a new line, the second half of a split
+    // panel), the panel is addressed there. Always S_OK.
     Result DeviceWriteChar(uint8_t code) override;
     Result DeviceClear() override;
     Result DeviceSetCursor(int32_t column, int32_t line) override;

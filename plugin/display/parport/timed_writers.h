@@ -6,6 +6,9 @@
 // the platform would take the largest sleep as endless. So each delay is held to a bound far
 // above what any HD44780 needs (its slowest instruction takes 1.52 ms): kMaxSleepMs for the
 // sleeps, kMaxSpinTurns for the spins. A wrong setting makes the panel slow, never frozen.
+//
+// A spin is the clock's Spin, a loop that really turns every time (its counter is volatile);
+// what a turn costs depends on the processor, a few nanoseconds on a current one.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +29,6 @@ class TimedWriter : public PortWriter {
     void WriteData2(uint8_t byte) override;
     // Both delays, each held to its bound.
     void SetDelays(uint32_t newControlDelay, uint32_t newDataDelay) override;
-
-    uint32_t ControlDelay() const { return controlDelay; }
-    uint32_t DataDelay() const { return dataDelay; }
 
   protected:
     explicit TimedWriter(uint32_t initialDataDelay) : dataDelay(initialDataDelay) {}

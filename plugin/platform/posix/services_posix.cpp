@@ -5,10 +5,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/file_tail.h"
@@ -26,7 +28,7 @@ namespace dotmq::platform {
 namespace {
 
 class PosixSettings final : public Settings {
-public:
+  public:
     int32_t ReadInt(const char* section, const char* key, int32_t fallback,
                     const char* path) override {
         return ReadProfileInt(section, key, fallback, path);
@@ -38,7 +40,7 @@ public:
 };
 
 class PosixClock final : public Clock {
-public:
+  public:
     void Sleep(uint32_t ms) override {
         timespec wait{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
         while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
@@ -138,8 +140,18 @@ void* RunThread(void* argument) {
     return nullptr;
 }
 
+// POSIX cannot end a thread by force: Terminate lets it go, and it runs on until it next waits.
+// So once any thread has been let go, closed events are not freed but left set and kept here:
+// a let-go thread that waits on one then sees it set and ends, instead of touching freed memory.
+std::atomic<bool> threadsLetGo{false};
+std::vector<EventObject*>& KeptEvents() {
+    static auto* kept = new std::vector<EventObject*>;  // never destroyed: a let-go thread may wait
+    return *kept;
+}
+pthread_mutex_t keptEventsMutex = PTHREAD_MUTEX_INITIALIZER;
+
 class PosixThreads final : public Threads {
-public:
+  public:
     EventHandle MakeEvent() override {
         auto* event = new (std::nothrow) EventObject;
         if (event == nullptr) {
@@ -170,6 +182,13 @@ public:
         return status == ETIMEDOUT ? WaitResult::TimedOut : WaitResult::Failed;
     }
     void CloseEvent(EventHandle event) override {
+        if (threadsLetGo.load()) {
+            SetEvent(event);
+            pthread_mutex_lock(&keptEventsMutex);
+            KeptEvents().push_back(event);
+            pthread_mutex_unlock(&keptEventsMutex);
+            return;
+        }
         pthread_mutex_destroy(&event->mutex);
         pthread_cond_destroy(&event->changed);
         delete event;
@@ -210,6 +229,7 @@ public:
         thread->detached = true;
         pthread_mutex_unlock(&thread->mutex);
         if (letGo) {
+            threadsLetGo = true;
             pthread_detach(thread->thread);
         }
     }
@@ -225,7 +245,7 @@ public:
 };
 
 class StandardErrorMessages final : public MessageBoxes {
-public:
+  public:
     void Show(WindowHandle, const char* text, const char* caption) override {
         std::fprintf(stderr, "%s: %s\n", caption != nullptr ? caption : "",
                      text != nullptr ? text : "");
@@ -235,7 +255,7 @@ public:
 // The native build has no module handles: a handle is taken as an address inside the module,
 // whose file the dynamic linker names.
 class PosixModuleFile final : public ModuleFile {
-public:
+  public:
     uint32_t GetFileName(ModuleHandle module, char* out, uint32_t size) override {
         if (out == nullptr || size == 0) {
             return 0;
@@ -259,7 +279,7 @@ public:
 
 // Natively no player runs unless a simulator installs itself: every query fails.
 class NoPlayer final : public PlayerLink {
-public:
+  public:
     bool Query(WindowHandle, uint32_t, uintptr_t, intptr_t, uint32_t, intptr_t*) override {
         return false;
     }
@@ -273,7 +293,7 @@ public:
 };
 
 class PosixFileTail final : public FileTail {
-public:
+  public:
     bool ReadTail(const char* path, uint8_t* out, uint32_t count) override {
         std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
         if (file == nullptr) {
@@ -302,9 +322,15 @@ void Lock::Initialize() {
     pthread_mutex_init(reinterpret_cast<pthread_mutex_t*>(storage_), &attributes);
     pthread_mutexattr_destroy(&attributes);
 }
-void Lock::Delete() { pthread_mutex_destroy(reinterpret_cast<pthread_mutex_t*>(storage_)); }
-void Lock::Enter() { pthread_mutex_lock(reinterpret_cast<pthread_mutex_t*>(storage_)); }
-void Lock::Leave() { pthread_mutex_unlock(reinterpret_cast<pthread_mutex_t*>(storage_)); }
+void Lock::Delete() {
+    pthread_mutex_destroy(reinterpret_cast<pthread_mutex_t*>(storage_));
+}
+void Lock::Enter() {
+    pthread_mutex_lock(reinterpret_cast<pthread_mutex_t*>(storage_));
+}
+void Lock::Leave() {
+    pthread_mutex_unlock(reinterpret_cast<pthread_mutex_t*>(storage_));
+}
 
 template <>
 Settings& SystemService<Settings>() {

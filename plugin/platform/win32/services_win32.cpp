@@ -18,7 +18,7 @@ namespace dotmq::platform {
 namespace {
 
 class Win32Settings final : public Settings {
-public:
+  public:
     int32_t ReadInt(const char* section, const char* key, int32_t fallback,
                     const char* path) override {
         return static_cast<int32_t>(GetPrivateProfileIntA(section, key, fallback, path));
@@ -33,7 +33,7 @@ public:
 };
 
 class Win32Clock final : public Clock {
-public:
+  public:
     void Sleep(uint32_t ms) override { ::Sleep(ms); }
     void Spin(int32_t iterations) override { SpinLoop(iterations); }
     uint64_t NowMicros() override {
@@ -74,7 +74,7 @@ DWORD WINAPI RunThread(LPVOID argument) {
 }
 
 class Win32Threads final : public Threads {
-public:
+  public:
     EventHandle MakeEvent() override {
         return reinterpret_cast<EventHandle>(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     }
@@ -92,7 +92,8 @@ public:
     void CloseEvent(EventHandle event) override { CloseHandle(reinterpret_cast<HANDLE>(event)); }
 
     ThreadHandle StartThread(ThreadBody body, void* context, uint32_t* threadId) override {
-        auto* start = static_cast<ThreadStart*>(HeapAlloc(GetProcessHeap(), 0, sizeof(ThreadStart)));
+        auto* start =
+            static_cast<ThreadStart*>(HeapAlloc(GetProcessHeap(), 0, sizeof(ThreadStart)));
         if (start == nullptr) {
             return nullptr;
         }
@@ -115,18 +116,20 @@ public:
     void Terminate(ThreadHandle thread, uint32_t exitCode) override {
         TerminateThread(reinterpret_cast<HANDLE>(thread), exitCode);
     }
-    void CloseThread(ThreadHandle thread) override { CloseHandle(reinterpret_cast<HANDLE>(thread)); }
+    void CloseThread(ThreadHandle thread) override {
+        CloseHandle(reinterpret_cast<HANDLE>(thread));
+    }
 };
 
 class Win32MessageBoxes final : public MessageBoxes {
-public:
+  public:
     void Show(WindowHandle owner, const char* text, const char* caption) override {
         MessageBoxA(static_cast<HWND>(owner), text, caption, MB_OK);
     }
 };
 
 class Win32ModuleFile final : public ModuleFile {
-public:
+  public:
     uint32_t GetFileName(ModuleHandle module, char* out, uint32_t size) override {
         if (out == nullptr || size == 0) {
             return 0;
@@ -140,7 +143,7 @@ public:
 };
 
 class Win32PlayerLink final : public PlayerLink {
-public:
+  public:
     bool Query(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
                uint32_t timeoutMs, intptr_t* answer) override {
         DWORD_PTR result = 0;
@@ -173,7 +176,8 @@ public:
     }
     intptr_t Send(WindowHandle window, uint32_t message, uintptr_t wParam,
                   intptr_t lParam) override {
-        return static_cast<intptr_t>(SendMessageA(static_cast<HWND>(window), message, wParam, lParam));
+        return static_cast<intptr_t>(
+            SendMessageA(static_cast<HWND>(window), message, wParam, lParam));
     }
     void Post(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) override {
         PostMessageA(static_cast<HWND>(window), message, wParam, lParam);
@@ -190,7 +194,7 @@ public:
 };
 
 class Win32FileTail final : public FileTail {
-public:
+  public:
     bool ReadTail(const char* path, uint8_t* out, uint32_t count) override {
         if (path == nullptr) {
             return false;
@@ -219,10 +223,18 @@ public:
 
 static_assert(sizeof(CRITICAL_SECTION) <= 64, "the lock's storage holds a critical section");
 
-void Lock::Initialize() { InitializeCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_)); }
-void Lock::Delete() { DeleteCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_)); }
-void Lock::Enter() { EnterCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_)); }
-void Lock::Leave() { LeaveCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_)); }
+void Lock::Initialize() {
+    InitializeCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_));
+}
+void Lock::Delete() {
+    DeleteCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_));
+}
+void Lock::Enter() {
+    EnterCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_));
+}
+void Lock::Leave() {
+    LeaveCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_));
+}
 
 template <>
 Settings& SystemService<Settings>() {

@@ -1,0 +1,166 @@
+// The LCD module's Init as the player calls it: section "LCD" of the settings file, the probe's
+// message box, and the start-up banner on the emulated panel.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/lcd/lcd_module.h"
+#include "emu/hd44780.h"
+#include "emu/parallel_port.h"
+#include "emu/virtual_clock.h"
+#include "fakes.h"
+#include "lcd_rig.h"
+#include "platform/service.h"
+#include "shell/display_run.h"
+#include "shell/plugin_entry.h"
+
+namespace dotmq {
+namespace {
+
+using platform::ScopedService;
+
+// The circled C of the banner's credit line, as the panel must show it.
+const std::vector<uint8_t> kCircledC = {0x0E, 0x11, 0x17, 0x19, 0x19, 0x17, 0x11, 0x0E};
+
+// A player, a settings file beside the "library", a card at `cardBase` with a 40 x 4
+// two-controller panel, and the screen as it stood during the banner.
+class LcdModuleTest : public testing::Test {
+  protected:
+    void Start(const std::string& lcdSection, uint16_t cardBase, bool stuckBusy,
+               emu::PortKind kind = emu::PortKind::Bidirectional) {
+        settings.Rewrite("[Panel]\nColumns=40\nLines=4\n[LCD]\n" + lcdSection);
+        port = std::make_unique<emu::EmulatedParallelPort>(clock, cardBase, kind);
+        port->Attach(&panel);
+        panel.SetStuckBusy(stuckBusy);
+        bus = std::make_unique<ScopedService<platform::PortIo>>(*port);
+        clock.OnSleep([this](uint32_t ms) {
+            if (ms == kBannerMs) {
+                for (int32_t line = 0; line < 4; ++line) {
+                    banner.push_back(panel.Line(line));
+                }
+                creditGlyph = panel.CellGlyph(13, 1);
+            }
+        });
+        module.moduleInstance = nullptr;
+        result = GetModule(1)->Init(&module);
+    }
+    void TearDown() override {
+        EndDisplayRun(&module);
+        clock.OnSleep(nullptr);
+    }
+
+    static constexpr uint32_t kBannerMs = 1975;
+    fakes::TempSettingsFile settings{""};
+    fakes::InjectedModuleFile moduleFile{settings.Folder() + "/vis_Dotmq.dll"};
+    fakes::ScriptedPlayer player;  // version 0x2090
+    fakes::RecordedMessageBoxes boxes;
+    emu::VirtualClock clock;
+    emu::Hd44780Panel panel{emu::PanelLayout::Dual(40, 4)};
+    std::unique_ptr<emu::EmulatedParallelPort> port;
+    std::unique_ptr<ScopedService<platform::PortIo>> bus;
+    ScopedService<platform::ModuleFile> useModuleFile{moduleFile};
+    ScopedService<platform::PlayerLink> usePlayer{player};
+    ScopedService<platform::MessageBoxes> useBoxes{boxes};
+    ScopedService<platform::Clock> useClock{clock};
+    VisModule module{};
+    int32_t result = -1;
+    std::vector<std::string> banner;
+    std::vector<uint8_t> creditGlyph;
+};
+
+TEST_F(LcdModuleTest, TheBannerStandsCentredOnAFortyByFourPanel) {
+    Start("", 0x378, false);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(boxes.boxes.empty());
+    ASSERT_EQ(banner.size(), 4u);
+    EXPECT_EQ(banner[0], std::string(15, ' ') + "Dotmarquee" + std::string(15, ' '));
+    EXPECT_EQ(banner[1], std::string(13, ' ') + "\x01 2026 Dotcrew" + std::string(13, ' '));
+    EXPECT_EQ(banner[2], std::string(40, ' '));
+    EXPECT_EQ(banner[3], std::string(40, ' '));
+    EXPECT_EQ(creditGlyph, kCircledC);
+    EXPECT_EQ(panel.LostWrites(), 0u);
+
+    EndDisplayRun(&module);  // ClearOnQuit: the panel is blank, the port stays set up
+    for (int32_t line = 0; line < 4; ++line) {
+        EXPECT_EQ(panel.Line(line), std::string(40, ' '));
+    }
+}
+
+enum class Banner { Shown, Dark, Either };
+
+struct InitCase {
+    const char* name;
+    const char* lcd;  // section "LCD"
+    uint16_t card;    // where the card answers
+    emu::PortKind kind;
+    bool stuckBusy;
+    const char* box;  // the ShowInit text, or null for no box
+    Banner banner;
+};
+
+class LcdModuleInitTest : public LcdModuleTest, public testing::WithParamInterface<InitCase> {};
+
+TEST_P(LcdModuleInitTest, TheRunStartsWhateverThePortAndSettings) {
+    const InitCase& c = GetParam();
+    Start(c.lcd, c.card, c.stuckBusy, c.kind);
+    EXPECT_EQ(result, 0);
+    if (c.box == nullptr) {
+        EXPECT_TRUE(boxes.boxes.empty());
+    } else {
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text, c.box);
+        EXPECT_EQ(boxes.boxes[0].caption, "LCD Initilize Result");
+        EXPECT_EQ(boxes.boxes[0].owner, nullptr);
+    }
+    ASSERT_EQ(banner.size(), 4u);
+    if (c.banner != Banner::Either) {
+        EXPECT_EQ(banner[0].find("Dotmarquee") == 15, c.banner == Banner::Shown) << banner[0];
+    }
+
+    // However the panel answers, the whole start-up takes little beyond its own sleeps.
+    uint64_t slept = 0;
+    for (uint32_t ms : clock.Sleeps()) {
+        slept += ms;
+    }
+    EXPECT_LT(clock.NowMicros() - slept * 1000, 100000u);
+    EndDisplayRun(&module);  // and Quit finishes
+}
+
+constexpr emu::PortKind kBidirectional = emu::PortKind::Bidirectional;
+const InitCase kInitCases[] = {
+    {"no Port key opens 0x378", "ShowInit=1\n", 0x378, kBidirectional, false,
+     "Bi-Directional Parallel Port Detected!", Banner::Shown},
+    {"Port 278", "Port=278\n", 0x278, kBidirectional, false, nullptr, Banner::Shown},
+    {"Port zz opens 0x378", "Port=zz\n", 0x378, kBidirectional, false, nullptr, Banner::Shown},
+    {"standard port with timed waits", "ShowInit=1\nControlDelay=2\nDataDelay=50000\n", 0x378,
+     emu::PortKind::Standard, false, "Standard Port Detected (Bi-Directional mode not detected).",
+     Banner::Shown},
+    {"no port answers", "ShowInit=1\n", 0x3BC, kBidirectional, false, "No Parallel Port Detected.",
+     Banner::Dark},
+    {"no port, ShowInit 0", "ShowInit=0\n", 0x3BC, kBidirectional, false, nullptr, Banner::Dark},
+    {"stuck busy flag falls back to a timed writer",
+     "ShowInit=1\nCompatibility=1\nControlDelay=2\nDataDelay=1\n", 0x378, kBidirectional, true,
+     "Bi-Directional Parallel Port Detected but busy flag was stuck high.", Banner::Shown},
+    // The panel is faulty; what it shows is its business, but the run must go on and end.
+    {"stuck busy flag with a busy-flag writer", "OpenMode=3\n", 0x378, kBidirectional, true,
+     nullptr, Banner::Either},
+    {"unknown OpenMode and Compatibility", "OpenMode=9\nCompatibility=7\n", 0x378, kBidirectional,
+     false, nullptr, Banner::Shown},
+    {"negative delays", "OpenMode=1\nControlDelay=-1\nDataDelay=-5\n", 0x378, kBidirectional, false,
+     nullptr, Banner::Shown},
+};
+
+INSTANTIATE_TEST_SUITE_P(Settings, LcdModuleInitTest, testing::ValuesIn(kInitCases),
+                         [](const testing::TestParamInfo<InitCase>& param) {
+                             std::string name;
+                             for (const char* p = param.param.name; *p != '\0'; ++p) {
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             }
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace dotmq

@@ -1,0 +1,110 @@
+#include "platform/profile_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fakes.h"
+
+namespace dotmq::platform {
+namespace {
+
+constexpr const char* kAwkwardFile =
+    "stray=before any section\n"
+    "[Panel]\n"
+    "Columns=16\n"
+    "  lines  =   2   \r\n"
+    "TickDelay=12abc\n"
+    "Negative=-7\n"
+    "Plus=+5\n"
+    "Word=abc\n"
+    "Empty=\n"
+    "Blanks=   \n"
+    "Hex=0x10\n"
+    "Double=\"  quoted  \"\n"
+    "Single='it''s'\n"
+    "Unmatched=\"open\n"
+    "Mixed=\"a'\n"
+    "Equals=a=b=c\n"
+    "Columns=99\n"
+    "NoEquals\n"
+    "[LCD]\n"
+    "Port=3bc\n"
+    "[panel]\n"
+    "Late=1\n";
+
+struct IntCase {
+    const char* section;
+    const char* key;
+    int32_t want;  // with a default of 1234
+};
+
+class ProfileInts : public testing::TestWithParam<IntCase> {};
+
+TEST_P(ProfileInts, ReadAsTheSystemReadsThem) {
+    fakes::TempSettingsFile file(kAwkwardFile);
+    const IntCase& c = GetParam();
+    EXPECT_EQ(ReadProfileInt(c.section, c.key, 1234, file.Path()), c.want)
+        << "[" << c.section << "] " << c.key;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ProfileInts,
+    testing::Values(IntCase{"Panel", "Columns", 16},    // the first of two keys counts
+                    IntCase{"PANEL", "LINES", 2},       // names match in any case
+                    IntCase{"Panel", "tickdelay", 12},  // trailing characters ignored
+                    IntCase{"Panel", "Negative", -7}, IntCase{"Panel", "Plus", 5},
+                    IntCase{"Panel", "Word", 0},       // not a number
+                    IntCase{"Panel", "Empty", 1234},   // empty: the default
+                    IntCase{"Panel", "Blanks", 1234},  // only blanks: empty
+                    IntCase{"Panel", "Hex", 0},        // decimal only
+                    IntCase{"Panel", "Missing", 1234},
+                    IntCase{"Panel", "Late", 1234},     // a second [panel] is not read
+                    IntCase{"Panel", "stray", 1234},    // keys before any section
+                    IntCase{"Vis", "Columns", 1234}));  // missing section
+
+struct TextCase {
+    const char* key;
+    const char* want;
+};
+
+class ProfileTexts : public testing::TestWithParam<TextCase> {};
+
+TEST_P(ProfileTexts, TrimmedAndUnquoted) {
+    fakes::TempSettingsFile file(kAwkwardFile);
+    char out[64];
+    const TextCase& c = GetParam();
+    const uint32_t length =
+        ReadProfileText("Panel", c.key, "fallback", out, sizeof out, file.Path());
+    EXPECT_STREQ(out, c.want) << c.key;
+    EXPECT_EQ(length, std::string(c.want).size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ProfileTexts,
+                         testing::Values(TextCase{"lines", "2"}, TextCase{"Double", "  quoted  "},
+                                         TextCase{"Single", "it''s"},
+                                         TextCase{"Unmatched", "\"open"}, TextCase{"Mixed", "\"a'"},
+                                         TextCase{"Equals", "a=b=c"}, TextCase{"Empty", ""},
+                                         TextCase{"NoEquals", ""},
+                                         TextCase{"Missing", "fallback"}));
+
+TEST(ProfileReader, LongValuesAreCutToTheBuffer) {
+    fakes::TempSettingsFile file("[Panel]\nLong=" + std::string(5000, 'x') + "\n");
+    char out[10];
+    EXPECT_EQ(ReadProfileText("Panel", "Long", "", out, sizeof out, file.Path()), 9u);
+    EXPECT_EQ(std::string(out), std::string(9, 'x'));
+    EXPECT_EQ(ReadProfileText("Panel", "Missing", "0123456789abc", out, sizeof out, file.Path()),
+              9u);
+    EXPECT_STREQ(out, "012345678");
+}
+
+TEST(ProfileReader, MissingFileGivesTheDefaults) {
+    char out[8];
+    EXPECT_EQ(ReadProfileInt("Panel", "Columns", 40, "/nonexistent/vis_Dotmq.ini"), 40);
+    EXPECT_EQ(ReadProfileText("Panel", "Name", "abc", out, sizeof out, "/nonexistent/x.ini"), 3u);
+    EXPECT_STREQ(out, "abc");
+    EXPECT_EQ(ReadProfileInt("Panel", "Columns", 40, nullptr), 40);
+}
+
+}  // namespace
+}  // namespace dotmq::platform

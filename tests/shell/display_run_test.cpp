@@ -1,0 +1,184 @@
+#include "shell/display_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "display/current_display.h"
+#include "emu/virtual_clock.h"
+#include "fakes.h"
+#include "platform/service.h"
+#include "screen_display.h"
+#include "shell/plugin_entry.h"
+#include "shell/settings_path.h"
+
+namespace dotmq {
+namespace {
+
+using platform::ScopedService;
+
+// A display run on a recording display, with the player, the clock, the threads, the message
+// boxes and the library's file name all faked; the settings file lies beside the "library".
+class DisplayRunTest : public testing::Test {
+  protected:
+    DisplayRunTest() {
+        module.parentWindow = reinterpret_cast<platform::WindowHandle>(0x4711);
+        ComputeSettingsPath(nullptr);
+        SetCurrentDisplay(&display);
+    }
+    ~DisplayRunTest() override {
+        EndDisplayRun(&module);
+        SetCurrentDisplay(nullptr);
+    }
+
+    bool HasText(const std::string& text) {
+        for (int32_t line = 0; line < display.Lines(); ++line) {
+            if (display.Line(line).find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    fakes::TempSettingsFile settings{"[Panel]\nColumns=20\nLines=2\n"};
+    fakes::InjectedModuleFile moduleFile{settings.Folder() + "/vis_Dotmq.dll"};
+    fakes::ScriptedPlayer player;
+    fakes::RecordedMessageBoxes boxes;
+    emu::VirtualClock clock;
+    fakes::RecordingThreads threads;
+    ScopedService<platform::ModuleFile> useModuleFile{moduleFile};
+    ScopedService<platform::PlayerLink> usePlayer{player};
+    ScopedService<platform::MessageBoxes> useBoxes{boxes};
+    ScopedService<platform::Clock> useClock{clock};
+    ScopedService<platform::Threads> useThreads{threads};
+    fakes::ScreenDisplay display;
+    VisModule module{};
+};
+
+TEST_F(DisplayRunTest, PlayersOlderThan205AreToldSo) {
+    struct Case {
+        intptr_t version;
+        bool tooOld;
+    };
+    const Case cases[] = {{8196, true}, {0, true}, {-1, true}, {8197, false}, {0x5066, false}};
+    for (const Case& c : cases) {
+        boxes.boxes.clear();
+        player.version = c.version;
+        EXPECT_EQ(StartDisplayRun(&module), c.tooOld ? 1 : 0) << c.version;
+        if (c.tooOld) {
+            ASSERT_EQ(boxes.boxes.size(), 1u);
+            EXPECT_EQ(boxes.boxes[0].text, "Sorry, You must have Winamp 2.05 or later");
+            EXPECT_EQ(boxes.boxes[0].caption, "Error");
+            EXPECT_EQ(boxes.boxes[0].owner, module.parentWindow);
+        } else {
+            EXPECT_TRUE(boxes.boxes.empty());
+        }
+        EndDisplayRun(&module);
+    }
+    EXPECT_EQ(threads.threadsStarted, 2);
+    // The version query is the plain message WM_USER with lParam 0.
+    EXPECT_EQ(player.Calls().front().message, 1024u);
+    EXPECT_EQ(player.Calls().front().lParam, 0);
+}
+
+TEST_F(DisplayRunTest, AnOldPlayerGetsNoBannerAndItsQuitIsHarmless) {
+    player.version = 8196;
+    display.log.clear();
+    EXPECT_EQ(StartDisplayRun(&module), 1);
+    EXPECT_TRUE(display.log.empty());
+    EXPECT_TRUE(clock.Sleeps().empty());
+    EndDisplayRun(&module);  // no lock was made, so none is deleted
+    EndDisplayRun(&module);
+}
+
+TEST_F(DisplayRunTest, WithoutACurrentDisplayNothingStarts) {
+    SetCurrentDisplay(nullptr);
+    EXPECT_EQ(StartDisplayRun(&module), 1);
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(threads.threadsStarted, 0);
+    // Until its device is built, a module's Init only computes the path and tries the run.
+    EXPECT_EQ(GetModule(0)->Init(&module), 1);
+    EndDisplayRun(&module);
+}
+
+TEST_F(DisplayRunTest, TheRunSizesTheDisplayShowsTheBannerAndTicksAtTheDelay) {
+    settings.Rewrite("[panel]\ncolumns=20\nLINES=2\ntickdelay=7\n");
+    EXPECT_EQ(StartDisplayRun(&module), 0);
+    EXPECT_EQ(display.Columns(), 20);
+    EXPECT_EQ(display.Lines(), 2);
+    EXPECT_EQ(clock.Sleeps(), std::vector<uint32_t>{1975});
+    EXPECT_FALSE(HasText("Dotmarquee"));  // the banner is cleared again
+    for (int i = 0; i < 2000 && threads.Waits().empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(threads.Waits().empty());
+    EXPECT_EQ(threads.Waits().front(), 7u);
+}
+
+TEST_F(DisplayRunTest, QuitClearsTheDisplayUnlessClearOnQuitIs0) {
+    struct Case {
+        const char* panel;
+        bool cleared;
+    };
+    const Case cases[] = {{"", true},
+                          {"ClearOnQuit=1\n", true},
+                          {"ClearOnQuit=0\n", false},
+                          {"clearonquit=-3\n", true}};
+    for (const Case& c : cases) {
+        settings.Rewrite(std::string("[Panel]\n") + c.panel);
+        ASSERT_EQ(StartDisplayRun(&module), 0);
+        display.SetCursor(0, 1);
+        display.PutString("last words", 0);
+        EndDisplayRun(&module);
+        EXPECT_EQ(HasText("last words"), !c.cleared) << c.panel;
+        EXPECT_EQ(display.CursorLine(), c.cleared ? 0 : 2 - 1) << c.panel;
+    }
+}
+
+TEST_F(DisplayRunTest, ClearOnQuitIsReadAtQuit) {
+    ASSERT_EQ(StartDisplayRun(&module), 0);
+    display.PutString("keep me", 0);
+    settings.Rewrite("[Panel]\nClearOnQuit=0\n");
+    EndDisplayRun(&module);
+    EXPECT_TRUE(HasText("keep me"));
+}
+
+TEST_F(DisplayRunTest, ASecondInitWithoutQuitLeavesTheRunningRunAlone) {
+    ASSERT_EQ(StartDisplayRun(&module), 0);
+    display.log.clear();
+    EXPECT_EQ(StartDisplayRun(&module), 1);
+    EXPECT_TRUE(display.log.empty());
+    EXPECT_EQ(threads.threadsStarted, 1);
+    EndDisplayRun(&module);
+    EXPECT_EQ(threads.joins, std::vector<uint32_t>{2500});
+    EXPECT_TRUE(threads.forcedEnds.empty());
+}
+
+TEST_F(DisplayRunTest, RunsInARowEachGetAFreshEventAndThread) {
+    for (int run = 0; run < 3; ++run) {
+        ASSERT_EQ(StartDisplayRun(&module), 0);
+        EndDisplayRun(&module);
+    }
+    EXPECT_EQ(threads.eventsMade, 3);
+    EXPECT_EQ(threads.threadsStarted, 3);
+}
+
+TEST_F(DisplayRunTest, AWorkerThatCannotStartFailsInitAfterTheBanner) {
+    threads.failThread = true;
+    EXPECT_EQ(StartDisplayRun(&module), 1);
+    EXPECT_EQ(clock.Sleeps(), std::vector<uint32_t>{1975});
+    EndDisplayRun(&module);  // still clears and releases
+    threads.failThread = false;
+    EXPECT_EQ(StartDisplayRun(&module), 0);
+}
+
+TEST_F(DisplayRunTest, NonsenseSizesNeitherCrashNorLeaveTheGrid) {
+    settings.Rewrite("[Panel]\nColumns=0\nLines=-2\nTickDelay=abc\n");
+    EXPECT_EQ(StartDisplayRun(&module), 0);
+    EXPECT_EQ(display.Columns(), 1);
+    EXPECT_EQ(display.Lines(), 1);
+}
+
+}  // namespace
+}  // namespace dotmq

@@ -1,0 +1,102 @@
+#include "shell/startup_banner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "display/current_display.h"
+#include "emu/virtual_clock.h"
+#include "platform/service.h"
+#include "screen_display.h"
+
+namespace dotmq {
+namespace {
+
+const std::string kName = "Dotmarquee";
+const std::string kCredit = "\x01 2026 Dotcrew";
+
+// What the panel shows at each wait of the banner, and the waits themselves.
+struct BannerRun {
+    std::vector<std::vector<std::string>> screens;  // one per wait: every line
+    std::vector<uint32_t> waits;
+    std::vector<std::string> finalScreen;
+    std::vector<uint8_t> glyph1;
+};
+
+BannerRun RunBanner(int32_t columns, int32_t lines) {
+    fakes::ScreenDisplay display;
+    display.SetSize(columns, lines);
+    SetCurrentDisplay(&display);
+    emu::VirtualClock clock;
+    BannerRun run;
+    clock.OnSleep([&](uint32_t) {
+        std::vector<std::string> screen;
+        for (int32_t line = 0; line < lines; ++line) {
+            screen.push_back(display.Line(line));
+        }
+        run.screens.push_back(screen);
+    });
+    {
+        platform::ScopedService<platform::Clock> useClock(clock);
+        ShowStartupBanner(columns, lines);
+    }
+    run.waits = clock.Sleeps();
+    for (int32_t line = 0; line < lines; ++line) {
+        run.finalScreen.push_back(display.Line(line));
+    }
+    run.glyph1 = display.Glyph(1);
+    SetCurrentDisplay(nullptr);
+    return run;
+}
+
+std::string At(int32_t column, const std::string& text, int32_t width) {
+    std::string line(width, ' ');
+    line.replace(column, text.size(), text);
+    return line;
+}
+
+TEST(StartupBanner, TwoLinesOrMoreShowNameAndCreditCentredFor1975ms) {
+    const BannerRun run = RunBanner(40, 4);
+    ASSERT_EQ(run.waits, std::vector<uint32_t>{1975});
+    EXPECT_EQ(run.screens[0][0], At(15, kName, 40));
+    EXPECT_EQ(run.screens[0][1], At(13, kCredit, 40));
+    EXPECT_EQ(run.screens[0][2], std::string(40, ' '));
+    EXPECT_EQ(run.finalScreen[0], std::string(40, ' '));
+    EXPECT_EQ(run.finalScreen[1], std::string(40, ' '));
+    EXPECT_EQ(run.glyph1, (std::vector<uint8_t>{14, 17, 23, 25, 25, 23, 17, 14}));
+}
+
+TEST(StartupBanner, OneWideLineShowsBothSideBySide) {
+    const BannerRun run = RunBanner(40, 1);
+    ASSERT_EQ(run.waits, std::vector<uint32_t>{1975});
+    EXPECT_EQ(run.screens[0][0], At(7, kName + " " + kCredit, 40));
+    EXPECT_EQ(run.finalScreen[0], std::string(40, ' '));
+}
+
+TEST(StartupBanner, OneNarrowLineShowsNameThenCredit) {
+    const BannerRun run = RunBanner(16, 1);
+    ASSERT_EQ(run.waits, (std::vector<uint32_t>{1575, 1575}));
+    EXPECT_EQ(run.screens[0][0], At(3, kName, 16));
+    EXPECT_EQ(run.screens[1][0], At(1, kCredit, 16));
+    EXPECT_EQ(run.finalScreen[0], std::string(16, ' '));
+}
+
+TEST(StartupBanner, OddWidthsTruncateTowardZero) {
+    const BannerRun run = RunBanner(21, 2);
+    EXPECT_EQ(run.screens[0][0], At(5, kName, 21));
+    EXPECT_EQ(run.screens[0][1], At(3, kCredit, 21));
+}
+
+TEST(StartupBanner, TextsWiderThanThePanelStayOnTheGrid) {
+    // (8 - 14) / 2 is -3: the cursor wraps onto the grid and the text runs on from there.
+    const BannerRun run = RunBanner(8, 2);
+    ASSERT_EQ(run.waits, std::vector<uint32_t>{1975});
+    EXPECT_EQ(run.finalScreen,
+              (std::vector<std::string>{std::string(8, ' '), std::string(8, ' ')}));
+    const BannerRun tiny = RunBanner(0, 0);  // taken as 1 x 1
+    EXPECT_EQ(tiny.waits, (std::vector<uint32_t>{1575, 1575}));
+}
+
+}  // namespace
+}  // namespace dotmq
