@@ -132,15 +132,16 @@ void ListModules(ScenarioContext& context) {
     context.front.Unload();
 }
 
-// Init of every module against the player as configured; `expected` is the box each Init must
-// show (or null for none) and `result` what it must return. A module whose Init returned 0 is
-// ended with Quit, as the player does.
-void InitEveryModule(ScenarioContext& context, const ExpectedBox* expected, int32_t result) {
+// Init of the first `count` modules against the player as configured; `expected` is the box
+// each Init must show (or null for none) and `result` what it must return. A module whose Init
+// returned 0 is ended with Quit, as the player does.
+void InitEveryModule(ScenarioContext& context, const ExpectedBox* expected, int32_t result,
+                     int32_t count = kModuleCount) {
     const VisHeader* header = LoadPlugin(context);
     if (header == nullptr) {
         return;
     }
-    for (int32_t index = 0; index < kModuleCount; ++index) {
+    for (int32_t index = 0; index < count; ++index) {
         VisModule* module = GetModuleOrFail(context, header, index);
         if (module == nullptr) {
             continue;
@@ -161,9 +162,12 @@ void InitOldPlayer(ScenarioContext& context) {
     InitEveryModule(context, &box, 1);
 }
 
-// No module has a device yet, so there is no current display: Init refuses without a box.
+// The window module has no device yet, so there is no current display: its Init refuses
+// without a box. (The panel modules have theirs: see panel-run.)
+constexpr int32_t kModulesWithoutDevice = 1;
+
 void InitWithoutDevice(ScenarioContext& context) {
-    InitEveryModule(context, nullptr, 1);
+    InitEveryModule(context, nullptr, 1, kModulesWithoutDevice);
 }
 
 // Config of every module, with no display run, on the main thread; the player loads the library
@@ -234,7 +238,7 @@ const Scenario kScenarios[] = {
     {"header", "the header and the module list, read twice like a preferences list", ListModules},
     {"init-old-player", "Init of each module shows the too-old box and returns 1 (use version=)",
      InitOldPlayer},
-    {"init-without-device", "Init of each module returns 1 without a box (no device exists)",
+    {"init-without-device", "Init of the window module returns 1 without a box (no device)",
      InitWithoutDevice},
     {"config", "Config of each module shows the configuration box on the main thread",
      ShowConfiguration},

@@ -306,7 +306,8 @@ BOOL CALLBACK Win32Front::NoteWindow(HWND window, LPARAM argument) {
     self->boxes_.push_back(box);
     LeaveCriticalSection(&self->boxesLock_);
     self->closing_.push_back(window);
-    PostMessageA(window, WM_COMMAND, IDOK, 0);
+    HWND ok = GetDlgItem(window, IDOK);
+    PostMessageA(ok != nullptr ? ok : window, ok != nullptr ? BM_CLICK : WM_CLOSE, 0, 0);
     return TRUE;
 }
 

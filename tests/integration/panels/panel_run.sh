@@ -3,12 +3,13 @@
 # inpout32.dll beside it serving the plug-in's port driver path from an emulated port and panel.
 # What the panel showed is read from the screen log that inpout32.dll writes.
 #
-#   panel_run.sh HOST PLUGIN INPOUT WORKROOT CASE
+#   panel_run.sh SESSION STATE HOST PLUGIN INPOUT WORKROOT CASE
 #
-# WINEPREFIX must be set (an existing prefix); the case runs in WORKROOT/CASE.
+# SESSION and STATE are the Wine session script of the integration tests and its state folder
+# (the session must have been started); the case runs in WORKROOT/CASE.
 set -u
-host=$1 plugin=$2 inpout=$3 workroot=$4 case=$5
-export LC_ALL=C WINEDEBUG=-all
+session=$1 state=$2 host=$3 plugin=$4 inpout=$5 workroot=$6 case=$7
+export LC_ALL=C
 
 fail() {
     echo "FAIL: $*"
@@ -36,10 +37,8 @@ run() {
     log=$dir/screens.txt
     echo "--- run $name: module $module, port ${DOTMQ_INPOUT_PORT:-default}," \
         "panel ${DOTMQ_INPOUT_PANEL:-default}"
-    # Cases run side by side: each X server search starts at a random display number, so two
-    # runs seldom race for the same one.
-    DOTMQ_INPOUT_SCREENS=$(windows_path "$log") timeout 120 \
-        xvfb-run -a -n $((100 + RANDOM % 800)) wine "$host" panel-run \
+    DOTMQ_INPOUT_SCREENS=$(windows_path "$log") timeout 100 \
+        "$session" "$state" run "$host" panel-run \
         "plugin=$(windows_path "$dir/vis_Dotmq.dll")" "module=$module" "$@" \
         > "$dir/host.txt" 2>&1
     local status=$?
