@@ -27,7 +27,7 @@ class PortIo {
     ~PortIo() = default;
 };
 
-// The back ends, in the order in which OpenPortIo tries them.
+// The back ends that can serve; OpenPortIo tries them in the order of the list above.
 enum class PortIoBackEnd {
     Emulated,       // a ScopedService<PortIo> is in force; it wins over every other
     DriverLibrary,  // inpout32.dll (Windows NT family)

@@ -2,8 +2,8 @@
 // out instructions after ioperm (x86 only), or none.
 //
 // The back-end objects are constant-initialised and never destroyed: the panels restore their
-// port registers from the library's own static destructors, which may run after any static of
-// this file would have gone.
+// port registers from the destructors of the process-wide objects, which may run after any
+// static of this file would have gone.
 #include <fcntl.h>
 #include <linux/ppdev.h>
 #include <sys/ioctl.h>
