@@ -8,6 +8,7 @@ bool PlayerModel::Answer(uint32_t message, uintptr_t, intptr_t lParam, intptr_t*
     }
     switch (lParam) {
         case kVersionQuery:
+            ++versionQueries;
             *answer = version;
             break;
         default:

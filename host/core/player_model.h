@@ -17,6 +17,8 @@ class PlayerModel {
   public:
     // What the player answers to the version query (0x20yx for 2.yx).
     int32_t version = kDefaultVersion;
+    // How often the version query has come, for scenarios that check the plug-in asked.
+    int32_t versionQueries = 0;
 
     // The player window's answer to `message`. True, with the answer in *answer, when the player
     // handles the message; false lets the front do what a plain window does. Queries the player

@@ -147,8 +147,11 @@ void InitEveryModule(ScenarioContext& context, const ExpectedBox* expected, int3
             continue;
         }
         const std::string during = ModuleName(index) + " Init";
+        const int32_t queriesBefore = context.player.versionQueries;
         const int32_t returned = context.front.Init(module);
         context.report.ExpectEqual(during + " result", result, returned);
+        context.report.ExpectEqual(during + ": version queries to the player window", 1,
+                                   context.player.versionQueries - queriesBefore);
         ExpectBox(context, during, expected, HostThread::Plugin);
         if (returned == 0) {
             context.front.Quit(module);
@@ -235,14 +238,16 @@ void PanelRun(ScenarioContext& context) {
 }
 
 const Scenario kScenarios[] = {
-    {"header", "the header and the module list, read twice like a preferences list", ListModules},
+    {"header", "the header and the module list, read twice like a preferences list", "",
+     ListModules},
     {"init-old-player", "Init of each module shows the too-old box and returns 1 (use version=)",
-     InitOldPlayer},
-    {"init-without-device", "Init of the window module returns 1 without a box (no device)",
+     "", InitOldPlayer},
+    {"init-without-device", "Init of the window module returns 1 without a box (no device)", "",
      InitWithoutDevice},
-    {"config", "Config of each module shows the configuration box on the main thread",
+    {"config", "Config of each module shows the configuration box on the main thread", "",
      ShowConfiguration},
-    {"panel-run", "Init, Render and Quit of a panel module (module=1 or 2, box=TEXT)", PanelRun},
+    {"panel-run", "Init, Render and Quit of a panel module (module=1 or 2, box=TEXT)", "module box",
+     PanelRun},
 };
 
 }  // namespace
