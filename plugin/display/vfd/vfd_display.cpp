@@ -10,8 +10,8 @@ constexpr int32_t kCellWidth = 5;
 constexpr int32_t kCellHeight = 7;
 constexpr uint32_t kBrightestLevel = 3;
 
-// Character codes that the module does not show as the character set has them, and the code
-// sent instead when a caller asks for translation.
+// The codes that translation changes (all others are sent as they are): custom characters to
+// the module's user-definable codes, and a few PC characters to the module's own codes.
 struct Translation {
     uint8_t code;
     uint8_t sent;
@@ -20,9 +20,9 @@ constexpr Translation kTranslations[] = {
     {0, 0xFC},     // custom character 0: the module's first user-definable code
     {1, 0xFD},     // custom character 1
     {2, 0xFE},     // custom character 2
-    {0x5C, 0x2F},  // backslash: the module has none at 0x5C; the slash stands in
-    {0xDB, 0x7F},  // the PC character set's full block: the module has it at 0x7F
-    {0xFE, 0x9F},  // the PC character set's small square: the module has it at 0x9F
+    {0x5C, 0x2F},  // backslash: sent as the slash
+    {0xDB, 0x7F},  // full block of the PC character set: the module's 0x7F
+    {0xFE, 0x9F},  // small square of the PC character set: the module's 0x9F
 };
 // Codes 3 to 31 are module commands, never characters: translated, they become spaces.
 constexpr uint8_t kFirstCommandCode = 3;
