@@ -34,7 +34,9 @@ constexpr Word kPortWords[] = {
     {"bidirectional", static_cast<int>(PortKind::Bidirectional)},
     {"ecp", static_cast<int>(PortKind::Ecp)},
 };
-constexpr const char* kLcdPrefix = "lcd";  // lcdCxL: an HD44780 panel of C x L
+constexpr const char* kLcdPanel = "lcd%dx%d";  // lcdCxL: an HD44780 panel of C x L
+constexpr int kLcdMostColumns = 40;            // one controller line
+constexpr int kLcdMostLines = 4;
 constexpr int32_t kMostSingleControllerCells = 80;
 
 constexpr Word kPanelWords[] = {
@@ -98,8 +100,8 @@ RigConfig RigConfigFromEnvironment() {
     if (const char* panel = std::getenv("DOTMQ_INPOUT_PANEL")) {
         int columns = 0;
         int lines = 0;
-        if (std::sscanf(panel, "lcd%dx%d", &columns, &lines) == 2 && columns > 0 && lines > 0 &&
-            std::strncmp(panel, kLcdPrefix, std::strlen(kLcdPrefix)) == 0) {
+        if (std::sscanf(panel, kLcdPanel, &columns, &lines) == 2 && columns > 0 &&
+            columns <= kLcdMostColumns && lines > 0 && lines <= kLcdMostLines) {
             config.panel = RigPanel::Lcd;
             config.lcdColumns = columns;
             config.lcdLines = lines;

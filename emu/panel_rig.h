@@ -49,7 +49,8 @@ struct RigConfig {
 // Reads the description from the environment:
 //   DOTMQ_INPOUT_PORT     none | standard | bidirectional (default) | ecp
 //   DOTMQ_INPOUT_BASE     hexadecimal base address (default 378)
-//   DOTMQ_INPOUT_PANEL    vfd (default) | none | lcdCxL (an HD44780 panel, e.g. lcd40x4)
+//   DOTMQ_INPOUT_PANEL    vfd (default) | none | lcdCxL (an HD44780 panel of up to 40 x 4,
+//                         e.g. lcd20x4)
 //   DOTMQ_INPOUT_SCREENS  path of the screen log
 // Unknown words leave the default.
 RigConfig RigConfigFromEnvironment();
