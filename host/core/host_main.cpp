@@ -7,6 +7,10 @@
 
 namespace dotmq::host {
 
+namespace {
+constexpr const char* kPlayerOptions = "plugin version";  // settings every scenario takes
+}  // namespace
+
 const char* HostThreadName(HostThread thread) {
     switch (thread) {
         case HostThread::Main:
@@ -28,9 +32,18 @@ bool SetUpRun(int argc, char** argv, Options* options, PlayerModel* player, int*
         *exitCode = kExitUsage;
         return false;
     }
-    if (FindScenario(options->scenario()) == nullptr) {
+    const Scenario* scenario = FindScenario(options->scenario());
+    if (scenario == nullptr) {
         std::printf("dotmq-host: no scenario \"%s\"\n", options->scenario().c_str());
         PrintScenarios();
+        *exitCode = kExitUsage;
+        return false;
+    }
+    const std::string unknown =
+        options->FirstUnknown(std::string(kPlayerOptions) + " " + scenario->options);
+    if (!unknown.empty()) {
+        std::printf("dotmq-host: scenario %s takes no setting \"%s\"\n", scenario->name,
+                    unknown.c_str());
         *exitCode = kExitUsage;
         return false;
     }

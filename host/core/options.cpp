@@ -27,6 +27,16 @@ bool Options::Parse(int argc, char** argv, std::string* error) {
     return true;
 }
 
+std::string Options::FirstUnknown(const std::string& known) const {
+    const std::string padded = " " + known + " ";
+    for (const auto& value : values_) {
+        if (padded.find(" " + value.first + " ") == std::string::npos) {
+            return value.first;
+        }
+    }
+    return std::string();
+}
+
 std::string Options::Text(const std::string& name, const std::string& fallback) const {
     const auto found = values_.find(name);
     return found != values_.end() ? found->second : fallback;

@@ -20,6 +20,9 @@ class Options {
 
     const std::string& scenario() const { return scenario_; }
 
+    // The first name given that is not in `known` (names separated by blanks), or empty.
+    std::string FirstUnknown(const std::string& known) const;
+
     // The value given for `name`, or `fallback`.
     std::string Text(const std::string& name, const std::string& fallback) const;
     // The value given for `name` as a decimal or 0x-prefixed hexadecimal integer, or

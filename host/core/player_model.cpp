@@ -18,6 +18,7 @@ bool PlayerModel::Answer(uint32_t message, uintptr_t wParam, intptr_t lParam, in
     const bool inPlaylist = wParam < playlist.size();
     switch (lParam) {
         case kVersionQuery:
+            ++versionQueries;
             *answer = version;
             break;
         case kPlayStatusQuery:

@@ -43,6 +43,8 @@ class PlayerModel {
   public:
     // What the player answers to the version query (0x20yx for 2.yx).
     int32_t version = kDefaultVersion;
+    // How often the version query has come, for scenarios that check the plug-in asked.
+    int32_t versionQueries = 0;
 
     // The state the queries report. The track values stay as they are on stop, as on real
     // players.

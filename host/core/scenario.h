@@ -22,6 +22,7 @@ struct ScenarioContext {
 struct Scenario {
     const char* name;
     const char* summary;  // one line for the usage text
+    const char* options;  // the name=value settings it reads, blank-separated ("" for none)
     void (*run)(ScenarioContext& context);
 };
 

@@ -1,6 +1,7 @@
 #include "win32/win32_front.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 #include "core/host_main.h"
@@ -17,10 +18,26 @@ constexpr const char* kHeaderExport = "winampVisGetHeader";
 constexpr const char* kDialogClass = "#32770";  // the system's class of dialogs and message boxes
 constexpr UINT kRunCall = WM_APP + 1;           // thread message: lParam is the Call to run
 constexpr DWORD kWatchPeriodMs = 10;            // how often the watcher looks for boxes
-constexpr int32_t kAudioRate = 44100;           // the format the player says it plays
+constexpr int kWindowWidth = 275;               // the size of a classic player's main window
+constexpr int kWindowHeight = 116;
+constexpr int32_t kAudioRate = 44100;  // the format the player says it plays
 constexpr int32_t kAudioChannels = 2;
 
 using GetHeaderFunction = VisHeader*(__cdecl*)();
+
+const std::atomic<const char*>* runningNow = nullptr;  // the front's running_, for ReportCrash
+
+// A crash anywhere in the process ends it at once with a failure, rather than with the
+// system's crash dialog that nobody would close.
+LONG WINAPI ReportCrash(EXCEPTION_POINTERS* exception) {
+    std::printf("FAIL: unhandled exception 0x%08lx at %p (running: %s)\n",
+                static_cast<unsigned long>(exception->ExceptionRecord->ExceptionCode),
+                exception->ExceptionRecord->ExceptionAddress,
+                runningNow != nullptr ? runningNow->load() : "?");
+    std::fflush(stdout);
+    TerminateProcess(GetCurrentProcess(), kExitFailed);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
 
 std::string ReadWindowText(HWND window) {
     const int length = GetWindowTextLengthA(window);
@@ -64,6 +81,7 @@ struct Win32Front::Call {
     VisModuleIntCallback intCallback = nullptr;
     VisModuleCallback callback = nullptr;
     VisModule* module = nullptr;
+    const char* name = nullptr;  // the callback's name, for the reports of a hang or a crash
     int32_t result = 0;
     HANDLE done = nullptr;
 };
@@ -99,6 +117,9 @@ Win32Front::~Win32Front() {
 
 bool Win32Front::Start(const std::string& pluginPath, std::string* error) {
     startTick_ = GetTickCount();
+    runningNow = &running_;
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    SetUnhandledExceptionFilter(ReportCrash);
     mainThreadId_ = GetCurrentThreadId();
     pluginPath_ = pluginPath.empty() ? ProgramFolder() + kPluginFileName : pluginPath;
     // The plug-in finds its settings beside itself by the last backslash of its file name.
@@ -113,9 +134,9 @@ bool Win32Front::Start(const std::string& pluginPath, std::string* error) {
         *error = "cannot register the player window class";
         return false;
     }
-    window_ =
-        CreateWindowExA(0, kWindowClass, kWindowTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                        CW_USEDEFAULT, 275, 116, nullptr, nullptr, windowClass.hInstance, this);
+    window_ = CreateWindowExA(0, kWindowClass, kWindowTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                              CW_USEDEFAULT, kWindowWidth, kWindowHeight, nullptr, nullptr,
+                              windowClass.hInstance, this);
     if (window_ == nullptr) {
         *error = "cannot create the player window (is there a display?)";
         return false;
@@ -170,7 +191,11 @@ const VisHeader* Win32Front::Load(std::string* error) {
 }
 
 void Win32Front::Unload() {
-    if (loads_ > 0 && FreeLibrary(library_) != 0 && --loads_ == 0) {
+    if (loads_ == 0) {
+        return;
+    }
+    FreeLibrary(library_);
+    if (--loads_ == 0) {
         library_ = nullptr;
     }
 }
@@ -192,6 +217,7 @@ int32_t Win32Front::Init(VisModule* module) {
     Call call;
     call.intCallback = module->Init;
     call.module = module;
+    call.name = "Init";
     RunOnPluginThread(call);
     return call.result;
 }
@@ -200,6 +226,7 @@ int32_t Win32Front::Render(VisModule* module) {
     Call call;
     call.intCallback = module->Render;
     call.module = module;
+    call.name = "Render";
     RunOnPluginThread(call);
     return call.result;
 }
@@ -208,18 +235,20 @@ void Win32Front::Quit(VisModule* module) {
     Call call;
     call.callback = module->Quit;
     call.module = module;
+    call.name = "Quit";
     RunOnPluginThread(call);
 }
 
 void Win32Front::Config(VisModule* module) {
     module->parentWindow = window_;
     module->moduleInstance = library_;
+    running_ = "Config";
     module->Config(module);
+    running_ = "scenario";
 }
 
 std::vector<SeenBox> Win32Front::TakeBoxes() {
-    // A box the plug-in closed must have been seen: give the watcher one more look first.
-    Sleep(2 * kWatchPeriodMs);
+    // A box is recorded before it is closed, so every box that a callback waited on is here.
     EnterCriticalSection(&boxesLock_);
     std::vector<SeenBox> taken;
     taken.swap(boxes_);
@@ -228,6 +257,7 @@ std::vector<SeenBox> Win32Front::TakeBoxes() {
 }
 
 void Win32Front::RunOnPluginThread(Call& call) {
+    running_ = call.name;
     call.done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     PostThreadMessageA(pluginThreadId_, kRunCall, 0, reinterpret_cast<LPARAM>(&call));
     // The plug-in sends to the player window while it runs: keep serving it.
@@ -243,6 +273,7 @@ void Win32Front::RunOnPluginThread(Call& call) {
         }
     }
     CloseHandle(call.done);
+    running_ = "scenario";
 }
 
 LRESULT CALLBACK Win32Front::PlayerWindowProc(HWND window, UINT message, WPARAM wParam,
@@ -290,8 +321,8 @@ DWORD WINAPI Win32Front::WatcherThread(LPVOID argument) {
     while (WaitForSingleObject(self->stopWatching_, kWatchPeriodMs) == WAIT_TIMEOUT) {
         self->WatchOnce();
         if (GetTickCount() - self->startTick_ > kRunLimitMs) {
-            std::printf("FAIL: the scenario did not end within %lu ms\n",
-                        static_cast<unsigned long>(kRunLimitMs));
+            std::printf("FAIL: the scenario did not end within %lu ms (running: %s)\n",
+                        static_cast<unsigned long>(kRunLimitMs), self->running_.load());
             std::fflush(stdout);
             TerminateProcess(GetCurrentProcess(), kExitFailed);
         }
@@ -327,7 +358,8 @@ BOOL CALLBACK Win32Front::NoteWindow(HWND window, LPARAM argument) {
     self->boxes_.push_back(box);
     LeaveCriticalSection(&self->boxesLock_);
     self->closing_.push_back(window);
-    PostMessageA(window, WM_COMMAND, IDOK, 0);
+    HWND ok = GetDlgItem(window, IDOK);
+    PostMessageA(ok != nullptr ? ok : window, ok != nullptr ? BM_CLICK : WM_CLOSE, 0, 0);
     return TRUE;
 }
 

@@ -6,11 +6,12 @@
 // of the front's own, which pumps messages too; Config runs on the main thread. A watcher thread
 // reads every message box of the process (caption, text, owner, thread), closes it, and ends the
 // whole program with a failure when a run goes on for longer than kRunLimitMs, so a hung
-// plug-in never hangs a test.
+// plug-in never hangs a test. A crash anywhere in the process ends it with a failure too.
 #pragma once
 
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,8 @@ class Win32Front final : public HostFront {
     HANDLE watcher_ = nullptr;
     HANDLE stopWatching_ = nullptr;
     DWORD startTick_ = 0;
+    // What the main thread or the plug-in thread is running, for the watchdog's report.
+    std::atomic<const char*> running_{"scenario"};
 
     // Written by the watcher thread, taken by the main thread; guarded by boxesLock_.
     CRITICAL_SECTION boxesLock_;

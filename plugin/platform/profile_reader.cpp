@@ -7,6 +7,8 @@ namespace dotmq::platform {
 
 namespace {
 
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";  // the byte order mark an editor may put first
+
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -75,29 +77,36 @@ bool FindProfileValue(const char* path, const char* section, const char* key, st
     bool inWanted = false;
     bool wantedSeen = false;  // only the first section of that name counts
     bool found = false;
+    bool firstLine = true;
     std::string line;
-    while (!found && ReadLine(file, &line)) {
+    while (ReadLine(file, &line)) {
+        if (firstLine && line.compare(0, sizeof kUtf8Mark - 1, kUtf8Mark) == 0) {
+            line.erase(0, sizeof kUtf8Mark - 1);
+        }
+        firstLine = false;
         const std::string text = Trim(line);
         if (!text.empty() && text.front() == '[') {
-            const size_t close = text.find(']');
-            if (close == std::string::npos) {
+            // The name runs to the last ']' of the line; a line without one is no section line.
+            const size_t close = text.rfind(']');
+            if (close != std::string::npos) {
+                inWanted = !wantedSeen && SameName(Trim(text.substr(1, close - 1)), section);
+                wantedSeen = wantedSeen || inWanted;
                 continue;
             }
-            inWanted = !wantedSeen && SameName(text.substr(1, close - 1), section);
-            wantedSeen = wantedSeen || inWanted;
-            continue;
         }
         if (!inWanted) {
             continue;
         }
         const size_t equals = text.find('=');
-        const std::string name = Trim(text.substr(0, equals));
-        if (!SameName(name, key)) {
+        if (!SameName(Trim(text.substr(0, equals)), key)) {
             continue;
         }
-        *value =
-            equals == std::string::npos ? std::string() : Unquote(Trim(text.substr(equals + 1)));
-        found = true;
+        // A key line without '=' names the key but gives it no value: it reads as missing.
+        found = equals != std::string::npos;
+        if (found) {
+            *value = Unquote(Trim(text.substr(equals + 1)));
+        }
+        break;
     }
     std::fclose(file);
     return found;
@@ -132,7 +141,11 @@ uint32_t ReadProfileText(const char* section, const char* key, const char* fallb
     }
     std::string value;
     if (!FindProfileValue(path, section, key, &value)) {
-        value = Trim(fallback != nullptr ? fallback : "");
+        // The fallback loses its trailing spaces but never its first character, so a fallback
+        // of blanks reads as one blank, as with the system's reader.
+        value = fallback != nullptr ? fallback : "";
+        const size_t kept = value.find_last_not_of(' ') + 1;
+        value.erase(kept > 1 ? kept : value.empty() ? 0 : 1);
     }
     const size_t length = value.size() < size - 1 ? value.size() : size - 1;
     std::memcpy(out, value.data(), length);

@@ -1,15 +1,21 @@
 // Our own reader of profile (INI) files, with the rules of the system's profile functions:
 //
-//  - "[name]" opens a section (text after the ']' is ignored); the key lines that follow belong
-//    to it until the next section line. Key lines before any section belong to no section.
+//  - "[name]" opens a section: the name runs to the last ']' of the line, without the blanks
+//    around it (text after the ']' is ignored). The key lines that follow belong to it until the
+//    next section line. Key lines before any section belong to no section.
 //  - a key line is a name, '=' and a value; the first '=' splits, the blanks around the name
-//    and the value are dropped, and one enclosing pair of single or double quotes is removed;
+//    and the value are dropped, and one enclosing pair of single or double quotes is removed.
+//    A line with the key's name but no '=' gives the key no value: it reads as missing;
 //  - section and key names match without regard to letter case; where a section or a key
 //    appears twice, the first one counts;
 //  - an integer is an optional sign and decimal digits, read up to the first other character
-//    (so "12abc" is 12 and "abc" is 0); a missing key or an empty value gives the default.
+//    (so "12abc" is 12, "abc" is 0 and "0x10" is 0); a missing key or an empty value gives the
+//    default;
+//  - a text is cut to the buffer after its quotes are removed; a default text loses its
+//    trailing spaces (all but the first character of a default of blanks).
 //
-// Every call reads the file afresh. A missing file reads like an empty one.
+// Every call reads the file afresh. A missing file reads like an empty one; a UTF-8 byte order
+// mark at the start of the file is skipped.
 #pragma once
 
 #include <cstdint>
