@@ -133,57 +133,45 @@ void ListModules(ScenarioContext& context) {
     context.front.Unload();
 }
 
-// Init of `module` against the player as configured: it asks the player window for its
-// version once, shows the `expected` box (or none) and returns `result`. A module whose Init
+// Init of the first `count` modules against the player as configured; `expected` is the box
+// each Init must show (or null for none) and `result` what it must return. A module whose Init
 // returned 0 is ended with Quit, as the player does.
-void InitModule(ScenarioContext& context, const VisHeader* header, int32_t index,
-                const ExpectedBox* expected, int32_t result) {
-    VisModule* module = GetModuleOrFail(context, header, index);
-    if (module == nullptr) {
+void InitEveryModule(ScenarioContext& context, const ExpectedBox* expected, int32_t result,
+                     int32_t count = kModuleCount) {
+    const VisHeader* header = LoadPlugin(context);
+    if (header == nullptr) {
         return;
     }
-    const std::string during = ModuleName(index) + " Init";
-    const int32_t queriesBefore = context.player.versionQueries;
-    const int32_t returned = context.front.Init(module);
-    context.report.ExpectEqual(during + " result", result, returned);
-    context.report.ExpectEqual(during + ": version queries to the player window", 1,
-                               context.player.versionQueries - queriesBefore);
-    ExpectBox(context, during, expected, HostThread::Plugin);
-    if (returned == 0) {
-        context.front.Quit(module);
+    for (int32_t index = 0; index < count; ++index) {
+        VisModule* module = GetModuleOrFail(context, header, index);
+        if (module == nullptr) {
+            continue;
+        }
+        const std::string during = ModuleName(index) + " Init";
+        const int32_t queriesBefore = context.player.versionQueries;
+        const int32_t returned = context.front.Init(module);
+        context.report.ExpectEqual(during + " result", result, returned);
+        context.report.ExpectEqual(during + ": version queries to the player window", 1,
+                                   context.player.versionQueries - queriesBefore);
+        ExpectBox(context, during, expected, HostThread::Plugin);
+        if (returned == 0) {
+            context.front.Quit(module);
+        }
     }
+    context.front.Unload();
 }
 
-// A player older than 2.05: every module's Init tells the user and refuses.
 void InitOldPlayer(ScenarioContext& context) {
-    const VisHeader* header = LoadPlugin(context);
-    if (header == nullptr) {
-        return;
-    }
     const ExpectedBox box{kTooOldCaption, kTooOldText};
-    for (int32_t index = 0; index < kModuleCount; ++index) {
-        InitModule(context, header, index, &box, 1);
-    }
-    context.front.Unload();
+    InitEveryModule(context, &box, 1);
 }
 
-// A player new enough: Init of module= shows no box and returns expect= (0 when the module's
-// device makes a display run, 1 when the module has no display to run on).
-void InitNewPlayer(ScenarioContext& context) {
-    int32_t index = 0;
-    int32_t result = 0;
-    std::string error;
-    if (!context.options.Int("module", 0, &index, &error) ||
-        !context.options.Int("expect", 0, &result, &error)) {
-        context.report.Fail(error);
-        return;
-    }
-    const VisHeader* header = LoadPlugin(context);
-    if (header == nullptr) {
-        return;
-    }
-    InitModule(context, header, index, nullptr, result);
-    context.front.Unload();
+// The window module has no device yet, so there is no current display: its Init refuses
+// without a box. (The panel modules have theirs: see panel-run.)
+constexpr int32_t kModulesWithoutDevice = 1;
+
+void InitWithoutDevice(ScenarioContext& context) {
+    InitEveryModule(context, nullptr, 1, kModulesWithoutDevice);
 }
 
 // Config of every module, with no display run, on the main thread; the player loads the library
@@ -252,17 +240,63 @@ void AttachToThePlayer(ScenarioContext& context) {
     context.front.Unload();
 }
 
+// A display run on one panel module as a player runs it: Init, one Render, Quit, unload. What
+// the panel showed is for the caller to read from the emulated hardware (our inpout32.dll and
+// its screen log). Options: module= (1 the LCD panel, 2 the VFD panel; default 2); box= the
+// text of the one box that Init must show, with the caption of the LCD probe report (no box
+// when absent).
+constexpr const char* kProbeReportCaption = "LCD Initilize Result";  // so spelt by the plug-in
+
+void PanelRun(ScenarioContext& context) {
+    Report& report = context.report;
+    int32_t index = 2;
+    std::string error;
+    if (!context.options.Int("module", index, &index, &error)) {
+        report.Fail(error);
+        return;
+    }
+    const std::string expectedBox = context.options.Text("box", "");
+    const VisHeader* header = LoadPlugin(context);
+    if (header == nullptr) {
+        return;
+    }
+    VisModule* module = GetModuleOrFail(context, header, index);
+    if (module != nullptr) {
+        const std::string during = ModuleName(index) + " Init";
+        const int32_t returned = context.front.Init(module);
+        report.ExpectEqual(during + " result", 0, returned);
+        const std::vector<SeenBox> boxes = context.front.TakeBoxes();
+        for (const SeenBox& box : boxes) {
+            report.Say("  box " + Quoted(box.caption) + ": " + Quoted(box.text));
+        }
+        report.ExpectEqual(during + ": message boxes", expectedBox.empty() ? 0 : 1,
+                           static_cast<int64_t>(boxes.size()));
+        if (!expectedBox.empty() && !boxes.empty()) {
+            report.ExpectEqual(during + ": box caption", kProbeReportCaption,
+                               boxes.front().caption);
+            report.ExpectEqual(during + ": box text", expectedBox, boxes.front().text);
+        }
+        if (returned == 0) {
+            context.front.Render(module);
+            context.front.Quit(module);
+        }
+    }
+    context.front.Unload();
+}
+
 const Scenario kScenarios[] = {
     {"header", "the header and the module list, read twice like a preferences list", "",
      ListModules},
     {"init-old-player", "Init of each module shows the too-old box and returns 1 (use version=)",
      "", InitOldPlayer},
-    {"init-new-player", "Init of module= shows no box and returns expect= (version 2.05 on)",
-     "module expect", InitNewPlayer},
+    {"init-without-device", "Init of the window module returns 1 without a box (no device)", "",
+     InitWithoutDevice},
     {"config", "Config of each module shows the configuration box on the main thread", "",
      ShowConfiguration},
-    {"attach", "LCD Init against a playing, a paused and a stopped player: the commands posted", "",
-     AttachToThePlayer},
+    {"attach", "LCD Init against a playing, a paused and a stopped player: the commands posted",
+     "", AttachToThePlayer},
+    {"panel-run", "Init, Render and Quit of a panel module (module=1 or 2, box=TEXT)", "module box",
+     PanelRun},
 };
 
 }  // namespace

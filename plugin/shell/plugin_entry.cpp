@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "display/lcd/lcd_module.h"
+#include "display/vfd/vfd_module.h"
 #include "platform/message_box.h"
 #include "platform/service.h"
 #include "shell/display_run.h"
@@ -43,7 +44,7 @@ VisModule MakeRecord(const char* description, VisModuleIntCallback init, VisModu
 VisModule modules[] = {
     MakeRecord("Window (LCD Simulation)", InitWithoutDevice, EndDisplayRun),
     MakeRecord("LCD Panel", InitLcdModule, EndDisplayRun),
-    MakeRecord("Futaba VFD Panel", InitWithoutDevice, EndDisplayRun),
+    MakeRecord("Futaba VFD Panel", InitVfdModule, EndDisplayRun),
 };
 
 VisHeader header = {kVisHeaderVersion, kProductBanner, GetModule};

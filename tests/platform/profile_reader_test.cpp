@@ -80,13 +80,13 @@ TEST_P(ProfileTexts, TrimmedAndUnquoted) {
     EXPECT_EQ(length, std::string(c.want).size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ProfileTexts,
-                         testing::Values(TextCase{"lines", "2"}, TextCase{"Double", "  quoted  "},
-                                         TextCase{"Single", "it''s"},
-                                         TextCase{"Unmatched", "\"open"}, TextCase{"Mixed", "\"a'"},
-                                         TextCase{"Equals", "a=b=c"}, TextCase{"Empty", ""},
-                                         TextCase{"NoEquals", ""},
-                                         TextCase{"Missing", "fallback"}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, ProfileTexts,
+    testing::Values(TextCase{"lines", "2"}, TextCase{"Double", "  quoted  "},
+                    TextCase{"Single", "it''s"}, TextCase{"Unmatched", "\"open"},
+                    TextCase{"Mixed", "\"a'"}, TextCase{"Equals", "a=b=c"}, TextCase{"Empty", ""},
+                    TextCase{"NoEquals", "fallback"},  // a key line without "=" is no value
+                    TextCase{"Missing", "fallback"}));
 
 TEST(ProfileReader, LongValuesAreCutToTheBuffer) {
     fakes::TempSettingsFile file("[Panel]\nLong=" + std::string(5000, 'x') + "\n");

@@ -2,6 +2,7 @@
 
 #include "display/lcd/hd44780_instructions.h"
 #include "display/parport/port_open.h"
+#include "platform/port_io.h"
 
 namespace dotmq {
 
@@ -105,6 +106,8 @@ Result LcdDisplay::DeviceResize(int32_t newColumns, int32_t newLines) {
 
 Result LcdDisplay::OpenPort(int32_t base, int32_t openMode, int32_t compatibility,
                             int32_t* capabilityOut) {
+    // The port's back end is chosen afresh at each open, before the probe touches the port.
+    platform::OpenPortIo(static_cast<uint16_t>(base));
     bool replaced = false;
     const Result result = OpenLcdPort(port, static_cast<uint16_t>(base), openMode, compatibility,
                                       capabilityOut, columns, lines, writer, &replaced);

@@ -1,0 +1,105 @@
+#include "display/vfd/vfd_display.h"
+
+#include "platform/port_io.h"
+
+namespace dotmq {
+
+namespace {
+
+constexpr int32_t kCellWidth = 5;
+constexpr int32_t kCellHeight = 7;
+constexpr uint32_t kBrightestLevel = 3;
+
+// The codes that translation changes (all others are sent as they are): custom characters to
+// the module's user-definable codes, and a few PC characters to the module's own codes.
+struct Translation {
+    uint8_t code;
+    uint8_t sent;
+};
+constexpr Translation kTranslations[] = {
+    {0, 0xFC},     // custom character 0: the module's first user-definable code
+    {1, 0xFD},     // custom character 1
+    {2, 0xFE},     // custom character 2
+    {0x5C, 0x2F},  // backslash: sent as the slash
+    {0xDB, 0x7F},  // full block of the PC character set: the module's 0x7F
+    {0xFE, 0x9F},  // small square of the PC character set: the module's 0x9F
+};
+// Codes 3 to 31 are module commands, never characters: translated, they become spaces.
+constexpr uint8_t kFirstCommandCode = 3;
+constexpr uint8_t kLastCommandCode = 31;
+constexpr uint8_t kSpace = 0x20;
+
+bool IsCommandCode(uint8_t code) {
+    return code >= kFirstCommandCode && code <= kLastCommandCode;
+}
+
+}  // namespace
+
+VfdDisplay::VfdDisplay() {
+    cellWidth = kCellWidth;
+    cellHeight = kCellHeight;
+    customCharCount = VfdLink::kUserCharCount;
+    for (int code = kFirstCommandCode; code <= kLastCommandCode; ++code) {
+        translation[code] = kSpace;
+    }
+    for (const Translation& entry : kTranslations) {
+        translation[entry.code] = entry.sent;
+    }
+}
+
+VfdDisplay::~VfdDisplay() {
+    parallelPort.Restore();
+}
+
+Result VfdDisplay::DefineChar(int32_t index, const uint8_t* rows) {
+    if (index >= 0 && index < customCharCount) {
+        link.LoadGlyph(index, rows);
+    }
+    return S_OK;
+}
+
+Result VfdDisplay::DeviceWriteChar(uint8_t code) {
+    if (IsCommandCode(code)) {
+        return S_FALSE;
+    }
+    link.WriteChar(code);
+    AdvanceCursor();
+    return S_OK;
+}
+
+Result VfdDisplay::DeviceClear() {
+    link.ClearPanel();
+    return S_OK;
+}
+
+Result VfdDisplay::DeviceSetCursor(int32_t column, int32_t line) {
+    link.Goto(column, line);
+    return S_OK;
+}
+
+Result VfdDisplay::DeviceResize(int32_t, int32_t) {
+    return S_OK;
+}
+
+Result VfdDisplay::OpenPort(uint16_t port) {
+    platform::OpenPortIo(port);
+    parallelPort.ProbeForVfd(port);
+    link.SetPorts(port);
+    link.Initialize();
+    return S_OK;
+}
+
+Result VfdDisplay::SetAckWait(uint32_t count) {
+    link.SetAckWait(count);
+    return S_OK;
+}
+
+Result VfdDisplay::SetBrightness(uint32_t level) {
+    if (level > kBrightestLevel) {
+        return S_FALSE;
+    }
+    link.SetBrightness(static_cast<int32_t>(level));
+    return S_OK;
+}
+
+}  // namespace dotmq

@@ -1,0 +1,52 @@
+// The Futaba VFD panel as a character display: 5 x 7 dot cells, 3 user-definable characters,
+// 40 x 4 until SetSize says otherwise. Every operation becomes a few bytes of the module's own
+// command set, sent through the VfdLink; the module keeps its write position and glyphs
+// itself, and nothing of them is copied here but the cursor.
+//
+// Ownership: the display owns its link and its ParallelPort for its whole life. The port's
+// registers, saved by each open's probe, are written back when the display is destroyed (at
+// library unload), not at Quit.
+//
+// Threads: as every CharDisplay, one thread at a time; OpenPort and the settings operations on
+// the host's thread before the worker starts.
+#pragma once
+
+#include <cstdint>
+
+#include "display/char_display.h"
+#include "display/parport/parallel_port.h"
+#include "display/vfd/vfd_link.h"
+
+namespace dotmq {
+
+class VfdDisplay final : public CharDisplay {
+  public:
+    VfdDisplay();
+    ~VfdDisplay();
+
+    // Custom characters 0 to 2; rows holds at least 7 rows, of which rows 0 to 6 are used. Any
+    // other index is ignored. Always S_OK; the write position is not touched.
+    Result DefineChar(int32_t index, const uint8_t* rows) override;
+    // Codes 3 to 31 are not characters of the module: S_FALSE, nothing sent, cursor kept.
+    Result DeviceWriteChar(uint8_t code) override;
+    Result DeviceClear() override;
+    // Lines beyond 3 send nothing (the module has 4 lines of 40 positions); always S_OK.
+    Result DeviceSetCursor(int32_t column, int32_t line) override;
+    // Any grid is accepted; positions keep the module's 40-per-line rule. S_OK.
+    Result DeviceResize(int32_t newColumns, int32_t newLines) override;
+
+    // Chooses the port back end, probes the port at `port` (only to save its registers for the
+    // restore), points the link at it and initialises the module. Always S_OK: a port or module
+    // that does not answer is not reported (the link bounds its waits).
+    Result OpenPort(uint16_t port);
+    // Status reads that each byte spends waiting for the module's acknowledge. S_OK.
+    Result SetAckWait(uint32_t count);
+    // Brightness level 0 to 3; S_FALSE, with nothing sent, for a larger level.
+    Result SetBrightness(uint32_t level);
+
+  private:
+    VfdLink link;
+    ParallelPort parallelPort;
+};
+
+}  // namespace dotmq

@@ -1,0 +1,131 @@
+#!/bin/bash
+# One Wine integration case of the panel modules: vis_Dotmq.dll inside dotmq-host.exe, with our
+# inpout32.dll beside it serving the plug-in's port driver path from an emulated port and panel.
+# What the panel showed is read from the screen log that inpout32.dll writes.
+#
+#   panel_run.sh SESSION STATE HOST PLUGIN INPOUT WORKROOT CASE
+#
+# SESSION and STATE are the Wine session script of the integration tests and its state folder
+# (the session must have been started); the case runs in WORKROOT/CASE.
+set -u
+session=$1 state=$2 host=$3 plugin=$4 inpout=$5 workroot=$6 case=$7
+export LC_ALL=C
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# Z: is Wine's drive for the Unix root.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+blank=$(printf '%40s' '')
+centered() {  # TEXT: the text centred on a 40-column line, as the banner places it
+    local text=$1 left=$(( (40 - ${#1}) / 2 ))
+    printf '%*s%s%*s' "$left" '' "$text" $(( 40 - left - ${#1} )) ''
+}
+
+# run NAME MODULE INI [name=value ...]: one display run in WORKROOT/CASE/NAME; the rest of the
+# arguments go to the scenario. DOTMQ_INPOUT_* come from the caller's environment.
+run() {
+    local name=$1 module=$2 ini=$3
+    shift 3
+    dir=$workroot/$case/$name
+    rm -rf "$dir" && mkdir -p "$dir" || fail "cannot make $dir"
+    cp "$plugin" "$inpout" "$dir/" || fail "cannot copy the libraries"
+    printf '%b' "$ini" > "$dir/vis_Dotmq.ini"
+    log=$dir/screens.txt
+    echo "--- run $name: module $module, port ${DOTMQ_INPOUT_PORT:-default}," \
+        "panel ${DOTMQ_INPOUT_PANEL:-default}"
+    DOTMQ_INPOUT_SCREENS=$(windows_path "$log") timeout 100 \
+        "$session" "$state" run "$host" panel-run \
+        "plugin=$(windows_path "$dir/vis_Dotmq.dll")" "module=$module" "$@" \
+        > "$dir/host.txt" 2>&1
+    local status=$?
+    cat "$dir/host.txt"
+    [ $status -eq 0 ] || fail "dotmq-host ended with $status"
+    [ -s "$log" ] || fail "the panel's screen log is empty: the plug-in never reached inpout32.dll"
+}
+
+# The banner on the panel: name centred on line 0, the credit line (custom character
+# CREDIT_CODE first) centred on line 1, in a screen that was shown and then cleared.
+expect_banner() {
+    local credit_code=$1
+    local line0 line1 after
+    line0=$(centered "Dotmarquee")
+    line1=$(centered "$(printf "\\x$credit_code") 2026 Dotcrew")
+    after=$(grep -A1 -x -F -e "$line0" "$log" | sed -n 2p)
+    grep -q -x -F -e "$line0" "$log" || fail "the name never stood centred on line 0"
+    [ "$after" = "$line1" ] || fail "line 1 under the name was \"$after\", not the credit line"
+    echo "seen: the banner"
+}
+
+# The panel as the process left it.
+expect_blank_at_exit() {
+    local last
+    last=$(sed -n '/^== at exit$/,$p' "$log" | tail -n +2)
+    [ "$last" = "$(printf '%s\n%s\n%s\n%s' "$blank" "$blank" "$blank" "$blank")" ] ||
+        fail "the panel was not blank at the end: $last"
+    echo "seen: a blank panel at the end"
+}
+
+clears() { grep -c -x -e '== cleared' "$log"; }
+
+# ClearOnQuit: a run with it 1 (and by default) takes one more clear than a run with it 0, and
+# it is the last thing that happens to the panel. PER_CLEAR is how many clear commands one
+# Clear of the display sends (two controllers take one each).
+expect_clear_on_quit() {
+    local module=$1 per_clear=$2 ini=$3 kept cleared defaulted
+    run keep "$module" "$ini[Panel]\nClearOnQuit=0\n"
+    kept=$(clears)
+    run clear "$module" "$ini[Panel]\nClearOnQuit=1\n"
+    cleared=$(clears)
+    expect_blank_at_exit
+    run default "$module" "$ini"
+    defaulted=$(clears)
+    echo "clears: ClearOnQuit=0 $kept, ClearOnQuit=1 $cleared, no key $defaulted"
+    [ "$cleared" -eq $((kept + per_clear)) ] || fail "Quit did not clear the panel"
+    [ "$defaulted" -eq "$cleared" ] || fail "Quit without the key did not clear the panel"
+}
+
+case $case in
+    vfd-banner)
+        export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=vfd
+        run run 2 ''
+        expect_banner fd
+        expect_blank_at_exit
+        ;;
+    vfd-quit)
+        export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=vfd
+        expect_clear_on_quit 2 1 ''
+        ;;
+    vfd-no-panel)
+        # Nothing on the connector: the Busy line floats, the module never answers. The run
+        # must still start and end.
+        export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=none
+        run run 2 ''
+        ;;
+    lcd-banner)
+        export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=lcd40x4
+        run run 1 '[LCD]\nShowInit=0\n'
+        expect_banner 01
+        expect_blank_at_exit
+        ;;
+    lcd-quit)
+        export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=lcd40x4
+        expect_clear_on_quit 1 2 ''
+        ;;
+    lcd-show-init-no-port)
+        export DOTMQ_INPOUT_PORT=none DOTMQ_INPOUT_PANEL=lcd40x4
+        run run 1 '[LCD]\nShowInit=1\n' "box=No Parallel Port Detected."
+        ;;
+    lcd-show-init-bidirectional)
+        export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=lcd40x4
+        run run 1 '[LCD]\nShowInit=1\n' "box=Bi-Directional Parallel Port Detected!"
+        expect_banner 01
+        ;;
+    *)
+        fail "no case $case"
+        ;;
+esac
+echo "PASSED: $case"
