@@ -15,6 +15,7 @@ command=$2
 shift 2
 
 export WINEPREFIX="$state/prefix"
+export HOME="${HOME:-$state}"  # Wine needs a home folder; a bare CI environment may lack one
 export WINEDEBUG=-all
 # No prompts to install the .NET and HTML engines into a new prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml="
