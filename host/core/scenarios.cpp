@@ -293,8 +293,8 @@ const Scenario kScenarios[] = {
      InitWithoutDevice},
     {"config", "Config of each module shows the configuration box on the main thread", "",
      ShowConfiguration},
-    {"attach", "LCD Init against a playing, a paused and a stopped player: the commands posted",
-     "", AttachToThePlayer},
+    {"attach", "LCD Init against a playing, a paused and a stopped player: the commands posted", "",
+     AttachToThePlayer},
     {"panel-run", "Init, Render and Quit of a panel module (module=1 or 2, box=TEXT)", "module box",
      PanelRun},
 };
