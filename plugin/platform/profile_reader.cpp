@@ -9,8 +9,12 @@ namespace {
 
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";  // the byte order mark an editor may put first
 
+constexpr char kDosEndOfFile = '\x1a';  // the end mark that old editors leave after the text
+
+// The characters that the system's reader drops around names and values.
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' ||
+           c == kDosEndOfFile;
 }
 
 std::string Trim(const std::string& text) {
@@ -114,6 +118,10 @@ bool FindProfileValue(const char* path, const char* section, const char* key, st
 
 int32_t ParseProfileInt(const std::string& value) {
     size_t i = 0;
+    // Blanks can stand first when they were inside the quotes: " 12" reads 12.
+    while (i < value.size() && IsBlank(value[i])) {
+        ++i;
+    }
     bool negative = false;
     if (i < value.size() && (value[i] == '-' || value[i] == '+')) {
         negative = value[i] == '-';

@@ -8,12 +8,13 @@
 //    A line with the key's name but no '=' gives the key no value: it reads as missing;
 //  - section and key names match without regard to letter case; where a section or a key
 //    appears twice, the first one counts;
-//  - an integer is an optional sign and decimal digits, read up to the first other character
-//    (so "12abc" is 12, "abc" is 0 and "0x10" is 0); a missing key or an empty value gives the
-//    default;
+//  - an integer is an optional sign and decimal digits after any blanks, read up to the first
+//    other character (so "12abc" is 12, "abc" is 0 and "0x10" is 0); a missing key or an empty
+//    value gives the default;
 //  - a text is cut to the buffer after its quotes are removed; a default text loses its
 //    trailing spaces (all but the first character of a default of blanks).
 //
+// Blanks are spaces, tabs, line breaks, vertical tabs, form feeds and the DOS end-of-file mark.
 // Every call reads the file afresh. A missing file reads like an empty one; a UTF-8 byte order
 // mark at the start of the file is skipped.
 #pragma once

@@ -49,6 +49,10 @@ const File kFiles[] = {
     {"long.ini", "[L]\nlong=" + kLongValue + "\n"},
     {"crlf.ini", "[Panel]\r\nColumns=24\r\nName=abc \r\n\r\n"},
     {"bom.ini", "\xEF\xBB\xBF[Panel]\nColumns=28\n"},
+    {"odd.ini",
+     "[Panel] trailing words\nmy key = 1\nCol=2\nColumns=3\nComment=16 ; note\n=9\n"
+     "Quoted=\" 12\"\nTabbed=\t-4\t\nDosEnd=5\x1a\n"},
+    {"empty.ini", ""},
 };
 
 enum class Read { Int, Text };
@@ -130,6 +134,15 @@ const Case kCases[] = {
     {"line breaks CR LF", "crlf.ini", "Panel", "Columns", Read::Int, 40, "", 0},
     {"blank before CR LF", "crlf.ini", "Panel", "Name", Read::Text, 0, "", 10},
     {"UTF-8 byte order mark", "bom.ini", "Panel", "Columns", Read::Int, 40, "", 0},
+    {"words after the section line", "odd.ini", "Panel", "Columns", Read::Int, 40, "", 0},
+    {"blanks inside a key name", "odd.ini", "Panel", "my key", Read::Int, kNoInt, "", 0},
+    {"a key that begins another", "odd.ini", "Panel", "Col", Read::Int, kNoInt, "", 0},
+    {"text after a number", "odd.ini", "Panel", "Comment", Read::Int, kNoInt, "", 0},
+    {"semicolon inside a value", "odd.ini", "Panel", "Comment", Read::Text, 0, "", kTextSize},
+    {"blank inside quotes before a number", "odd.ini", "Panel", "Quoted", Read::Int, kNoInt, "", 0},
+    {"tabs around a negative number", "odd.ini", "Panel", "Tabbed", Read::Int, kNoInt, "", 0},
+    {"end-of-file mark after a value", "odd.ini", "Panel", "DosEnd", Read::Text, 0, "", kTextSize},
+    {"empty file", "empty.ini", "Panel", "Columns", Read::Int, 40, "", 0},
 };
 
 // Where our reader keeps its own rule against the system's, and why.
@@ -170,12 +183,23 @@ bool WriteCorpus(const std::string& folder) {
     return true;
 }
 
+// A text as the report shows it: its length, then the text in quotes with control characters
+// escaped, cut after 40 characters.
 std::string ShowText(uint32_t length, const char* text) {
-    std::string shown = std::to_string(length) + " \"";
-    for (const char* c = text; *c != '\0'; ++c) {
-        shown += *c;
+    constexpr size_t kShown = 40;
+    std::string shown;
+    size_t count = 0;
+    for (; text[count] != '\0' && count < kShown; ++count) {
+        const unsigned char code = static_cast<unsigned char>(text[count]);
+        if (code < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", code);
+            shown += escaped;
+        } else {
+            shown += text[count];
+        }
     }
-    return shown.size() > 40 ? shown.substr(0, 40) + "...\"" : shown + "\"";
+    return std::to_string(length) + " \"" + shown + (text[count] != '\0' ? "...\"" : "\"");
 }
 
 // The reading of `c` through our reader (ours) or the system's functions.
