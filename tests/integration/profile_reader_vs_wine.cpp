@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <set>
 #include <string>
 
 #include "platform/profile_reader.h"
@@ -20,13 +19,12 @@ namespace {
 using dotmq::platform::ReadProfileInt;
 using dotmq::platform::ReadProfileText;
 
-constexpr const char* kMissing = nullptr;  // as a file's text: the file does not exist
-constexpr uint32_t kTextSize = 500;        // the layout texts' buffer
-const std::string kLongValue(700, 'x');    // longer than any buffer the plug-in reads into
+constexpr uint32_t kTextSize = 500;      // the layout texts' buffer
+const std::string kLongValue(700, 'x');  // longer than any buffer the plug-in reads into
 
 struct File {
     const char* name;
-    std::string text;  // kMissing-like: empty name means no file is written
+    std::string text;
 };
 
 // The corpus: one file per kind of awkwardness.
@@ -59,7 +57,7 @@ enum class Read { Int, Text };
 
 struct Case {
     const char* name;
-    const char* file;  // a name of kFiles, or a file that is never written
+    const char* file;  // a name of kFiles, or of a file that is never written
     const char* section;
     const char* key;
     Read read;
@@ -158,10 +156,6 @@ const KnownDifference kKnownDifferences[] = {
      "drops the last character when the unquoted text just fills the buffer)"},
 };
 
-struct Outcome {
-    std::string shown;  // what a caller sees, for the report
-};
-
 std::string Folder() {
     char name[MAX_PATH] = "";
     const DWORD length = GetModuleFileNameA(nullptr, name, sizeof name);
@@ -241,7 +235,6 @@ int main() {
         return 1;
     }
     bool failed = false;
-    std::set<std::string> differing;
     for (const Case& c : kCases) {
         const std::string path = folder + c.file;
         const std::string ours = ReadCase(c, path, true);
