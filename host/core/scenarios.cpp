@@ -92,8 +92,8 @@ void ExpectBox(ScenarioContext& context, const std::string& during, const Expect
                                HostThreadName(box.thread));
 }
 
-// The header and the module list, as the player's preferences list reads them: twice, the
-// library loaded again in between.
+// The header and the module list, as the player's preferences list reads them: with the
+// library loaded a second time meanwhile, and again after it was unloaded.
 void ListModules(ScenarioContext& context) {
     Report& report = context.report;
     const VisHeader* header = LoadPlugin(context);
@@ -131,6 +131,23 @@ void ListModules(ScenarioContext& context) {
         context.front.Unload();
     }
     context.front.Unload();
+
+    // And it unloads the library and loads it afresh, several times over: the process-wide
+    // objects are torn down and built again each time, and the list is the same.
+    constexpr int kReloads = 3;
+    for (int reload = 1; reload <= kReloads; ++reload) {
+        const VisHeader* fresh = LoadPlugin(context);
+        if (fresh == nullptr) {
+            return;
+        }
+        int32_t listed = 0;
+        while (listed < kModuleListLimit && fresh->getModule(listed) != nullptr) {
+            ++listed;
+        }
+        report.ExpectEqual("modules listed after reload " + std::to_string(reload), kModuleCount,
+                           listed);
+        context.front.Unload();
+    }
 }
 
 // Init of the first `count` modules against the player as configured; `expected` is the box
@@ -285,7 +302,8 @@ void PanelRun(ScenarioContext& context) {
 }
 
 const Scenario kScenarios[] = {
-    {"header", "the header and the module list, read twice like a preferences list", "",
+    {"header",
+     "the header and the module list, read again and after reloads as a preferences list does", "",
      ListModules},
     {"init-old-player", "Init of each module shows the too-old box and returns 1 (use version=)",
      "", InitOldPlayer},
