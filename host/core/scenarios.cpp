@@ -211,6 +211,37 @@ void ShowConfiguration(ScenarioContext& context) {
     context.front.Unload();
 }
 
+// Config while a display run of module= goes on: the box comes on the main thread while the
+// worker refreshes the panel and asks the player window, and the run ends as usual afterwards.
+void ConfigDuringRun(ScenarioContext& context) {
+    int32_t index = 1;
+    std::string error;
+    if (!context.options.Int("module", index, &index, &error)) {
+        context.report.Fail(error);
+        return;
+    }
+    const VisHeader* header = LoadPlugin(context);
+    if (header == nullptr) {
+        return;
+    }
+    VisModule* module = GetModuleOrFail(context, header, index);
+    if (module != nullptr) {
+        const std::string name = ModuleName(index);
+        const int32_t started = context.front.Init(module);
+        context.report.ExpectEqual(name + " Init result", 0, started);
+        ExpectBox(context, name + " Init", nullptr, HostThread::Plugin);
+        if (started == 0 && LoadPlugin(context) != nullptr) {
+            const ExpectedBox box{kConfigurationCaption, kConfigurationText};
+            context.front.Config(module);
+            ExpectBox(context, name + " Config during the run", &box, HostThread::Main);
+            context.front.Unload();
+            context.front.Quit(module);
+            context.report.Say(name + " Quit returned");
+        }
+    }
+    context.front.Unload();
+}
+
 std::string JoinCommands(const std::vector<uintptr_t>& commands) {
     std::string text;
     for (uintptr_t command : commands) {
@@ -311,6 +342,8 @@ const Scenario kScenarios[] = {
      InitWithoutDevice},
     {"config", "Config of each module shows the configuration box on the main thread", "",
      ShowConfiguration},
+    {"config-during-run", "Config while a display run of module= goes on (default 1)", "module",
+     ConfigDuringRun},
     {"attach", "LCD Init against a playing, a paused and a stopped player: the commands posted", "",
      AttachToThePlayer},
     {"panel-run", "Init, Render and Quit of a panel module (module=1 or 2, box=TEXT)", "module box",
