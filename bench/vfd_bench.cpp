@@ -84,4 +84,3 @@ BENCHMARK(BM_VfdFullRedraw);
 
 }  // namespace
 }  // namespace dotmq
-

@@ -96,7 +96,9 @@ struct PortCase {
     uint16_t base;  // where the panel must be driven
 };
 
-void PrintTo(const PortCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PortCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class VfdModulePort : public testing::TestWithParam<PortCase> {};
 
@@ -131,7 +133,9 @@ struct QuitCase {
     bool cleared;
 };
 
-void PrintTo(const QuitCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const QuitCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class VfdModuleQuit : public testing::TestWithParam<QuitCase> {};
 
