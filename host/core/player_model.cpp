@@ -88,4 +88,12 @@ void PlayerModel::Command(uintptr_t command) {
     }
 }
 
+std::string PlayerModel::CommandsText() const {
+    std::string text;
+    for (uintptr_t command : commands) {
+        text += (text.empty() ? "" : " ") + std::to_string(command);
+    }
+    return text;
+}
+
 }  // namespace dotmq::host

@@ -61,6 +61,8 @@ class PlayerModel {
 
     // Every WM_COMMAND the window got, in order of arrival.
     std::vector<uintptr_t> commands;
+    // The commands as text, in order, separated by blanks ("40045 40047").
+    std::string CommandsText() const;
 
     // The player window's answer to `message`. True, with the answer in *answer, when the player
     // handles the message; false lets the front do what a plain window does. Queries the player

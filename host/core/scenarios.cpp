@@ -242,14 +242,6 @@ void ConfigDuringRun(ScenarioContext& context) {
     context.front.Unload();
 }
 
-std::string JoinCommands(const std::vector<uintptr_t>& commands) {
-    std::string text;
-    for (uintptr_t command : commands) {
-        text += (text.empty() ? "" : " ") + std::to_string(command);
-    }
-    return text;
-}
-
 // A display run of the LCD panel module (which runs without a port here) against a playing, a
 // paused and a stopped player: the run attaches the plug-in to the player, which sends a
 // player that is not playing to Play and straight back to where it was.
@@ -281,7 +273,7 @@ void AttachToThePlayer(ScenarioContext& context) {
             context.front.Quit(module);
         }
         context.report.ExpectEqual(during + ": commands", c.commands,
-                                   JoinCommands(context.player.commands));
+                                   context.player.CommandsText());
         context.report.ExpectEqual(during + ": status afterwards", static_cast<int64_t>(c.status),
                                    static_cast<int64_t>(context.player.status));
     }

@@ -68,14 +68,6 @@ Seen RunOnPluginThread(Win32Front& front, PlayerState& state, int polls) {
     return seen;
 }
 
-std::string Join(const std::vector<uintptr_t>& commands) {
-    std::string text;
-    for (uintptr_t command : commands) {
-        text += (text.empty() ? "" : " ") + std::to_string(command);
-    }
-    return text;
-}
-
 void AttachToEachPlayStatus(Win32Front& front, PlayerModel& player, Report& report) {
     struct Case {
         const char* name;
@@ -94,7 +86,7 @@ void AttachToEachPlayStatus(Win32Front& front, PlayerModel& player, Report& repo
         PlayerState state;
         RunOnPluginThread(front, state, 0);
         const std::string what = std::string("attach to a ") + c.name + " player";
-        report.ExpectEqual(what + ": commands", c.commands, Join(player.commands));
+        report.ExpectEqual(what + ": commands", c.commands, player.CommandsText());
         report.ExpectEqual(what + ": status afterwards", static_cast<int64_t>(c.status),
                            static_cast<int64_t>(player.status));
     }
@@ -170,7 +162,7 @@ void PollThroughTheWindow(Win32Front& front, PlayerModel& player, Report& report
     report.ExpectEqual("play status", 1, first.status);
     report.ExpectTrue("shuffle is on", first.shuffle);
     report.ExpectTrue("repeat is off", !first.repeat);
-    report.ExpectEqual("no commands to a playing player", "", Join(player.commands));
+    report.ExpectEqual("no commands to a playing player", "", player.CommandsText());
 
     // The next entry; the switches turned over from the player's own menu commands.
     player.current = 2;
