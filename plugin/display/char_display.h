@@ -23,6 +23,10 @@
 
 namespace dotmq {
 
+// The translate flag of PutChar and PutString.
+constexpr int32_t kNoTranslation = 0;  // the code goes to the device as it is
+constexpr int32_t kTranslate = 1;      // the code goes through the display's translation table
+
 class CharDisplay {
   public:
     CharDisplay(const CharDisplay&) = delete;
@@ -46,7 +50,8 @@ class CharDisplay {
     // Moves the cursor; a failing (negative) device result leaves the cursor fields alone.
     virtual Result SetCursor(int32_t column, int32_t line);
     // Writes the character in the low 8 bits of `code` at the cursor, through the translation
-    // table when `translate` is non-zero, and advances the cursor. Returns the device's result.
+    // table when `translate` is kTranslate (any non-zero value), and advances the cursor. Returns
+    // the device's result.
     virtual Result PutChar(int32_t code, int32_t translate);
     // Writes a zero-terminated text (null writes nothing) character by character; a character
     // that the device refuses is skipped. Always S_OK.

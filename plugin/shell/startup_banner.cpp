@@ -27,9 +27,6 @@ constexpr uint8_t kCircledCGlyph[8] = {
     0b01110,  // .###.
 };
 
-constexpr int32_t kNoTranslation = 0;
-constexpr int32_t kTranslate = 1;
-
 void Wait(uint32_t ms) {
     platform::Service<platform::Clock>().Sleep(ms);
 }
