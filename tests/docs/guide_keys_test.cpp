@@ -1,0 +1,221 @@
+// The key tables of docs/ini-guide.md against the reads that the plug-in makes.
+//
+// The plug-in's readers run under a settings service that passes every read on to the real
+// profile reader and notes its section, key, kind and default. The guide's tables are those
+// whose header begins "| Key | Type | Default |"; the section of a table is the first `[Name]`
+// of the heading above it. Numbered names are compared in pattern form: the guide writes
+// item{n}x and [c{n}], a read of item12x or of section c3 counts as item%dx and c%d.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/service.h"
+#include "platform/settings.h"
+#include "shell/settings.h"
+
+namespace dotmq {
+namespace {
+
+// The text buffer of a hexadecimal setting: a text read of this size is a hex key.
+constexpr uint32_t kHexBufferSize = 10;
+
+struct KeyEntry {
+    std::string type;  // "int", "hex" or "text"
+    std::string fallback;
+    std::string where;  // for the failure messages
+};
+// (section pattern, key pattern), both in lower case: the file's names match without case.
+using KeyName = std::pair<std::string, std::string>;
+using KeyTable = std::map<KeyName, KeyEntry>;
+
+std::string Lower(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+// item12x -> item%dx, c3 -> c%d, 0 -> %d.
+std::string PatternOfRead(const std::string& name) {
+    return Lower(std::regex_replace(name, std::regex("[0-9]+"), "%d"));
+}
+
+// item{n}x -> item%dx.
+std::string PatternOfGuide(const std::string& name) {
+    return Lower(std::regex_replace(name, std::regex("\\{[a-z]+\\}"), "%d"));
+}
+
+// Passes every read to the system's profile reader and notes it.
+class RecordingSettings final : public platform::Settings {
+  public:
+    int32_t ReadInt(const char* section, const char* key, int32_t fallback,
+                    const char* path) override {
+        Note(section, key, "int", std::to_string(fallback));
+        return real_.ReadInt(section, key, fallback, path);
+    }
+    uint32_t ReadText(const char* section, const char* key, const char* fallback, char* out,
+                      uint32_t size, const char* path) override {
+        Note(section, key, size == kHexBufferSize ? "hex" : "text", fallback);
+        return real_.ReadText(section, key, fallback, out, size, path);
+    }
+
+    KeyTable reads;
+    std::vector<std::string> conflicts;  // one key read with two kinds or defaults
+
+  private:
+    void Note(const char* section, const char* key, const std::string& type,
+              const std::string& fallback) {
+        const KeyName name{PatternOfRead(section), PatternOfRead(key)};
+        const KeyEntry entry{type, fallback, std::string("[") + section + "] " + key};
+        const auto [it, added] = reads.emplace(name, entry);
+        if (!added && (it->second.type != type || it->second.fallback != fallback)) {
+            conflicts.push_back(entry.where + " read as " + type + " " + fallback + " and as " +
+                                it->second.type + " " + it->second.fallback);
+        }
+    }
+    platform::Settings& real_ = platform::SystemService<platform::Settings>();
+};
+
+// Every read the plug-in makes of a settings file, with the readers run over `path`.
+RecordingSettings ReadEverything(const char* path) {
+    RecordingSettings recorder;
+    platform::ScopedService<platform::Settings> use(recorder);
+    ReadPanelSettings(path);
+    ReadClearOnQuit(path);
+    ReadWindowSettings(path);
+    ReadLcdSettings(path);
+    ReadVfdSettings(path);
+    ReadVisSettings(path);
+    return recorder;
+}
+
+std::vector<std::string> Cells(const std::string& row) {
+    std::vector<std::string> cells;
+    std::stringstream stream(row.substr(1));
+    std::string cell;
+    while (std::getline(stream, cell, '|')) {
+        const size_t first = cell.find_first_not_of(' ');
+        const size_t last = cell.find_last_not_of(' ');
+        cells.push_back(first == std::string::npos ? "" : cell.substr(first, last - first + 1));
+    }
+    return cells;
+}
+
+// The text of the first `...` span of a cell, with `""` standing for the empty text.
+bool FirstCode(const std::string& cell, std::string* code) {
+    static const std::regex span("`([^`]*)`");
+    std::smatch match;
+    if (!std::regex_search(cell, match, span)) {
+        return false;
+    }
+    *code = match[1] == "\"\"" ? "" : match[1].str();
+    return true;
+}
+
+struct Guide {
+    KeyTable keys;
+    std::vector<std::string> problems;  // rows or tables the test cannot read
+};
+
+Guide ReadGuide(const char* path) {
+    Guide guide;
+    std::ifstream file(path);
+    if (!file) {
+        guide.problems.push_back(std::string("cannot open ") + path);
+        return guide;
+    }
+    static const std::regex sectionInHeading("`\\[([^\\]`]+)\\]`");
+    std::string section;
+    bool inKeyTable = false;
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        const std::string where = "ini-guide.md:" + std::to_string(number);
+        if (line.rfind('#', 0) == 0) {
+            std::smatch match;
+            section = std::regex_search(line, match, sectionInHeading) ? match[1].str() : "";
+            inKeyTable = false;
+            continue;
+        }
+        if (line.rfind("| Key | Type | Default |", 0) == 0) {
+            inKeyTable = true;
+            if (section.empty()) {
+                guide.problems.push_back(where + ": a key table under a heading without [Section]");
+            }
+            continue;
+        }
+        if (line.rfind('|', 0) != 0) {
+            inKeyTable = false;
+            continue;
+        }
+        if (!inKeyTable || line.rfind("|---", 0) == 0) {
+            continue;
+        }
+        const std::vector<std::string> cells = Cells(line);
+        std::string key;
+        std::string fallback;
+        if (cells.size() < 3 || !FirstCode(cells[0], &key) || !FirstCode(cells[2], &fallback)) {
+            guide.problems.push_back(where + ": a key row without `key` and `default`");
+            continue;
+        }
+        const KeyName name{PatternOfGuide(section), PatternOfGuide(key)};
+        if (!guide.keys.emplace(name, KeyEntry{cells[1], fallback, where}).second) {
+            guide.problems.push_back(where + ": [" + section + "] " + key + " listed twice");
+        }
+    }
+    return guide;
+}
+
+class GuideKeys : public ::testing::Test {
+  protected:
+    // No file: every key is read, each with its default.
+    RecordingSettings reads = ReadEverything("/nonexistent/vis_Dotmq.ini");
+    Guide guide = ReadGuide(DOTMQ_GUIDE);
+};
+
+TEST_F(GuideKeys, TheGuideTablesAreReadable) {
+    for (const std::string& problem : guide.problems) {
+        ADD_FAILURE() << problem;
+    }
+    EXPECT_FALSE(guide.keys.empty());
+    for (const std::string& conflict : reads.conflicts) {
+        ADD_FAILURE() << conflict;
+    }
+}
+
+TEST_F(GuideKeys, EveryKeyReadIsInTheGuideWithItsTypeAndDefault) {
+    for (const auto& [name, read] : reads.reads) {
+        const auto listed = guide.keys.find(name);
+        if (listed == guide.keys.end()) {
+            ADD_FAILURE() << read.where << " is read but not in the guide's tables";
+            continue;
+        }
+        EXPECT_EQ(listed->second.type, read.type) << read.where << ", " << listed->second.where;
+        EXPECT_EQ(listed->second.fallback, read.fallback)
+            << read.where << ", " << listed->second.where;
+    }
+}
+
+TEST_F(GuideKeys, EveryKeyInTheGuideIsRead) {
+    // Only the sections that the readers above read are checked.
+    std::set<std::string> sectionsRead;
+    for (const auto& [name, read] : reads.reads) {
+        sectionsRead.insert(name.first);
+    }
+    for (const auto& [name, listed] : guide.keys) {
+        if (sectionsRead.count(name.first) != 0) {
+            EXPECT_EQ(reads.reads.count(name), 1u)
+                << listed.where << ": [" << name.first << "] " << name.second
+                << " is in the guide but the plug-in does not read it";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace dotmq
