@@ -1,6 +1,6 @@
 #!/bin/bash
-# Builds everything: the native build (tests, tools) and the 32-bit Windows build (the plug-in
-# vis_Dotmq.dll and the player simulator dotmq-host.exe).
+# Builds everything: the native build (tests, tools), the 32-bit Windows build (the plug-in
+# vis_Dotmq.dll and the player simulator dotmq-host.exe) and the release under build/dist/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,12 +11,16 @@ for preset in native win32; do
     cmake --build --preset "$preset" -j"$jobs"
 done
 
+bash scripts/package.sh
+
 dll="$PWD/build/win32/vis_Dotmq.dll"
 cat <<TEXT
 
 The plug-in: $dll
+The release: $PWD/build/dist/ (the installer Dotmarquee-*-setup.exe and a zip of the same files)
 
-To install it into a player, copy vis_Dotmq.dll into the player's Plugins folder, with your
-vis_Dotmq.ini beside it (the plug-in reads its settings from the folder it was loaded from),
-then pick "Dotmarquee v1.00" and one of its modules in the player's visualization settings.
+To install it into a player, run the installer on Windows, or copy vis_Dotmq.dll into the
+player's Plugins folder with your vis_Dotmq.ini beside it (the plug-in reads its settings from
+the folder it was loaded from); then pick "Dotmarquee v1.00" and one of its modules in the
+player's visualization settings. docs/ini-guide.md tells how to write vis_Dotmq.ini.
 TEXT

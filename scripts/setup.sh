@@ -11,6 +11,7 @@ packages=(
     xvfb xauth                                   # a display for its windows
     id3v2                                        # tagging test files
     clang-format
+    nsis                                         # the installer, makensis
 )
 
 installed() {

@@ -1,0 +1,85 @@
+#!/bin/bash
+# Makes the release: the installer Dotmarquee-VERSION-setup.exe and a zip of the same files for
+# those who install by hand.
+#
+#   bash scripts/package.sh                    builds the 32-bit Windows build's dist target and
+#                                              puts both under build/dist/
+#   bash scripts/package.sh DLL VERSION OUT    packages the plug-in DLL into the folder OUT; the
+#                                              dist target of the win32 build runs this
+#
+# Both hold the files in the layout of the player's Plugins folder: vis_Dotmq.dll, vis_Dotmq.txt
+# and a folder Dotmarquee with the INI Guide, its pictures and the example settings.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+
+if [ $# -eq 0 ]; then
+    cd "$root"
+    bash scripts/setup.sh
+    cmake --preset win32 >/dev/null
+    cmake --build --preset win32 --target dist
+    mkdir -p build/dist
+    cp build/win32/dist/Dotmarquee-*-setup.exe build/win32/dist/Dotmarquee-*.zip build/dist/
+    echo "package: $(ls "$PWD"/build/dist/* | tr '\n' ' ')"
+    exit 0
+fi
+if [ $# -ne 3 ]; then
+    echo "usage: $0 [DLL VERSION OUT]" >&2
+    exit 2
+fi
+dll=$1 version=$2 out=$3
+
+# The example that becomes vis_Dotmq.ini in a Plugins folder that has none: the panel size the
+# plug-in assumes without a settings file.
+default_settings="$root/examples/40x4.ini"
+
+stage="$out/stage"
+rm -rf "$stage" && mkdir -p "$stage/Dotmarquee"
+cp "$dll" "$stage/vis_Dotmq.dll"
+cp "$root/docs/vis_Dotmq.txt" "$root/docs/ini-guide.md" "$stage/"
+mv "$stage/ini-guide.md" "$stage/Dotmarquee/"
+if [ -d "$root/docs/images" ]; then
+    cp -r "$root/docs/images" "$stage/Dotmarquee/"
+fi
+if [ -d "$root/examples" ]; then
+    mkdir -p "$stage/Dotmarquee/examples"
+    cp "$root"/examples/*.ini "$stage/Dotmarquee/examples/"
+fi
+
+# The installer's file list: one File line per staged file, and in the uninstaller one Delete
+# per file and one RMDir per folder, deepest first, so that a folder goes only when emptied.
+files="$out/files.nsh"
+windows() { printf '%s' "${1//\//\\}"; }
+{
+    echo "!macro DotmqInstallFiles"
+    (cd "$stage" && find . -type f | sed 's|^\./||' | sort) | while read -r file; do
+        folder=$(dirname "$file")
+        if [ "$folder" = . ]; then
+            echo "    SetOutPath \"\$INSTDIR\\Plugins\""
+        else
+            echo "    SetOutPath \"\$INSTDIR\\Plugins\\$(windows "$folder")\""
+        fi
+        echo "    File \"$stage/$file\""
+    done
+    echo "    SetOutPath \"\$INSTDIR\\Plugins\""
+    echo "!macroend"
+    echo "!macro DotmqRemoveFiles"
+    (cd "$stage" && find . -type f | sed 's|^\./||' | sort) | while read -r file; do
+        echo "    Delete \"\$INSTDIR\\$(windows "$file")\""
+    done
+    (cd "$stage" && find . -mindepth 1 -type d | sed 's|^\./||' | sort -r) | while read -r folder; do
+        echo "    RMDir \"\$INSTDIR\\$(windows "$folder")\""
+    done
+    echo "!macroend"
+} >"$files"
+
+settings=()
+if [ -f "$default_settings" ]; then
+    settings=("-DSETTINGS=$default_settings")
+fi
+installer="$out/Dotmarquee-$version-setup.exe"
+makensis -V2 -NOCD "-DVERSION=$version" "-DOUTFILE=$installer" "-DLICENSE=$root/LICENSE" \
+    "-DFILES=$files" "${settings[@]}" "$root/docs/installer.nsi"
+
+zip="$out/Dotmarquee-$version.zip"
+rm -f "$zip"
+(cd "$stage" && cmake -E tar cf "$zip" --format=zip -- *)

@@ -1,0 +1,178 @@
+#!/bin/bash
+# The release as a user meets it: the installer run silently into a player's folder under Wine,
+# the plug-in it installed loaded by the player simulator, the uninstaller, and the zip.
+#
+#   installer.sh SESSION STATE HOST PLUGIN INSTALLER ZIP SOURCE WORKDIR CASE
+#
+# PLUGIN is the DLL that the other Wine tests run; the packages must hold the same bytes. SOURCE
+# is the top of the repository, where the shipped files come from. CASE is one of
+#   fresh       install into a player folder without settings, load the plug-in, uninstall
+#   keep        a player folder with the user's own vis_Dotmq.ini: kept through both
+#   registry    no /D: the folder comes from the player's registry entry
+#   zip         the zip holds the shipped files, the DLL among them
+set -u
+session=$1 state=$2 host=$3 plugin=$4 installer=$5 zip=$6 source=$7 work=$8 case=$9
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+wine_run() { "$session" "$state" run "$@"; }
+
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Dotmarquee'
+uninstaller='Uninstall Dotmarquee.exe'
+# The example that the installer makes the settings file of a folder that has none.
+default_settings="$source/examples/40x4.ini"
+
+# The files that the packages ship, as paths below the Plugins folder, sorted.
+shipped_files() {
+    {
+        echo vis_Dotmq.dll
+        echo vis_Dotmq.txt
+        echo Dotmarquee/ini-guide.md
+        for file in "$source"/docs/images/*.png; do
+            [ -e "$file" ] && echo "Dotmarquee/images/$(basename "$file")"
+        done
+        for file in "$source"/examples/*.ini; do
+            [ -e "$file" ] && echo "Dotmarquee/examples/$(basename "$file")"
+        done
+    } | LC_ALL=C sort
+}
+
+# Each shipped file of the folder FOLDER (a Plugins folder or the unpacked zip) against its
+# source: the DLL the tests ran, and the repository's files.
+check_shipped() {
+    local folder=$1 file
+    while read -r file; do
+        local want
+        case "$file" in
+        vis_Dotmq.dll) want=$plugin ;;
+        vis_Dotmq.txt | Dotmarquee/ini-guide.md) want="$source/docs/$(basename "$file")" ;;
+        Dotmarquee/images/*) want="$source/docs/images/$(basename "$file")" ;;
+        Dotmarquee/examples/*) want="$source/examples/$(basename "$file")" ;;
+        esac
+        cmp -s "$want" "$folder/$file" || fail "$folder/$file is not $want"
+    done < <(shipped_files)
+    if grep -q $'[^\r]$' "$folder/vis_Dotmq.txt"; then
+        fail "vis_Dotmq.txt has a line that does not end in CR LF"
+    fi
+}
+
+# Every file and folder below FOLDER with the checksums of the files: what a user would find.
+snapshot() {
+    (cd "$1" && find . -mindepth 1 -printf '%y %p\n' | LC_ALL=C sort &&
+        find . -type f -exec sha256sum {} + | LC_ALL=C sort -k2)
+}
+
+# A player's folder as the player leaves it: its program, and a Plugins folder with another
+# plug-in in it. SETTINGS, when given, becomes a vis_Dotmq.ini of the user's own.
+prepare_player() {
+    local folder=$1 settings=${2:-}
+    rm -rf "$folder" && mkdir -p "$folder/Plugins" || fail "cannot make $folder"
+    printf 'MZ the player\n' >"$folder/winamp.exe"
+    printf 'MZ another plug-in\n' >"$folder/Plugins/vis_other.dll"
+    if [ -n "$settings" ]; then
+        printf '%s' "$settings" >"$folder/Plugins/vis_Dotmq.ini"
+    fi
+}
+
+# Runs the installer silently. With FOLDER it installs there (/D=, which must come last and
+# unquoted even with blanks: given to wine as separate words, it reaches the installer's
+# command line as the user would type it).
+install() {
+    local folder=${1:-}
+    echo "--- installing${folder:+ into $folder}"
+    if [ -n "$folder" ]; then
+        # shellcheck disable=SC2046 # the words of /D= on purpose
+        wine_run "$installer" /S $(printf '/D=%s' "$(windows_path "$folder")") ||
+            fail "the installer failed"
+    else
+        wine_run "$installer" /S || fail "the installer failed"
+    fi
+}
+
+# The installed files: the shipped ones, the uninstaller, and the settings file when the folder
+# had none.
+check_installed() {
+    local folder=$1 had_settings=$2
+    local plugins="$folder/Plugins"
+    check_shipped "$plugins"
+    [ -f "$plugins/$uninstaller" ] || fail "no uninstaller in $plugins"
+    if ! $had_settings && [ -f "$default_settings" ]; then
+        cmp -s "$default_settings" "$plugins/vis_Dotmq.ini" ||
+            fail "vis_Dotmq.ini is not the example $(basename "$default_settings")"
+    fi
+    wine_run reg query "$uninstall_key" >/dev/null 2>&1 || fail "no entry in Add or Remove Programs"
+    echo "installed: $(cd "$plugins" && find . -type f | wc -l) files in $plugins"
+}
+
+# The plug-in as installed, loaded by the player simulator: its header and module list.
+check_loads() {
+    echo "--- loading the installed plug-in"
+    wine_run "$host" header "plugin=$(windows_path "$1/Plugins/vis_Dotmq.dll")" ||
+        fail "the installed plug-in does not load"
+}
+
+# Runs the uninstaller silently, which goes on from a copy of itself after its first process
+# ends; waits until the folder is as it was before the install.
+uninstall() {
+    local folder=$1 before=$2
+    echo "--- uninstalling"
+    wine_run "$folder/Plugins/$uninstaller" /S || fail "the uninstaller failed"
+    for _ in $(seq 150); do
+        [ "$(snapshot "$folder")" = "$before" ] && break
+        sleep 0.2
+    done
+    diff <(echo "$before") <(snapshot "$folder") ||
+        fail "the uninstaller did not leave $folder as it was (< before, > after)"
+    if wine_run reg query "$uninstall_key" >/dev/null 2>&1; then
+        fail "the entry in Add or Remove Programs is still there"
+    fi
+}
+
+rm -rf "$work" && mkdir -p "$work" || fail "cannot make $work"
+case "$case" in
+fresh)
+    player="$work/Program Files/Player"
+    prepare_player "$player"
+    before=$(snapshot "$player")
+    install "$player"
+    check_installed "$player" false
+    check_loads "$player"
+    uninstall "$player" "$before"
+    ;;
+keep)
+    player="$work/My Player"
+    prepare_player "$player" $'[Panel]\r\nColumns=16\r\nLines=2\r\n'
+    cp "$player/Plugins/vis_Dotmq.ini" "$work/own.ini"
+    before=$(snapshot "$player")
+    install "$player"
+    check_installed "$player" true
+    cmp -s "$work/own.ini" "$player/Plugins/vis_Dotmq.ini" ||
+        fail "the installer changed the user's vis_Dotmq.ini"
+    uninstall "$player" "$before"
+    ;;
+registry)
+    player="$work/Player From The Registry"
+    prepare_player "$player"
+    before=$(snapshot "$player")
+    wine_run reg add 'HKCU\Software\Winamp' /ve /d "$(windows_path "$player")" /f >/dev/null ||
+        fail "cannot write the player's registry entry"
+    trap "wine_run reg delete 'HKCU\\Software\\Winamp' /f >/dev/null 2>&1" EXIT
+    install
+    check_installed "$player" false
+    uninstall "$player" "$before"
+    ;;
+zip)
+    mkdir -p "$work/unpacked" && (cd "$work/unpacked" && cmake -E tar xf "$zip") ||
+        fail "cannot unpack $zip"
+    diff <(shipped_files) <(cd "$work/unpacked" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) ||
+        fail "the zip does not hold exactly the shipped files (< shipped, > in the zip)"
+    check_shipped "$work/unpacked"
+    ;;
+*)
+    fail "unknown case $case"
+    ;;
+esac
+echo "PASSED: $case"
