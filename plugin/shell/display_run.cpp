@@ -4,6 +4,7 @@
 #include "platform/message_box.h"
 #include "platform/player_link.h"
 #include "platform/service.h"
+#include "player/player_messages.h"
 #include "shell/plugin_objects.h"
 #include "shell/settings_path.h"
 #include "shell/startup_banner.h"
@@ -31,8 +32,8 @@ RunState& Run() {
 }
 
 bool HostIsTooOld(platform::WindowHandle host) {
-    const intptr_t version =
-        platform::Service<platform::PlayerLink>().Send(host, kWmUser, 0, kHostVersionQuery);
+    const intptr_t version = platform::Service<platform::PlayerLink>().Send(
+        host, player::kWmUser, 0, player::kVersionQuery);
     return static_cast<int32_t>(version) < kMinimumHostVersion;
 }
 

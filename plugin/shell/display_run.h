@@ -15,8 +15,6 @@
 
 namespace dotmq {
 
-constexpr uint32_t kWmUser = 1024;               // WM_USER: the player's query message
-constexpr intptr_t kHostVersionQuery = 0;        // lParam of the version query
 constexpr int32_t kMinimumHostVersion = 0x2005;  // 2.05, the first player the plug-in serves
 
 // Starts the display run on the current display: checks the player's version, sets the panel
