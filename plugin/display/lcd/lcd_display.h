@@ -17,6 +17,7 @@
 
 #include "display/char_display.h"
 #include "display/lcd/lcd_controller.h"
+#include "display/lcd/lcd_settings.h"
 #include "display/parport/parallel_port.h"
 #include "display/parport/port_writer.h"
 
@@ -47,6 +48,10 @@ class LcdDisplay final : public CharDisplay {
     // capabilityOut. A new writer re-initialises an existing controller and sends the cursor
     // home.
     Result OpenPort(int32_t port, int32_t openMode, int32_t compatibility, int32_t* capabilityOut);
+    // The LCD module's open: OpenPort with the settings' port, open mode and compatibility, then
+    // SetDelays with their delays whatever OpenPort gave (negative delays arrive as huge ones,
+    // which the writer holds to its bounds). Returns what OpenPort returned.
+    Result Open(const LcdSettings& settings, int32_t* capabilityOut);
     // The writer's delays (timed writers only). Always S_OK.
     Result SetDelays(uint32_t controlDelay, uint32_t dataDelay);
 

@@ -16,6 +16,7 @@
 #include "display/char_display.h"
 #include "display/parport/parallel_port.h"
 #include "display/vfd/vfd_link.h"
+#include "display/vfd/vfd_settings.h"
 
 namespace dotmq {
 
@@ -39,6 +40,8 @@ class VfdDisplay final : public CharDisplay {
     // restore), points the link at it and initialises the module. Always S_OK: a port or module
     // that does not answer is not reported (the link bounds its waits).
     Result OpenPort(uint16_t port);
+    // The VFD module's open: OpenPort on the settings' port. Always S_OK.
+    Result Open(const VfdSettings& settings);
     // Status reads that each byte spends waiting for the module's acknowledge. S_OK.
     Result SetAckWait(uint32_t count);
     // Brightness level 0 to 3; S_FALSE, with nothing sent, for a larger level.
