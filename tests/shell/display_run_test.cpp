@@ -163,7 +163,7 @@ TEST_F(DisplayRunTest, QuitClearsTheDisplayUnlessClearOnQuitIs0) {
         settings.Rewrite(std::string("[Panel]\n") + c.panel);
         ASSERT_EQ(StartDisplayRun(&module), 0);
         display.SetCursor(0, 1);
-        display.PutString("last words", 0);
+        display.PutString("last words", kNoTranslation);
         EndDisplayRun(&module);
         EXPECT_EQ(HasText("last words"), !c.cleared) << c.panel;
         EXPECT_EQ(display.CursorLine(), c.cleared ? 0 : 2 - 1) << c.panel;
@@ -172,7 +172,7 @@ TEST_F(DisplayRunTest, QuitClearsTheDisplayUnlessClearOnQuitIs0) {
 
 TEST_F(DisplayRunTest, ClearOnQuitIsReadAtQuit) {
     ASSERT_EQ(StartDisplayRun(&module), 0);
-    display.PutString("keep me", 0);
+    display.PutString("keep me", kNoTranslation);
     settings.Rewrite("[Panel]\nClearOnQuit=0\n");
     EndDisplayRun(&module);
     EXPECT_TRUE(HasText("keep me"));

@@ -31,15 +31,6 @@ class LcdDisplay final : public CharDisplay {
     // Loads custom character 0-7 and puts the panel's address back at the cursor; any other
     // index is ignored. Always S_OK.
     Result DefineChar(int32_t index, const uint8_t* rows) override;
-    // Writes the code at the cursor and advances it; where the cursor moves to a cell that the
-    // panel's address counter does not run on to (a new line, the second half of a split
-    // panel), the panel is addressed there. Always S_OK.
-    Result DeviceWriteChar(uint8_t code) override;
-    Result DeviceClear() override;
-    Result DeviceSetCursor(int32_t column, int32_t line) override;
-    // Makes and initialises the controller for the new geometry. E_OUTOFMEMORY without a
-    // writer (the old controller stays) or when no controller can be made (none is left).
-    Result DeviceResize(int32_t newColumns, int32_t newLines) override;
 
     // Probes `port`, reports the port capability (0-3) in *capabilityOut and makes the writer
     // that `openMode` and `compatibility` ask for. S_OK; S_FALSE or E_FAIL when the mode needs
@@ -56,6 +47,16 @@ class LcdDisplay final : public CharDisplay {
     Result SetDelays(uint32_t controlDelay, uint32_t dataDelay);
 
   private:
+    // Writes the code at the cursor and advances it; where the cursor moves to a cell that the
+    // panel's address counter does not run on to (a new line, the second half of a split
+    // panel), the panel is addressed there. Always S_OK.
+    Result DeviceWriteChar(uint8_t code) override;
+    Result DeviceClear() override;
+    Result DeviceSetCursor(int32_t column, int32_t line) override;
+    // Makes and initialises the controller for the new geometry. E_OUTOFMEMORY without a
+    // writer (the old controller stays) or when no controller can be made (none is left).
+    Result DeviceResize(int32_t newColumns, int32_t newLines) override;
+
     // A controller with a writer to send through.
     bool CanDraw() const { return controller != nullptr && writer != nullptr; }
 

@@ -28,13 +28,6 @@ class VfdDisplay final : public CharDisplay {
     // Custom characters 0 to 2; rows holds at least 7 rows, of which rows 0 to 6 are used. Any
     // other index is ignored. Always S_OK; the write position is not touched.
     Result DefineChar(int32_t index, const uint8_t* rows) override;
-    // Codes 3 to 31 are not characters of the module: S_FALSE, nothing sent, cursor kept.
-    Result DeviceWriteChar(uint8_t code) override;
-    Result DeviceClear() override;
-    // Lines beyond 3 send nothing (the module has 4 lines of 40 positions); always S_OK.
-    Result DeviceSetCursor(int32_t column, int32_t line) override;
-    // Any grid is accepted; positions keep the module's 40-per-line rule. S_OK.
-    Result DeviceResize(int32_t newColumns, int32_t newLines) override;
 
     // Chooses the port back end, probes the port at `port` (only to save its registers for the
     // restore), points the link at it and initialises the module. Always S_OK: a port or module
@@ -48,6 +41,14 @@ class VfdDisplay final : public CharDisplay {
     Result SetBrightness(uint32_t level);
 
   private:
+    // Codes 3 to 31 are not characters of the module: S_FALSE, nothing sent, cursor kept.
+    Result DeviceWriteChar(uint8_t code) override;
+    Result DeviceClear() override;
+    // Lines beyond 3 send nothing (the module has 4 lines of 40 positions); always S_OK.
+    Result DeviceSetCursor(int32_t column, int32_t line) override;
+    // Any grid is accepted; positions keep the module's 40-per-line rule. S_OK.
+    Result DeviceResize(int32_t newColumns, int32_t newLines) override;
+
     VfdLink link;
     ParallelPort parallelPort;
 };
