@@ -58,7 +58,7 @@ TEST(LcdPanelTest, WrappedWritesAndClearsLandInTheRightCells) {
         rig.display.SetCursor(5, last);
         rig.display.ClearChars(2, last, 3);            // cells 2-4 of the last line
         rig.display.ClearChars(g.columns - 2, 0, 10);  // the last two of line 0 only
-        rig.display.PutChar('#', kNoTranslation);                   // lands at (5, last)
+        rig.display.PutChar('#', kNoTranslation);      // lands at (5, last)
         expected[last].replace(2, 3, "   ");
         expected[0].replace(g.columns - 2, 2, "  ");
         expected[last][5] = '#';
