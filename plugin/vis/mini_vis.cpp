@@ -82,14 +82,13 @@ void MiniVis::DrawMiniScope(CharDisplay& display, SoundCapture& capture, int32_t
         for (int32_t r = 0; r < rows_; ++r) {
             bitmap[r] = 0;
         }
-        for (uint8_t mask = FirstMask(width); mask != 0 && k < columns && k < kBins;
-             mask >>= 1) {
+        for (uint8_t mask = FirstMask(width); mask != 0 && k < columns && k < kBins; mask >>= 1) {
             int32_t fromBottom = (peaks[k++] + kPeakOffset) / span;
             if (fromBottom > rows_ - 1) {
                 fromBottom = rows_ - 1;
             }
-            bitmap[rows_ - 1 - fromBottom] = static_cast<uint8_t>(bitmap[rows_ - 1 - fromBottom] |
-                                                                  mask);
+            bitmap[rows_ - 1 - fromBottom] =
+                static_cast<uint8_t>(bitmap[rows_ - 1 - fromBottom] | mask);
         }
     }
 }

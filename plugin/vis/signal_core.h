@@ -18,9 +18,9 @@ constexpr int32_t kLevelCount = 256;
 constexpr int32_t kScaleBase = 20;
 
 struct BandLayout {
-    int32_t bands = 0;          // 0 to kBins
+    int32_t bands = 0;           // 0 to kBins
     uint8_t widths[kBins] = {};  // bins per band, lowest frequencies first
-    int32_t levelDivisor = 1;   // level units per lit dot row of a bar
+    int32_t levelDivisor = 1;    // level units per lit dot row of a bar
 };
 
 // The band layout of an analyser of `bands` bands (taken into 0 to kBins) whose bars can light

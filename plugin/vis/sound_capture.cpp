@@ -46,9 +46,9 @@ void SoundCapture::Capture(const SoundFrame& frame) {
         platform::LockGuard hold(visLock_);
         if (spectrum) {
             int32_t channels = frame.spectrumChannels;
-            channels = channels < 0 ? 0
-                                    : (channels > kMaxSpectrumChannels ? kMaxSpectrumChannels
-                                                                       : channels);
+            channels = channels < 0
+                           ? 0
+                           : (channels > kMaxSpectrumChannels ? kMaxSpectrumChannels : channels);
             for (int32_t channel = 0; channel < channels; ++channel) {
                 const uint8_t* bins = frame.spectrum[channel];
                 for (int32_t j = 0; j < kBins; ++j) {

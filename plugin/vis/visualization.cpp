@@ -57,8 +57,7 @@ void Visualization::SetUpVisualizations(CharDisplay& display, const VisSettings&
     }
 }
 
-void Visualization::SetUpAnalyser(CharDisplay& display, const VisSettings& settings,
-                                  int32_t rows) {
+void Visualization::SetUpAnalyser(CharDisplay& display, const VisSettings& settings, int32_t rows) {
     const int32_t columns = display.Columns();
     const int32_t lines = display.Lines();
     choice_.spectrumX = settings.spectrumX % columns;
@@ -122,9 +121,9 @@ void Visualization::DrawTick(CharDisplay& display) {
                      AnalyserPlace{choice_.spectrumX, choice_.spectrumY, choice_.spectrumHeight});
     }
     if (choice_.oscilloscopeX >= 0) {
-        DrawScope(display, capture_,
-                  ScopePlace{choice_.oscilloscopeX, choice_.oscilloscopeY,
-                             choice_.oscilloscopeWidth});
+        DrawScope(
+            display, capture_,
+            ScopePlace{choice_.oscilloscopeX, choice_.oscilloscopeY, choice_.oscilloscopeWidth});
     }
     if (choice_.miniX >= 0) {
         if (capture_.CapturesWaveform()) {

@@ -79,7 +79,7 @@ TEST(BandLayout, LevelDivisorFollowsTheDotRows) {
         int64_t rows;
         int32_t divisor;
     };
-    const Case cases[] = {{8, 32}, {16, 16}, {24, 10}, {32, 8}, {7, 36},
+    const Case cases[] = {{8, 32},  {16, 16},  {24, 10}, {32, 8},  {7, 36},
                           {256, 1}, {2000, 1}, {0, 256}, {-5, 256}};
     for (const Case& c : cases) {
         EXPECT_EQ(BuildBandLayout(40, c.rows).levelDivisor, c.divisor) << c.rows << " rows";
@@ -88,8 +88,8 @@ TEST(BandLayout, LevelDivisorFollowsTheDotRows) {
 
 TEST(LevelScale, EntriesLiftQuietLevels) {
     const LevelScale scale = BuildLevelScale();
-    const int pairs[][2] = {{0, 0},     {1, 6},     {2, 11},    {3, 17},    {10, 47},
-                            {16, 67},   {32, 104},  {64, 149},  {100, 182}, {128, 201},
+    const int pairs[][2] = {{0, 0},     {1, 6},     {2, 11},   {3, 17},    {10, 47},
+                            {16, 67},   {32, 104},  {64, 149}, {100, 182}, {128, 201},
                             {192, 233}, {254, 255}, {255, 255}};
     for (const auto& pair : pairs) {
         EXPECT_EQ(scale.entries[pair[0]], pair[1]) << "entry " << pair[0];
@@ -198,8 +198,8 @@ TEST(PeakOf, TheLoudestSampleWinsWithItsSign) {
         int8_t peak;
     };
     const Case cases[] = {
-        {{-5, 7, -7}, 7},     {{127, -128}, -128}, {{-128, 127}, -128}, {{0, 0, 0}, 0},
-        {{}, 0},              {{-1}, -1},          {{3, -3}, 3},        {{-3, 3}, -3},
+        {{-5, 7, -7}, 7}, {{127, -128}, -128}, {{-128, 127}, -128}, {{0, 0, 0}, 0},
+        {{}, 0},          {{-1}, -1},          {{3, -3}, 3},        {{-3, 3}, -3},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PeakOf(c.samples.data(), static_cast<int32_t>(c.samples.size())), c.peak);
