@@ -127,11 +127,14 @@ void UpdateBars(uint8_t levels[kBins], const BandLayout& layout, uint8_t capture
 }
 
 int8_t PeakOf(const int8_t* samples, int32_t count) {
+    // Written without a branch on the data, which music makes unpredictable.
     int8_t best = 0;
+    int32_t bestMagnitude = 0;
     for (int32_t k = 0; k < count; ++k) {
-        if (Magnitude(samples[k]) > Magnitude(best)) {
-            best = samples[k];
-        }
+        const int32_t magnitude = Magnitude(samples[k]);
+        const bool louder = magnitude > bestMagnitude;
+        best = louder ? samples[k] : best;
+        bestMagnitude = louder ? magnitude : bestMagnitude;
     }
     return best;
 }

@@ -10,6 +10,9 @@ namespace dotmq::vis {
 namespace {
 // The spectrum channels a frame can carry.
 constexpr int32_t kMaxSpectrumChannels = 2;
+// Bins scaled at a time; divides the 576.
+constexpr int32_t kLookupRun = 8;
+static_assert(kBins % kLookupRun == 0, "the bins come in whole runs");
 }  // namespace
 
 void SoundCapture::StartRun() {
@@ -45,27 +48,37 @@ void SoundCapture::Capture(const SoundFrame& frame) {
     if (spectrum || waveform) {
         platform::LockGuard hold(visLock_);
         if (spectrum) {
-            int32_t channels = frame.spectrumChannels;
-            channels = channels < 0
-                           ? 0
-                           : (channels > kMaxSpectrumChannels ? kMaxSpectrumChannels : channels);
-            for (int32_t channel = 0; channel < channels; ++channel) {
-                const uint8_t* bins = frame.spectrum[channel];
-                for (int32_t j = 0; j < kBins; ++j) {
-                    spectrumBins_[j] = scale_.entries[bins[j]];
-                }
-            }
+            ScaleLastChannel(frame);
         }
         if (waveform) {
             const int8_t* samples = frame.waveform[0];
-            int32_t start = 0;
             for (int32_t c = 0; c < groups_.columns; ++c) {
-                peaks_[c] = PeakOf(samples + start, groups_.sizes[c]);
-                start += groups_.sizes[c];
+                peaks_[c] = PeakOf(samples, groups_.sizes[c]);
+                samples += groups_.sizes[c];
             }
         }
     }
     capturing_.fetch_sub(1);
+}
+
+void SoundCapture::ScaleLastChannel(const SoundFrame& frame) {
+    int32_t channels = frame.spectrumChannels;
+    if (channels < 1) {
+        return;
+    }
+    // Each channel would replace the one before: only the last delivered one ever stays.
+    const uint8_t* bins =
+        frame.spectrum[channels > kMaxSpectrumChannels ? kMaxSpectrumChannels - 1 : channels - 1];
+    // Eight look-ups go into a local run and out in one store, so that the stores into the
+    // buffer need not wait on each other's look-ups (a byte store may alias the table).
+    const uint8_t* table = scale_.entries;
+    for (int32_t j = 0; j < kBins; j += kLookupRun) {
+        uint8_t run[kLookupRun];
+        for (int32_t k = 0; k < kLookupRun; ++k) {
+            run[k] = table[bins[j + k]];
+        }
+        std::memcpy(spectrumBins_ + j, run, kLookupRun);
+    }
 }
 
 void SoundCapture::UpdateBars(uint8_t levels[kBins], const BandLayout& layout, uint8_t falloff) {

@@ -58,6 +58,9 @@ class SoundCapture {
     void CopyPeaks(int8_t* out, int32_t count);
 
   private:
+    // Under the lock: the last delivered spectrum channel through the level scale.
+    void ScaleLastChannel(const SoundFrame& frame);
+
     platform::Lock& visLock_;
     // Set on the host's thread before the worker starts; Render reads them without the lock.
     std::atomic<bool> spectrum_{false};
