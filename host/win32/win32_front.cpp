@@ -247,6 +247,18 @@ void Win32Front::Config(VisModule* module) {
     running_ = "scenario";
 }
 
+void Win32Front::Wait(uint32_t ms) {
+    const DWORD start = GetTickCount();
+    for (DWORD passed = 0; passed < ms; passed = GetTickCount() - start) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - passed, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+}
+
 std::vector<SeenBox> Win32Front::TakeBoxes() {
     // A box is recorded before it is closed, so every box that a callback waited on is here.
     EnterCriticalSection(&boxesLock_);

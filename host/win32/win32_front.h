@@ -39,6 +39,7 @@ class Win32Front final : public HostFront {
     int32_t Render(VisModule* module) override;
     void Quit(VisModule* module) override;
     void Config(VisModule* module) override;
+    void Wait(uint32_t ms) override;
     std::vector<SeenBox> TakeBoxes() override;
 
     // The player window, for test programs that send it messages themselves. Other programs
