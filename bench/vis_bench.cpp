@@ -24,6 +24,7 @@
 #include "emu/parallel_port.h"
 #include "emu/virtual_clock.h"
 #include "heap_count.h"
+#include "panel_time.h"
 #include "platform/service.h"
 #include "platform/threads.h"
 #include "vis/sound_capture.h"
@@ -119,15 +120,6 @@ struct PanelRig {
     }
     ~PanelRig() { port.Attach(nullptr); }
 
-    uint64_t FinishedNanos() {
-        uint64_t finished = clock.NowNanos();
-        for (int32_t index = 0; index < 2; ++index) {
-            const uint64_t idle = panel.Controller(index).BusyUntil();
-            finished = idle > finished ? idle : finished;
-        }
-        return finished;
-    }
-
     emu::VirtualClock clock;
     emu::EmulatedParallelPort port{clock, 0x378, emu::PortKind::Bidirectional};
     emu::Hd44780Panel panel{emu::PanelLayout::Dual(40, 4)};
@@ -150,7 +142,7 @@ void BM_DrawTick(benchmark::State& state, const vis::VisSettings& settings) {
         rig.panel.transfers.clear();
         const uint64_t start = rig.clock.NowNanos();
         visualization.DrawTick(rig.display);
-        panelNanos = rig.FinishedNanos() - start;
+        panelNanos = bench::PanelFinishedNanos(rig.panel, rig.clock) - start;
         bytes = rig.panel.transfers.size();
     }
     state.counters["bytes"] = static_cast<double>(bytes);

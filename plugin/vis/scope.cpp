@@ -10,13 +10,7 @@ constexpr int32_t kPeakOffset = 128;
 }  // namespace
 
 void DefineScopeGlyphs(CharDisplay& display) {
-    int32_t rows = 0;
-    int32_t customChars = 0;
-    display.GetCharHeight(&rows);
-    display.GetCustomCharCount(&customChars);
-    if (customChars < rows || rows >= kGlyphRowLimit) {
-        return;
-    }
+    const int32_t rows = RowsWithAGlyphEach(display);
     uint8_t glyph[kGlyphRowLimit];
     for (int32_t i = 0; i < rows; ++i) {
         for (int32_t r = 0; r < rows; ++r) {

@@ -14,13 +14,7 @@ void SpectrumBars::Update(SoundCapture& capture) {
 }
 
 void DefineBarGlyphs(CharDisplay& display) {
-    int32_t rows = 0;
-    int32_t customChars = 0;
-    display.GetCharHeight(&rows);
-    display.GetCustomCharCount(&customChars);
-    if (customChars < rows || rows >= kGlyphRowLimit) {
-        return;
-    }
+    const int32_t rows = RowsWithAGlyphEach(display);
     // Never cleared between glyphs: each keeps the rows of the one before and adds one above.
     uint8_t glyph[kGlyphRowLimit] = {};
     for (int32_t i = 0; i < rows; ++i) {

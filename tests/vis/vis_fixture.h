@@ -52,26 +52,41 @@ inline std::vector<std::string> Dots(const std::vector<uint8_t>& rows, int32_t w
     return dots;
 }
 
-class VisOnScreen {
+// A visualization drawing on `display` as a display run does: the run started and set up, then
+// frames and ticks; the run ended with the object.
+class VisRun {
   public:
-    explicit VisOnScreen(int32_t columns = 40, int32_t lines = 4) {
-        display.SetSize(columns, lines);
-    }
-    ~VisOnScreen() { vis.EndRun(); }
+    explicit VisRun(CharDisplay& display) : display_(display) {}
+    ~VisRun() { vis.EndRun(); }
 
     void SetUp(const VisSettings& settings) {
         vis.StartRun();
-        vis.SetUpVisualizations(display, settings);
+        vis.SetUpVisualizations(display_, settings);
     }
     // One frame from the player, then one worker tick.
     void Play(const Frame& frame) {
         vis.Render(frame.View());
-        vis.DrawTick(display);
+        vis.DrawTick(display_);
     }
 
     VisLock visLock;
-    fakes::ScreenDisplay display;
     Visualization vis{visLock.lock};
+
+  private:
+    CharDisplay& display_;
+};
+
+// A visualization on a recording display of `columns` x `lines`.
+struct VisOnScreen {
+    explicit VisOnScreen(int32_t columns = 40, int32_t lines = 4) {
+        display.SetSize(columns, lines);
+    }
+    void SetUp(const VisSettings& settings) { run.SetUp(settings); }
+    void Play(const Frame& frame) { run.Play(frame); }
+
+    fakes::ScreenDisplay display;
+    VisRun run{display};
+    Visualization& vis = run.vis;
 };
 
 }  // namespace dotmq::vis::testing_vis

@@ -25,18 +25,10 @@ const Rows kFull = Rows(8, 0x1F);
 
 struct LcdVis {
     LcdVis(int32_t columns, int32_t lines) : rig(columns, lines) { rig.display.Clear(); }
-    ~LcdVis() { vis.EndRun(); }
-    void SetUp(const VisSettings& settings) {
-        vis.StartRun();
-        vis.SetUpVisualizations(rig.display, settings);
-    }
-    void Play(const Frame& frame) {
-        vis.Render(frame.View());
-        vis.DrawTick(rig.display);
-    }
+    void SetUp(const VisSettings& settings) { run.SetUp(settings); }
+    void Play(const Frame& frame) { run.Play(frame); }
     LcdRig rig;
-    testing_vis::VisLock visLock;
-    Visualization vis{visLock.lock};
+    testing_vis::VisRun run{rig.display};
 };
 
 VisSettings Analyser(int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -191,18 +183,9 @@ class VfdVis : public testing::Test {
         display.OpenPort(0x378);
         display.Clear();
     }
-    ~VfdVis() override {
-        vis.EndRun();
-        port.Attach(nullptr);
-    }
-    void SetUp(const VisSettings& settings) {
-        vis.StartRun();
-        vis.SetUpVisualizations(display, settings);
-    }
-    void Play(const Frame& frame) {
-        vis.Render(frame.View());
-        vis.DrawTick(display);
-    }
+    ~VfdVis() override { port.Attach(nullptr); }
+    void SetUp(const VisSettings& settings) { run.SetUp(settings); }
+    void Play(const Frame& frame) { run.Play(frame); }
     bool DefinedAGlyphSince(size_t mark) const {
         const std::vector<uint8_t>& bytes = module.Received();
         for (size_t i = mark; i < bytes.size(); ++i) {
@@ -219,8 +202,7 @@ class VfdVis : public testing::Test {
     platform::ScopedService<platform::PortIo> useBus{port};
     emu::EmulatedVfdModule module;
     VfdDisplay display;
-    testing_vis::VisLock visLock;
-    Visualization vis{visLock.lock};
+    testing_vis::VisRun run{display};
 };
 
 TEST_F(VfdVis, TooFewUserCharactersForBarOrLineGlyphs) {
