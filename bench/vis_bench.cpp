@@ -56,12 +56,6 @@ struct Music {
     int8_t waveform[kChannels][kBins];
 };
 
-struct VisLock {
-    VisLock() { lock.Initialize(); }
-    ~VisLock() { lock.Delete(); }
-    platform::Lock lock;
-};
-
 // Nanoseconds per call of `work`, over many rounds.
 template <class Work>
 double NanosPer(Work work) {
@@ -74,9 +68,9 @@ double NanosPer(Work work) {
 }
 
 void BM_RenderCapture(benchmark::State& state, bool spectrum) {
-    VisLock visLock;
-    vis::SoundCapture capture(visLock.lock);
-    capture.StartRun();
+    platform::Lock visLock;
+    vis::SoundCapture capture;
+    capture.StartRun(visLock);
     if (spectrum) {
         capture.ArmSpectrum();
     } else {
@@ -130,9 +124,9 @@ struct PanelRig {
 
 void BM_DrawTick(benchmark::State& state, const vis::VisSettings& settings) {
     PanelRig rig;
-    VisLock visLock;
-    vis::Visualization visualization(visLock.lock);
-    visualization.StartRun();
+    platform::Lock visLock;
+    vis::Visualization visualization;
+    visualization.StartRun(visLock);
     visualization.SetUpVisualizations(rig.display, settings);
     static Music music;
     uint64_t bytes = 0;

@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+#include "display/lcd/lcd_settings.h"
+#include "display/vfd/vfd_settings.h"
+#include "vis/vis_settings.h"
+
 namespace dotmq {
 
 constexpr int32_t NOT_SET = 9999999;  // default that marks a key or position as not given
@@ -37,38 +41,13 @@ struct WindowSettings {
 WindowSettings ReadWindowSettings(const char* path);
 
 // [LCD], read by the LCD module's Init.
-struct LcdSettings {
-    int32_t port = 0x378;       // "Port" (hex): base address of the parallel port
-    int32_t openMode = 0;       // "OpenMode": 1 to 5; 0 (and anything else) automatic
-    int32_t compatibility = 0;  // "Compatibility": 1 to 3; anything else 0
-    int32_t controlDelay = 0;   // "ControlDelay": ms after an instruction byte (timed writes)
-    int32_t dataDelay = 0;      // "DataDelay": wait after a data byte (timed writes)
-    bool showInit = false;      // "ShowInit": report the probe in a message box
-};
 LcdSettings ReadLcdSettings(const char* path);
 
 // [VFD], read by the VFD module's Init.
-struct VfdSettings {
-    int32_t port = 0x378;  // "Port" (hex)
-};
 VfdSettings ReadVfdSettings(const char* path);
 
-// [Vis], read by every Init; a position or width below 0 means not given.
-struct VisSettings {
-    int32_t spectrumX = -1;          // "SpectrumX"
-    int32_t spectrumY = -1;          // "SpectrumY"
-    int32_t spectrumWidth = -1;      // "SpectrumWidth"
-    int32_t spectrumHeight = 1;      // "SpectrumHeight"
-    int32_t spectrumFalloff = 12;    // "SpectrumFalloff": only the low 8 bits count
-    int32_t miniSpectrumX = -1;      // "MiniSpectrumX"
-    int32_t miniSpectrumY = -1;      // "MiniSpectrumY"
-    int32_t oscilloscopeX = -1;      // "OscilliscopeX" (so spelt in the file)
-    int32_t oscilloscopeY = -1;      // "OscilliscopeY"
-    int32_t oscilloscopeWidth = -1;  // "OscilliscopeWidth"
-    int32_t miniOscilloscopeX = -1;  // "MiniOscilliscopeX"
-    int32_t miniOscilloscopeY = -1;  // "MiniOscilliscopeY"
-    int32_t miniVisBackBuffer = 1;   // "MiniVisBackBuffer": keep a spare character
-};
+// [Vis], read by every Init: the keys of vis::VisSettings.
+using VisSettings = vis::VisSettings;
 VisSettings ReadVisSettings(const char* path);
 
 }  // namespace dotmq

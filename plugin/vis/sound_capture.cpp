@@ -15,8 +15,9 @@ constexpr int32_t kLookupRun = 8;
 static_assert(kBins % kLookupRun == 0, "the bins come in whole runs");
 }  // namespace
 
-void SoundCapture::StartRun() {
+void SoundCapture::StartRun(platform::Lock& visLock) {
     Disarm();
+    visLock_ = &visLock;
     std::memset(spectrumBins_, 0, sizeof spectrumBins_);
 }
 
@@ -46,7 +47,7 @@ void SoundCapture::Capture(const SoundFrame& frame) {
     const bool spectrum = spectrum_.load();
     const bool waveform = waveform_.load();
     if (spectrum || waveform) {
-        platform::LockGuard hold(visLock_);
+        platform::LockGuard hold(*visLock_);
         if (spectrum) {
             ScaleLastChannel(frame);
         }
@@ -82,7 +83,7 @@ void SoundCapture::ScaleLastChannel(const SoundFrame& frame) {
 }
 
 void SoundCapture::UpdateBars(uint8_t levels[kBins], const BandLayout& layout, uint8_t falloff) {
-    platform::LockGuard hold(visLock_);
+    platform::LockGuard hold(*visLock_);
     vis::UpdateBars(levels, layout, spectrumBins_, falloff);
 }
 
@@ -90,7 +91,7 @@ void SoundCapture::CopyPeaks(int8_t* out, int32_t count) {
     if (count > kBins) {
         count = kBins;
     }
-    platform::LockGuard hold(visLock_);
+    platform::LockGuard hold(*visLock_);
     for (int32_t c = 0; c < count; ++c) {
         out[c] = peaks_[c];
     }

@@ -6,8 +6,8 @@
 // copy alone and take no other lock under it. Everything else (StartRun, Arm, Disarm) runs on
 // the host's thread while no worker runs.
 //
-// The vis lock belongs to the display run, which initialises it before StartRun and deletes
-// it after Disarm; this object only takes it.
+// The vis lock belongs to the display run, which makes it before StartRun and deletes it after
+// Disarm; this object only takes it, and only while armed.
 #pragma once
 
 #include <atomic>
@@ -28,12 +28,13 @@ struct SoundFrame {
 
 class SoundCapture {
   public:
-    explicit SoundCapture(platform::Lock& visLock) : visLock_(visLock) {}
+    SoundCapture() = default;
     SoundCapture(const SoundCapture&) = delete;
     SoundCapture& operator=(const SoundCapture&) = delete;
 
-    // At the start of a display run: nothing captured, the spectrum buffer all 0.
-    void StartRun();
+    // At the start of a display run, with its vis lock: nothing captured, the spectrum buffer
+    // all 0.
+    void StartRun(platform::Lock& visLock);
     // Starts capturing what one visualization needs: the spectrum scaled by the level scale,
     // or the peaks of the waveform's groups. The tables are copied; at most one kind is armed.
     void ArmSpectrum();
@@ -61,7 +62,8 @@ class SoundCapture {
     // Under the lock: the last delivered spectrum channel through the level scale.
     void ScaleLastChannel(const SoundFrame& frame);
 
-    platform::Lock& visLock_;
+    // Set by StartRun before anything is armed; Capture reads it only once it sees a flag.
+    platform::Lock* visLock_ = nullptr;
     // Set on the host's thread before the worker starts; Render reads them without the lock.
     std::atomic<bool> spectrum_{false};
     std::atomic<bool> waveform_{false};
@@ -70,7 +72,7 @@ class SoundCapture {
     // Read-only while armed.
     LevelScale scale_ = BuildLevelScale();
     SampleGroups groups_;
-    // Guarded by visLock_.
+    // Guarded by *visLock_.
     uint8_t spectrumBins_[kBins] = {};
     int8_t peaks_[kBins] = {};
 };

@@ -23,9 +23,9 @@ int32_t AtMostBins(int32_t count) {
 
 }  // namespace
 
-void Visualization::StartRun() {
+void Visualization::StartRun(platform::Lock& visLock) {
     choice_ = VisChoice();
-    capture_.StartRun();
+    capture_.StartRun(visLock);
 }
 
 void Visualization::SetUpVisualizations(CharDisplay& display, const VisSettings& settings) {

@@ -3,8 +3,8 @@
 // drawing once per worker tick from what Render captured.
 //
 // One object serves display run after display run; the display run owns it and the vis lock it
-// is given. Calling order within a run, all on the host's thread except where said:
-//   StartRun                  after the vis lock is initialised: nothing captured, bins at 0
+// hands to StartRun. Calling order within a run, all on the host's thread except where said:
+//   StartRun                  with the run's vis lock: nothing captured, bins at 0
 //   SetUpVisualizations       after the layout's Start, before the worker starts
 //   Render                    the player's Render thread, any time, even outside a run
 //   DrawTick                  the worker thread, after the layout's Tick
@@ -41,11 +41,12 @@ struct VisChoice {
 
 class Visualization {
   public:
-    explicit Visualization(platform::Lock& visLock) : capture_(visLock) {}
+    Visualization() = default;
     Visualization(const Visualization&) = delete;
     Visualization& operator=(const Visualization&) = delete;
 
-    void StartRun();
+    // `visLock` must outlive the run, up to the return of EndRun.
+    void StartRun(platform::Lock& visLock);
 
     // Chooses the first visualization whose keys are all given and fits it to the display's
     // grid: the analyser and the oscilloscope are moved inside by the remainder and cut at the

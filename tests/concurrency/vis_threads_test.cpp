@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -99,11 +100,10 @@ TEST(VisThreads, EndingTheRunWhileFramesKeepComing) {
     // EndRun has returned no capture is under way and none takes the lock, so the lock can be
     // deleted while the frames still come.
     for (const Case& c : {Analyser(), Scope(), MiniSpectrum(), MiniScope()}) {
-        platform::Lock visLock;
-        visLock.Initialize();
+        auto visLock = std::make_unique<platform::Lock>();
         fakes::ScreenDisplay display;
-        Visualization vis(visLock);
-        vis.StartRun();
+        Visualization vis;
+        vis.StartRun(*visLock);
         vis.SetUpVisualizations(display, c.settings);
         const Frame frame = Music(3);
         std::atomic<int> rendered{0};
@@ -118,7 +118,7 @@ TEST(VisThreads, EndingTheRunWhileFramesKeepComing) {
             vis.DrawTick(display);
         }
         vis.EndRun();
-        visLock.Delete();
+        visLock.reset();
         const int atEnd = rendered.load();
         while (rendered.load() < atEnd + 1000) {
             std::this_thread::yield();

@@ -38,8 +38,8 @@ class CaptureTest : public testing::Test {
         return bins;
     }
 
-    testing_vis::VisLock visLock;
-    SoundCapture capture{visLock.lock};
+    platform::Lock visLock;
+    SoundCapture capture;
     const LevelScale scale = BuildLevelScale();
 };
 
@@ -49,7 +49,7 @@ TEST_F(CaptureTest, TheLastDeliveredChannelIsKeptScaled) {
         frame.spectrum[0][j] = static_cast<uint8_t>(j % 7);
         frame.spectrum[1][j] = static_cast<uint8_t>(255 - j % 256);
     }
-    capture.StartRun();
+    capture.StartRun(visLock);
     capture.ArmSpectrum();
     struct Case {
         int32_t channels;
@@ -69,7 +69,7 @@ TEST_F(CaptureTest, TheLastDeliveredChannelIsKeptScaled) {
 }
 
 TEST_F(CaptureTest, EachFrameReplacesTheLastAndAStartedRunBeginsAtZero) {
-    capture.StartRun();
+    capture.StartRun(visLock);
     capture.ArmSpectrum();
     capture.Capture(Frame().Level(255).View());
     capture.Capture(Frame().Level(1).View());
@@ -77,13 +77,13 @@ TEST_F(CaptureTest, EachFrameReplacesTheLastAndAStartedRunBeginsAtZero) {
     EXPECT_EQ(Captured(), std::vector<int>(kBins, 0)) << "the bins are consumed";
 
     capture.Capture(Frame().Level(255).View());
-    capture.StartRun();
+    capture.StartRun(visLock);
     capture.ArmSpectrum();
     EXPECT_EQ(Captured(), std::vector<int>(kBins, 0));
 }
 
 TEST_F(CaptureTest, NothingIsCapturedUnlessArmed) {
-    capture.StartRun();
+    capture.StartRun(visLock);
     capture.Capture(Frame().Level(255).View());
     capture.ArmSpectrum();
     EXPECT_EQ(Captured(), std::vector<int>(kBins, 0));
@@ -98,7 +98,7 @@ TEST_F(CaptureTest, UnarmedCaptureNeverWaitsForTheLock) {
     std::atomic<bool> held{false};
     std::atomic<bool> release{false};
     std::thread holder([&] {
-        platform::LockGuard hold(visLock.lock);
+        platform::LockGuard hold(visLock);
         held = true;
         while (!release) {
             std::this_thread::yield();
@@ -107,7 +107,7 @@ TEST_F(CaptureTest, UnarmedCaptureNeverWaitsForTheLock) {
     while (!held) {
         std::this_thread::yield();
     }
-    capture.StartRun();
+    capture.StartRun(visLock);
     for (int i = 0; i < 100; ++i) {
         capture.Capture(Frame().Level(9).View());
     }
@@ -127,7 +127,7 @@ TEST_F(CaptureTest, EachColumnKeepsThePeakOfItsGroupInChannelZero) {
     frame.waveform[0][191] = -7;
     frame.waveform[0][192] = 127;  // the first sample of group 1
     frame.waveform[0][300] = -128;
-    capture.StartRun();
+    capture.StartRun(visLock);
     capture.ArmWaveform(BuildSampleGroups(3));
     capture.Capture(frame.View());
     int8_t peaks[3] = {1, 1, 1};

@@ -136,10 +136,10 @@ TEST(Choice, ADisplayWithoutCellSizeGetsNoVisualization) {
     settings.spectrumX = 0;
     settings.spectrumY = 0;
     settings.spectrumWidth = 40;
-    testing_vis::VisLock visLock;
-    Visualization vis(visLock.lock);
+    platform::Lock visLock;
+    Visualization vis;
     SizelessDisplay display;
-    vis.StartRun();
+    vis.StartRun(visLock);
     vis.SetUpVisualizations(display, settings);
     vis.Render(Frame().Level(255).View());
     vis.DrawTick(display);

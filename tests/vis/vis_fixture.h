@@ -13,13 +13,6 @@
 
 namespace dotmq::vis::testing_vis {
 
-// The vis lock, initialised and deleted with the object, as a display run does.
-struct VisLock {
-    VisLock() { lock.Initialize(); }
-    ~VisLock() { lock.Delete(); }
-    platform::Lock lock;
-};
-
 // Line `line` of the display with custom characters 0 to 9 shown as the digits and the blank as
 // a blank; any other code as '?'.
 inline std::string Picture(const fakes::ScreenDisplay& display, int32_t line) {
@@ -60,7 +53,7 @@ class VisRun {
     ~VisRun() { vis.EndRun(); }
 
     void SetUp(const VisSettings& settings) {
-        vis.StartRun();
+        vis.StartRun(visLock);
         vis.SetUpVisualizations(display_, settings);
     }
     // One frame from the player, then one worker tick.
@@ -69,8 +62,8 @@ class VisRun {
         vis.DrawTick(display_);
     }
 
-    VisLock visLock;
-    Visualization vis{visLock.lock};
+    platform::Lock visLock;
+    Visualization vis;
 
   private:
     CharDisplay& display_;
