@@ -8,6 +8,12 @@
 #include <string>
 #include <thread>
 
+#include "display/current_display.h"
+#include "emu/virtual_clock.h"
+#include "fakes.h"
+#include "platform/service.h"
+#include "shell/display_run.h"
+#include "shell/settings_path.h"
 #include "vis_fixture.h"
 
 namespace dotmq::vis {
@@ -127,6 +133,75 @@ TEST(VisThreads, EndingTheRunWhileFramesKeepComing) {
         player.join();
         EXPECT_GT(rendered.load(), atEnd) << c.name;
     }
+}
+
+// A display run through the module record's entries, on a recording display, the worker ticking
+// without pause.
+class DisplayRunThreads : public testing::Test {
+  protected:
+    DisplayRunThreads() {
+        module.parentWindow = reinterpret_cast<platform::WindowHandle>(0x4711);
+        module.spectrumChannels = 2;
+        module.waveformChannels = 1;
+        ComputeSettingsPath(nullptr);
+        SetCurrentDisplay(&display);
+    }
+    ~DisplayRunThreads() override {
+        EndDisplayRun(&module);
+        SetCurrentDisplay(nullptr);
+    }
+
+    fakes::TempSettingsFile settings{
+        "[Panel]\nTickDelay=0\nClearOnQuit=0\n[Vis]\nSpectrumX=0\nSpectrumY=2\nSpectrumWidth=40\n"
+        "SpectrumHeight=2\n"};
+    fakes::InjectedModuleFile moduleFile{settings.Folder() + "/vis_Dotmq.dll"};
+    fakes::ScriptedPlayer player;
+    fakes::RecordedMessageBoxes boxes;
+    emu::VirtualClock clock;
+    platform::ScopedService<platform::ModuleFile> useModuleFile{moduleFile};
+    platform::ScopedService<platform::PlayerLink> usePlayer{player};
+    platform::ScopedService<platform::MessageBoxes> useBoxes{boxes};
+    platform::ScopedService<platform::Clock> useClock{clock};
+    fakes::ScreenDisplay display;
+    VisModule module{};
+};
+
+TEST_F(DisplayRunThreads, RenderOnThePlayersThreadWhileTheWorkerTicks) {
+    ASSERT_EQ(StartDisplayRun(&module), 0);
+    std::thread playerThread([&] {
+        for (int f = 0; f < kFrames; ++f) {
+            for (int32_t j = 0; j < kBins; ++j) {
+                module.spectrumData[1][j] = static_cast<uint8_t>(j + f);
+            }
+            Render(&module);
+        }
+    });
+    playerThread.join();
+    EndDisplayRun(&module);
+    EXPECT_EQ(Picture(display, 3).find_first_not_of("01234567"), std::string::npos)
+        << Picture(display, 3);
+}
+
+TEST_F(DisplayRunThreads, QuitWhileFramesKeepComing) {
+    ASSERT_EQ(StartDisplayRun(&module), 0);
+    std::atomic<int> rendered{0};
+    std::atomic<bool> stop{false};
+    std::thread playerThread([&] {
+        while (!stop.load()) {
+            EXPECT_EQ(Render(&module), 0);
+            rendered.fetch_add(1);
+        }
+    });
+    while (rendered.load() < 2000) {
+        std::this_thread::yield();
+    }
+    EndDisplayRun(&module);
+    const int atQuit = rendered.load();
+    while (rendered.load() < atQuit + 2000) {
+        std::this_thread::yield();
+    }
+    stop = true;
+    playerThread.join();
 }
 
 }  // namespace
