@@ -124,15 +124,15 @@ expect_moving() {
     [ "$distinct" -ge 5 ] || fail "the visualization did not move with the sweep"
 }
 
-# expect_flat MARK FLAT LINE...: the snapshots whose pictures contain MARK number at least 5
-# and all show FLAT.
+# expect_flat MARK FLAT LINE...: the snapshots whose pictures contain MARK all show FLAT. (A
+# snapshot is taken only when the panel changed, so a flat picture is seen once.)
 expect_flat() {
     local mark=$1 flat=$2 shown others
     shift 2
     shown=$(pictures "$@" | grep -c -e "$mark")
     others=$(pictures "$@" | grep -e "$mark" | grep -v -x -F -e "$flat" | sort -u)
     echo "seen: $shown pictures during the silence"
-    [ "$shown" -ge 5 ] || fail "the visualization was shown in only $shown snapshots"
+    [ "$shown" -ge 1 ] || fail "the visualization was never shown"
     [ -z "$others" ] || fail "silence did not stay flat: $others"
 }
 
