@@ -37,6 +37,7 @@ class SoundCapture {
     void StartRun(platform::Lock& visLock);
     // Starts capturing what one visualization needs: the spectrum scaled by the level scale,
     // or the peaks of the waveform's groups. The tables are copied; at most one kind is armed.
+    // Only after StartRun, whose lock the captures then take.
     void ArmSpectrum();
     void ArmWaveform(const SampleGroups& groups);
     // Stops capturing and waits for a Capture still under way on another thread; afterwards no
