@@ -8,12 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "display/current_display.h"
 #include "emu/virtual_clock.h"
-#include "fakes.h"
-#include "platform/service.h"
-#include "shell/display_run.h"
-#include "shell/settings_path.h"
+#include "vis_display_run.h"
 #include "vis_fixture.h"
 
 namespace dotmq::vis {
@@ -135,39 +131,18 @@ TEST(VisThreads, EndingTheRunWhileFramesKeepComing) {
     }
 }
 
-// A display run through the module record's entries, on a recording display, the worker ticking
-// without pause.
-class DisplayRunThreads : public testing::Test {
-  protected:
-    DisplayRunThreads() {
-        module.parentWindow = reinterpret_cast<platform::WindowHandle>(0x4711);
-        module.spectrumChannels = 2;
-        module.waveformChannels = 1;
-        ComputeSettingsPath(nullptr);
-        SetCurrentDisplay(&display);
-    }
-    ~DisplayRunThreads() override {
-        EndDisplayRun(&module);
-        SetCurrentDisplay(nullptr);
-    }
+// The display run as the player drives it, on a recording display; the banner's waits on a
+// virtual clock.
+constexpr const char* kAnalyserAtTheBottom =
+    "SpectrumX=0\nSpectrumY=2\nSpectrumWidth=40\nSpectrumHeight=2\n";
 
-    fakes::TempSettingsFile settings{
-        "[Panel]\nTickDelay=0\nClearOnQuit=0\n[Vis]\nSpectrumX=0\nSpectrumY=2\nSpectrumWidth=40\n"
-        "SpectrumHeight=2\n"};
-    fakes::InjectedModuleFile moduleFile{settings.Folder() + "/vis_Dotmq.dll"};
-    fakes::ScriptedPlayer player;
-    fakes::RecordedMessageBoxes boxes;
+TEST(DisplayRunThreads, RenderOnThePlayersThreadWhileTheWorkerTicks) {
     emu::VirtualClock clock;
-    platform::ScopedService<platform::ModuleFile> useModuleFile{moduleFile};
-    platform::ScopedService<platform::PlayerLink> usePlayer{player};
-    platform::ScopedService<platform::MessageBoxes> useBoxes{boxes};
     platform::ScopedService<platform::Clock> useClock{clock};
     fakes::ScreenDisplay display;
-    VisModule module{};
-};
-
-TEST_F(DisplayRunThreads, RenderOnThePlayersThreadWhileTheWorkerTicks) {
-    ASSERT_EQ(StartDisplayRun(&module), 0);
+    testing_vis::VisDisplayRun run(display, kAnalyserAtTheBottom);
+    ASSERT_EQ(run.Init(), 0);
+    VisModule& module = run.Module();
     std::thread playerThread([&] {
         for (int f = 0; f < kFrames; ++f) {
             for (int32_t j = 0; j < kBins; ++j) {
@@ -182,8 +157,13 @@ TEST_F(DisplayRunThreads, RenderOnThePlayersThreadWhileTheWorkerTicks) {
         << Picture(display, 3);
 }
 
-TEST_F(DisplayRunThreads, QuitWhileFramesKeepComing) {
-    ASSERT_EQ(StartDisplayRun(&module), 0);
+TEST(DisplayRunThreads, QuitWhileFramesKeepComing) {
+    emu::VirtualClock clock;
+    platform::ScopedService<platform::Clock> useClock{clock};
+    fakes::ScreenDisplay display;
+    testing_vis::VisDisplayRun run(display, kAnalyserAtTheBottom);
+    ASSERT_EQ(run.Init(), 0);
+    VisModule& module = run.Module();
     std::atomic<int> rendered{0};
     std::atomic<bool> stop{false};
     std::thread playerThread([&] {
