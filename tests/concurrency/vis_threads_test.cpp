@@ -23,11 +23,13 @@ constexpr int kFrames = 20000;
 struct Case {
     const char* name;
     VisSettings settings;
-    std::string cells;  // the codes any cell may show
 };
 
+// What any cell of the four visualizations may show: a blank or one of their glyphs.
+constexpr const char* kShown = " 01234567";
+
 Case Analyser() {
-    Case c{"analyser", {}, " 01234567"};
+    Case c{"analyser", {}};
     c.settings.spectrumX = 0;
     c.settings.spectrumY = 0;
     c.settings.spectrumWidth = 40;
@@ -35,21 +37,21 @@ Case Analyser() {
     return c;
 }
 Case Scope() {
-    Case c{"oscilloscope", {}, " 01234567"};
+    Case c{"oscilloscope", {}};
     c.settings.oscilloscopeX = 0;
     c.settings.oscilloscopeY = 3;
     c.settings.oscilloscopeWidth = 40;
     return c;
 }
 Case MiniSpectrum() {
-    Case c{"mini spectrum", {}, " 01234567"};
+    Case c{"mini spectrum", {}};
     c.settings.spectrumWidth = 7;
     c.settings.miniSpectrumX = 10;
     c.settings.miniSpectrumY = 1;
     return c;
 }
 Case MiniScope() {
-    Case c{"mini oscilloscope", {}, " 01234567"};
+    Case c{"mini oscilloscope", {}};
     c.settings.oscilloscopeWidth = 8;
     c.settings.miniOscilloscopeX = 0;
     c.settings.miniOscilloscopeY = 0;
@@ -92,7 +94,7 @@ TEST(VisThreads, RenderMeetsTheWorkersTicks) {
         worker.join();
         EXPECT_GE(ticks.load(), 100) << c.name;
         for (const std::string& line : Picture(screen.display)) {
-            EXPECT_EQ(line.find_first_not_of(c.cells), std::string::npos) << c.name << ": " << line;
+            EXPECT_EQ(line.find_first_not_of(kShown), std::string::npos) << c.name << ": " << line;
         }
     }
 }
