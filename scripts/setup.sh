@@ -10,6 +10,8 @@ packages=(
     wine wine32                                  # running the DLL in a real Win32 process
     xvfb xauth                                   # a display for its windows
     id3v2                                        # tagging test files
+    pkg-config libsndfile1-dev libmpg123-dev libfftw3-dev  # the audio source
+    sox lame                                     # making the test songs
     clang-format
     nsis                                         # the installer, makensis
 )
