@@ -59,8 +59,11 @@ void CompositeString::Clear() {
 }
 
 bool CompositeString::Append(const char* piece, size_t length) {
+    if (length_ + length > kCompositeTextLimit) {
+        return false;
+    }
     if (length_ + length + 1 > capacity_) {
-        if (source_ == nullptr || length_ + length > kCompositeTextLimit) {
+        if (source_ == nullptr) {
             return false;
         }
         const size_t grown = capacity_ + length + kCompositeGrowthSlack;
