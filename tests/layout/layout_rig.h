@@ -20,21 +20,26 @@ inline platform::WindowHandle HostWindow() {
     return reinterpret_cast<platform::WindowHandle>(0x4242);
 }
 
+// Friday 12/18/2026, 09:05:09pm: the local time of every layout test.
+inline platform::LocalTime TestLocalTime() {
+    platform::LocalTime now;
+    now.year = 2026;
+    now.month = 12;
+    now.day = 18;
+    now.dayOfWeek = 5;
+    now.hour = 21;
+    now.minute = 5;
+    now.second = 9;
+    return now;
+}
+
 // The scripted player, with the shuffle and repeat items in its system menu.
 struct PlayerScript {
     PlayerScript() {
         host.menuItems[player::kShuffleMenuItem] = 0;
         host.menuItems[player::kRepeatMenuItem] = 0;
         Status(player::kStatusPlaying);
-        platform::LocalTime now;
-        now.year = 2026;
-        now.month = 12;
-        now.day = 18;
-        now.dayOfWeek = 5;
-        now.hour = 21;
-        now.minute = 5;
-        now.second = 9;
-        clock.SetLocalTime(now);
+        clock.SetLocalTime(TestLocalTime());
     }
 
     // The player plays playlist entry `entry` (0-based) of `count`: the file `path` (none of
