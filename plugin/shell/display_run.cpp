@@ -47,7 +47,8 @@ int32_t DisplayRun::Start(platform::WindowHandle player) {
     vis_ = ReadVisSettings(SettingsPath());
     playerState_.Attach(player);
     ShowStartupBanner(panel.columns, panel.lines);
-    // The layout's Load (SettingsPath(), panel.columns) and Start (its first draw) go here.
+    layout_.Load(SettingsPath(), panel.columns);
+    layout_.Start(*display_);
     // The visualization set-up from vis_ goes here, after the layout has defined its icons.
     return worker_.StartWorker() ? 0 : 1;
 }
@@ -57,7 +58,8 @@ void DisplayRun::RunTick(void* self) {
 }
 
 void DisplayRun::Tick() {
-    // The layout's Tick comes first: it polls the player and redraws the items and icons.
+    // The layout first: it polls the player and redraws the items and icons.
+    layout_.Tick();
     // Then the visualization drawing, reading the capture under the vis lock.
 }
 

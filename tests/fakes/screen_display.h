@@ -2,7 +2,8 @@
 // the visible characters, the glyphs of its custom characters and a log of the device calls.
 //
 // Its translation table sends every code as it is but one: kTranslatedCode goes out as
-// kTranslatedTo, so a test sees whether a text went through the table.
+// kTranslatedTo, so a test sees whether a text went through the table. A test may change more
+// entries with SetTranslation.
 #pragma once
 
 #include <cstdint>
