@@ -10,6 +10,7 @@ packages=(
     wine wine32                                  # running the DLL in a real Win32 process
     xvfb xauth                                   # a display for its windows
     id3v2                                        # tagging test files
+    valgrind                                     # instructions per tick (callgrind) for bench/
     clang-format
 )
 
