@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/playlist_scenario.h"
 #include "core/scenario.h"
 
 namespace dotmq::host {
@@ -340,6 +341,9 @@ const Scenario kScenarios[] = {
      AttachToThePlayer},
     {"panel-run", "Init, Render and Quit of a panel module (module=1 or 2, box=TEXT)", "module box",
      PanelRun},
+    {"playlist-run",
+     "a panel module's run against a playing playlist, its screen marked at chosen steps",
+     "module playlist steps", PlaylistRun},
 };
 
 }  // namespace
