@@ -20,12 +20,12 @@
 #include <sstream>
 #include <string>
 
-#include "counting_new.h"
 #include "display/char_display.h"
 #include "display/lcd/lcd_display.h"
 #include "emu/hd44780.h"
 #include "emu/parallel_port.h"
 #include "emu/virtual_clock.h"
+#include "heap_count.h"
 #include "in_process_player.h"
 #include "layout/layout.h"
 #include "platform/service.h"
@@ -84,12 +84,12 @@ void BM_TickDiscarded(benchmark::State& state) {
     for (int32_t i = 0; i < kWarmUpTicks; ++i) {  // every composite buffer at its size
         layout.Tick();
     }
-    const uint64_t before = bench::Allocations();
+    const uint64_t before = bench::HeapAllocations();
     for (auto _ : state) {
         layout.Tick();
     }
     state.counters["allocs_per_tick"] = benchmark::Counter(
-        static_cast<double>(bench::Allocations() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(bench::HeapAllocations() - before), benchmark::Counter::kAvgIterations);
 }
 // A fixed count, so that callgrind sees exactly kWarmUpTicks + kTimedTicks calls of Tick.
 BENCHMARK(BM_TickDiscarded)->Iterations(kTimedTicks);

@@ -13,7 +13,7 @@
 #include <new>
 #include <string>
 
-#include "counting_new.h"
+#include "heap_count.h"
 #include "in_process_player.h"
 #include "platform/player_link.h"
 #include "platform/service.h"
@@ -41,7 +41,7 @@ std::string TaggedFile(const char* name, const char* title) {
 
 void Report(benchmark::State& state, uint64_t allocationsBefore) {
     state.counters["allocs/poll"] =
-        benchmark::Counter(static_cast<double>(bench::Allocations() - allocationsBefore),
+        benchmark::Counter(static_cast<double>(bench::HeapAllocations() - allocationsBefore),
                            benchmark::Counter::kAvgIterations);
 }
 
@@ -52,7 +52,7 @@ void BM_PollSameTrack(benchmark::State& state) {
     platform::ScopedService<platform::PlayerLink> guard(host);
     static player::PlayerState polled;  // as in the plug-in: one long-lived object
     polled.Poll();                      // the track is new once
-    const uint64_t before = bench::Allocations();
+    const uint64_t before = bench::HeapAllocations();
     for (auto _ : state) {
         benchmark::DoNotOptimize(polled.Poll());
     }
@@ -69,7 +69,7 @@ void BM_PollNewTrack(benchmark::State& state) {
     platform::ScopedService<platform::PlayerLink> guard(host);
     static player::PlayerState polled;
     polled.Poll();
-    const uint64_t before = bench::Allocations();
+    const uint64_t before = bench::HeapAllocations();
     for (auto _ : state) {
         host.entry ^= 1;
         benchmark::DoNotOptimize(polled.Poll());

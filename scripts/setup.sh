@@ -9,7 +9,9 @@ packages=(
     g++-mingw-w64-i686-win32 binutils-mingw-w64-i686  # the 32-bit Windows build, objdump
     wine wine32                                  # running the DLL in a real Win32 process
     xvfb xauth                                   # a display for its windows
-    id3v2 sox lame                               # test MP3 files with ID3v1 tags
+    id3v2                                        # tagging test files
+    pkg-config libsndfile1-dev libmpg123-dev libfftw3-dev  # the audio source
+    sox lame                                     # making the test songs
     valgrind                                     # instructions per tick (callgrind) for bench/
     clang-format
 )

@@ -46,13 +46,13 @@ class HostFront {
     virtual void Quit(VisModule* module) = 0;
     // Config on the main thread; returns when the plug-in has returned.
     virtual void Config(VisModule* module) = 0;
+    // The main thread lets `ms` milliseconds pass, serving the player window meanwhile, as a
+    // player does between two Render calls.
+    virtual void Wait(uint32_t ms) = 0;
 
     // The message boxes closed since the last call, in the order they appeared.
     virtual std::vector<SeenBox> TakeBoxes() = 0;
 
-    // Keeps serving the player window for `ms` milliseconds, as the player's main thread does
-    // between the moments a scenario acts.
-    virtual void Wait(uint32_t ms) = 0;
     // Sends `command` to the player window, as a click on its buttons or menu would.
     virtual void Command(uintptr_t command) = 0;
     // Writes the emulated panel's screen to its screen log under `heading`, once the plug-in

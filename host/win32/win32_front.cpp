@@ -29,8 +29,8 @@ class Win32FrontImpl final : public Win32Front {
     int32_t Render(VisModule* module) override;
     void Quit(VisModule* module) override;
     void Config(VisModule* module) override;
-    std::vector<SeenBox> TakeBoxes() override;
     void Wait(uint32_t ms) override;
+    std::vector<SeenBox> TakeBoxes() override;
     void Command(uintptr_t command) override;
     bool MarkPanelScreen(const std::string& heading) override;
 
@@ -318,6 +318,18 @@ void Win32FrontImpl::Config(VisModule* module) {
     running_ = "scenario";
 }
 
+void Win32FrontImpl::Wait(uint32_t ms) {
+    const DWORD start = GetTickCount();
+    for (DWORD passed = 0; passed < ms; passed = GetTickCount() - start) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - passed, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+}
+
 std::vector<SeenBox> Win32FrontImpl::TakeBoxes() {
     // A box is recorded before it is closed, so every box that a callback waited on is here.
     EnterCriticalSection(&boxesLock_);
@@ -325,22 +337,6 @@ std::vector<SeenBox> Win32FrontImpl::TakeBoxes() {
     taken.swap(boxes_);
     LeaveCriticalSection(&boxesLock_);
     return taken;
-}
-
-void Win32FrontImpl::Wait(uint32_t ms) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        const DWORD waited = GetTickCount() - start;
-        if (waited >= ms) {
-            return;
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - waited, QS_ALLINPUT);
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-    }
 }
 
 void Win32FrontImpl::Command(uintptr_t command) {

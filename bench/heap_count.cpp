@@ -1,18 +1,20 @@
-#include "counting_new.h"
+// The counting operator new of the benchmarks: every heap allocation of the program is counted,
+// and the blocks come from malloc.
+#include "heap_count.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-
 std::atomic<uint64_t> allocations{0};
-
 }  // namespace
 
-uint64_t dotmq::bench::Allocations() {
-    return allocations.load();
+namespace dotmq::bench {
+uint64_t HeapAllocations() {
+    return allocations.load(std::memory_order_relaxed);
 }
+}  // namespace dotmq::bench
 
 void* operator new(size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
