@@ -32,6 +32,8 @@
 
 namespace dotmq::layout {
 
+struct Placement;  // where an entry of a section goes, as its keys say
+
 constexpr int32_t kFirstTextItem = 101;   // field number of the first "PlayTextItems" entry
 constexpr int32_t kFirstComposite = 201;  // field number of the first composite string
 
@@ -84,9 +86,9 @@ class Layout {
     void LoadComposites();
     void LoadPlayItems();
     void LoadStaticItems();
-    // Reads the scroll keys of entry n of `section` into a new marquee; null when all fifty
+    // A new marquee at `at` with the scroll keys of entry n of `section`; null when all fifty
     // places are taken.
-    ScrollItem* AddScrollItem(const char* section, int32_t n, int32_t x, int32_t y, int32_t length);
+    ScrollItem* AddScrollItem(const char* section, int32_t n, const Placement& at);
     // The index of the composite string that a field number names, or kNoComposite.
     int32_t CompositeIndex(int32_t number) const;
 

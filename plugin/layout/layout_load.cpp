@@ -8,6 +8,14 @@
 
 namespace dotmq::layout {
 
+// "item%dx", "item%dy" (default 0 each) and "item%dlength" (default 0: a field item or a label;
+// above 0 a marquee's width; below 0 a right-aligned field item).
+struct Placement {
+    int32_t x;
+    int32_t y;
+    int32_t length;
+};
+
 namespace {
 
 using player::Field;
@@ -71,6 +79,12 @@ class Reader {
     static platform::Settings& Settings() { return platform::Service<platform::Settings>(); }
     const char* path_;
 };
+
+// Where entry n of a section goes.
+Placement ReadPlacement(const Reader& read, const char* section, int32_t n) {
+    return {read.Int(section, Key("item%dx", n), 0), read.Int(section, Key("item%dy", n), 0),
+            read.Int(section, Key("item%dlength", n), 0)};
+}
 
 // The settings integer cut to its low 16 bits, as the scroll delays are kept.
 int16_t Low16(int32_t value) {
@@ -162,17 +176,16 @@ void Layout::LoadComposites() {
     }
 }
 
-ScrollItem* Layout::AddScrollItem(const char* section, int32_t n, int32_t x, int32_t y,
-                                  int32_t length) {
+ScrollItem* Layout::AddScrollItem(const char* section, int32_t n, const Placement& at) {
     // Past the fiftieth marquee of the two sections together, items are dropped.
     if (counts_.scrollItems >= keys::kMaxListEntries) {
         return nullptr;
     }
     const Reader read(settingsPath_);
     ScrollItem& item = scrollItems_[counts_.scrollItems++];
-    item.x = x;
-    item.y = y;
-    item.length = length;
+    item.x = at.x;
+    item.y = at.y;
+    item.length = at.length;
     item.scrollDelay = Low16(read.Int(section, Key("item%dScrollDelay", n), kDefaultScrollDelay));
     item.endDelay = Low16(read.Int(section, Key("item%dScrollEndDelay", n), kDefaultEndDelay));
     item.scrollType = read.Int(section, Key("item%dScrollType", n), kBouncing);
@@ -189,11 +202,9 @@ void Layout::LoadPlayItems() {
         if (number == kEndOfItems) {
             return;
         }
-        const int32_t x = read.Int(keys::kPlayItems, Key("item%dx", n), 0);
-        const int32_t y = read.Int(keys::kPlayItems, Key("item%dy", n), 0);
-        const int32_t length = read.Int(keys::kPlayItems, Key("item%dlength", n), 0);
-        if (length > 0) {
-            ScrollItem* item = AddScrollItem(keys::kPlayItems, n, x, y, length);
+        const Placement at = ReadPlacement(read, keys::kPlayItems, n);
+        if (at.length > 0) {
+            ScrollItem* item = AddScrollItem(keys::kPlayItems, n, at);
             if (item != nullptr) {
                 item->text = FieldText(number);
                 item->composite = CompositeIndex(number);
@@ -214,9 +225,9 @@ void Layout::LoadPlayItems() {
         }
         FieldItem& item = (*list)[(*count)++];
         item = FieldItem{};
-        item.x = x;
-        item.y = y;
-        item.rightAligned = length < 0;
+        item.x = at.x;
+        item.y = at.y;
+        item.rightAligned = at.length < 0;
         item.text = FieldText(number);
         item.composite = CompositeIndex(number);
     }
@@ -229,11 +240,9 @@ void Layout::LoadStaticItems() {
         if (read.Text(keys::kPlayStaticItems, Key("item%dtext", n), text) == 0) {
             return;
         }
-        const int32_t x = read.Int(keys::kPlayStaticItems, Key("item%dx", n), 0);
-        const int32_t y = read.Int(keys::kPlayStaticItems, Key("item%dy", n), 0);
-        const int32_t length = read.Int(keys::kPlayStaticItems, Key("item%dlength", n), 0);
-        if (length > 0) {
-            ScrollItem* item = AddScrollItem(keys::kPlayStaticItems, n, x, y, length);
+        const Placement at = ReadPlacement(read, keys::kPlayStaticItems, n);
+        if (at.length > 0) {
+            ScrollItem* item = AddScrollItem(keys::kPlayStaticItems, n, at);
             if (item != nullptr) {
                 item->ownText = text;
                 item->text = item->ownText.c_str();
@@ -242,8 +251,8 @@ void Layout::LoadStaticItems() {
             continue;
         }
         StaticItem& item = staticItems_[counts_.staticItems++];
-        item.x = x;
-        item.y = y;
+        item.x = at.x;
+        item.y = at.y;
         item.text = text;
     }
 }
