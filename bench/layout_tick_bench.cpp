@@ -28,6 +28,7 @@
 #include "heap_count.h"
 #include "in_process_player.h"
 #include "layout/layout.h"
+#include "panel_time.h"
 #include "platform/service.h"
 #include "player/player_state.h"
 
@@ -123,7 +124,8 @@ void BM_TickOnPanel(benchmark::State& state) {
         }
         const double ticks = static_cast<double>(state.iterations());
         state.counters["bytes"] = static_cast<double>(bytes) / ticks;
-        const double panelUs = static_cast<double>(clock.NowNanos() - nanosBefore) / 1000.0;
+        const double panelUs =
+            static_cast<double>(bench::PanelFinishedNanos(panel, clock) - nanosBefore) / 1000.0;
         state.counters["panel_us"] = panelUs / ticks;
         state.counters["busy_share"] = panelUs / ticks / (panelUs / ticks + kTickDelayUs);
         state.counters["lost"] = static_cast<double>(panel.LostWrites());
