@@ -182,15 +182,19 @@ expect_moving() {
     [ "$distinct" -ge 5 ] || fail "the visualization did not move with the sweep"
 }
 
-# expect_flat MARK FLAT LINE...: the snapshots whose pictures contain MARK all show FLAT. (A
-# snapshot is taken only when the panel changed, so a flat picture is seen once.)
+# expect_flat MARK FLAT LINE...: the snapshots whose pictures contain MARK show FLAT, and keep
+# showing it from the first time they do. (A snapshot is taken only when the panel changed, so a
+# flat picture is seen once; one taken while the set-up or the first tick is still drawing may
+# come before it.)
 expect_flat() {
     local mark=$1 flat=$2 shown others
     shift 2
     shown=$(pictures "$@" | grep -c -e "$mark")
-    others=$(pictures "$@" | grep -e "$mark" | grep -v -x -F -e "$flat" | sort -u)
+    others=$(pictures "$@" | grep -e "$mark" | awk -v flat="$flat" 'seen || $0 == flat { seen = 1 }
+        seen' | grep -v -x -F -e "$flat" | sort -u)
     echo "seen: $shown pictures during the silence"
     [ "$shown" -ge 1 ] || fail "the visualization was never shown"
+    pictures "$@" | grep -q -x -F -e "$flat" || fail "silence was never shown flat"
     [ -z "$others" ] || fail "silence did not stay flat: $others"
 }
 
