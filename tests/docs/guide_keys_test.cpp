@@ -1,23 +1,28 @@
 // The key tables of docs/ini-guide.md against the reads that the plug-in makes.
 //
-// The plug-in's readers run under a settings service that passes every read on to the real
-// profile reader and notes its section, key, kind and default. The guide's tables are those
-// whose header begins "| Key | Type | Default |"; the section of a table is the first `[Name]`
-// of the heading above it. Numbered names are compared in pattern form: the guide writes
-// item{n}x and [c{n}], a read of item12x or of section c3 counts as item%dx and c%d.
+// The plug-in's readers (the settings of the shell and the layout's Load and Start) run under a
+// settings service that passes every read on to the real profile reader and notes its section,
+// key, kind and default. The settings file they read gives each key that decides whether others
+// are read (an item's length, an icon's glyph section) a value that has them read. The guide's
+// tables are those whose header begins "| Key | Type | Default |"; the section of a table is the
+// first `[Name]` of the heading above it. Numbered names are compared in pattern form: the guide
+// writes item{n}x and [c{n}], a read of item12x or of section c3 counts as item%dx and c%d.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <fstream>
 #include <map>
 #include <regex>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "fakes.h"
+#include "layout/layout.h"
 #include "platform/service.h"
 #include "platform/settings.h"
+#include "player/player_state.h"
+#include "screen_display.h"
 #include "shell/settings.h"
 
 namespace dotmq {
@@ -83,7 +88,17 @@ class RecordingSettings final : public platform::Settings {
     platform::Settings& real_ = platform::SystemService<platform::Settings>();
 };
 
-// Every read the plug-in makes of a settings file, with the readers run over `path`.
+// One entry of every list, each of a kind that has all its keys read: a marquee of each item
+// section (so the scroll keys are read) and a play icon drawn from a glyph section.
+constexpr const char* kEveryKeyRead =
+    "[PlayTextItems]\nitem1=text\n"
+    "[PlayStringItems]\nstring1item1=101\n"
+    "[PlayItems]\nitem1=16\nitem1length=10\niconplay=1\n"
+    "[PlayStaticItems]\nitem1text=label\nitem1length=5\n"
+    "[c1]\n0=00000\n1=00000\n2=00000\n3=00000\n4=00000\n5=00000\n6=00000\n7=00000\n";
+
+// Every read the plug-in makes of a settings file in a display run, with the readers run over
+// `path`.
 RecordingSettings ReadEverything(const char* path) {
     RecordingSettings recorder;
     platform::ScopedService<platform::Settings> use(recorder);
@@ -93,6 +108,14 @@ RecordingSettings ReadEverything(const char* path) {
     ReadLcdSettings(path);
     ReadVfdSettings(path);
     ReadVisSettings(path);
+
+    fakes::ScriptedPlayer host;  // answers nothing: the layout's first draw polls it
+    platform::ScopedService<platform::PlayerLink> useHost(host);
+    player::PlayerState state;
+    layout::Layout layout(state);
+    layout.Load(path, 40);
+    fakes::ScreenDisplay display;
+    layout.Start(display);  // defines the icon characters from their glyph sections
     return recorder;
 }
 
@@ -174,8 +197,8 @@ Guide ReadGuide(const char* path) {
 
 class GuideKeys : public ::testing::Test {
   protected:
-    // No file: every key is read, each with its default.
-    RecordingSettings reads = ReadEverything("/nonexistent/vis_Dotmq.ini");
+    fakes::TempSettingsFile file{kEveryKeyRead};
+    RecordingSettings reads = ReadEverything(file.Path());
     Guide guide = ReadGuide(DOTMQ_GUIDE);
 };
 
@@ -203,17 +226,10 @@ TEST_F(GuideKeys, EveryKeyReadIsInTheGuideWithItsTypeAndDefault) {
 }
 
 TEST_F(GuideKeys, EveryKeyInTheGuideIsRead) {
-    // Only the sections that the readers above read are checked.
-    std::set<std::string> sectionsRead;
-    for (const auto& [name, read] : reads.reads) {
-        sectionsRead.insert(name.first);
-    }
     for (const auto& [name, listed] : guide.keys) {
-        if (sectionsRead.count(name.first) != 0) {
-            EXPECT_EQ(reads.reads.count(name), 1u)
-                << listed.where << ": [" << name.first << "] " << name.second
-                << " is in the guide but the plug-in does not read it";
-        }
+        EXPECT_EQ(reads.reads.count(name), 1u)
+            << listed.where << ": [" << name.first << "] " << name.second
+            << " is in the guide but the plug-in does not read it";
     }
 }
 
