@@ -7,7 +7,7 @@
 ;   LICENSE      the licence text shown before installing
 ;   FILES        an include file with the macros DotmqInstallFiles and DotmqRemoveFiles, one
 ;                File and one Delete line per staged file (package.sh writes it)
-;   SETTINGS     the example that becomes vis_Dotmq.ini when the folder has none (optional)
+;   SETTINGS     the example that becomes vis_Dotmq.ini when the folder has none
 ;
 ; $INSTDIR is the player's folder; the files go to its Plugins folder, where the player looks
 ; for vis_*.dll. In the uninstaller $INSTDIR is the folder the uninstaller lies in, the Plugins
@@ -60,12 +60,10 @@ FunctionEnd
 Section "Dotmarquee"
     SetOutPath "$INSTDIR\Plugins"
     !insertmacro DotmqInstallFiles
-!ifdef SETTINGS
     IfFileExists "$INSTDIR\Plugins\vis_Dotmq.ini" settings_kept
     File "/oname=vis_Dotmq.ini" "${SETTINGS}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "${SETTINGS_MARK}" "$INSTDIR\Plugins"
 settings_kept:
-!endif
     WriteUninstaller "$INSTDIR\Plugins\${UNINSTALLER}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT} ${VERSION} (player plug-in)"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"

@@ -30,20 +30,23 @@ dll=$1 version=$2 out=$3
 
 # The example that becomes vis_Dotmq.ini in a Plugins folder that has none: the panel size the
 # plug-in assumes without a settings file.
-default_settings="$root/examples/40x4.ini"
+default_settings="Dotmarquee/examples/lcd_40x4.ini"
+
+# Texts for Windows get Windows line ends: the Notepad of older systems shows a file with bare
+# line feeds as one long line.
+windows_text() { sed 's/\r*$/\r/' "$1" >"$2"; }
 
 stage="$out/stage"
-rm -rf "$stage" && mkdir -p "$stage/Dotmarquee"
+rm -rf "$stage" && mkdir -p "$stage/Dotmarquee/examples"
 cp "$dll" "$stage/vis_Dotmq.dll"
-cp "$root/docs/vis_Dotmq.txt" "$root/docs/ini-guide.md" "$stage/"
-mv "$stage/ini-guide.md" "$stage/Dotmarquee/"
+cp "$root/docs/vis_Dotmq.txt" "$stage/"
+windows_text "$root/docs/ini-guide.md" "$stage/Dotmarquee/ini-guide.md"
 if [ -d "$root/docs/images" ]; then
     cp -r "$root/docs/images" "$stage/Dotmarquee/"
 fi
-if [ -d "$root/examples" ]; then
-    mkdir -p "$stage/Dotmarquee/examples"
-    cp "$root"/examples/*.ini "$stage/Dotmarquee/examples/"
-fi
+for example in "$root"/examples/*.ini; do
+    windows_text "$example" "$stage/Dotmarquee/examples/$(basename "$example")"
+done
 
 # The installer's file list: one File line per staged file, and in the uninstaller one Delete
 # per file and one RMDir per folder, deepest first, so that a folder goes only when emptied.
@@ -72,13 +75,9 @@ windows() { printf '%s' "${1//\//\\}"; }
     echo "!macroend"
 } >"$files"
 
-settings=()
-if [ -f "$default_settings" ]; then
-    settings=("-DSETTINGS=$default_settings")
-fi
 installer="$out/Dotmarquee-$version-setup.exe"
 makensis -V2 -NOCD "-DVERSION=$version" "-DOUTFILE=$installer" "-DLICENSE=$root/LICENSE" \
-    "-DFILES=$files" "${settings[@]}" "$root/docs/installer.nsi"
+    "-DFILES=$files" "-DSETTINGS=$stage/$default_settings" "$root/docs/installer.nsi"
 
 zip="$out/Dotmarquee-$version.zip"
 rm -f "$zip"

@@ -22,8 +22,8 @@ wine_run() { "$session" "$state" run "$@"; }
 
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Dotmarquee'
 uninstaller='Uninstall Dotmarquee.exe'
-# The example that the installer makes the settings file of a folder that has none.
-default_settings="$source/examples/40x4.ini"
+# The example that the installer makes the settings file of a folder that has none, as shipped.
+default_settings=Dotmarquee/examples/lcd_40x4.ini
 
 # The files that the packages ship, as paths below the Plugins folder, sorted.
 shipped_files() {
@@ -35,28 +35,33 @@ shipped_files() {
             [ -e "$file" ] && echo "Dotmarquee/images/$(basename "$file")"
         done
         for file in "$source"/examples/*.ini; do
-            [ -e "$file" ] && echo "Dotmarquee/examples/$(basename "$file")"
+            echo "Dotmarquee/examples/$(basename "$file")"
         done
     } | LC_ALL=C sort
 }
 
 # Each shipped file of the folder FOLDER (a Plugins folder or the unpacked zip) against its
-# source: the DLL the tests ran, and the repository's files.
+# source: the DLL the tests ran, the pictures as they are, the texts with Windows line ends.
 check_shipped() {
     local folder=$1 file
     while read -r file; do
-        local want
+        local want text=true
         case "$file" in
-        vis_Dotmq.dll) want=$plugin ;;
+        vis_Dotmq.dll) want=$plugin text=false ;;
         vis_Dotmq.txt | Dotmarquee/ini-guide.md) want="$source/docs/$(basename "$file")" ;;
-        Dotmarquee/images/*) want="$source/docs/images/$(basename "$file")" ;;
+        Dotmarquee/images/*) want="$source/docs/images/$(basename "$file")" text=false ;;
         Dotmarquee/examples/*) want="$source/examples/$(basename "$file")" ;;
         esac
-        cmp -s "$want" "$folder/$file" || fail "$folder/$file is not $want"
+        if $text; then
+            if grep -qv $'\r$' "$folder/$file"; then
+                fail "$folder/$file has a line that does not end in CR LF"
+            fi
+            cmp -s <(sed 's/\r*$//' "$want") <(sed 's/\r$//' "$folder/$file") ||
+                fail "$folder/$file is not $want"
+        else
+            cmp -s "$want" "$folder/$file" || fail "$folder/$file is not $want"
+        fi
     done < <(shipped_files)
-    if grep -q $'[^\r]$' "$folder/vis_Dotmq.txt"; then
-        fail "vis_Dotmq.txt has a line that does not end in CR LF"
-    fi
 }
 
 # Every file and folder below FOLDER with the checksums of the files: what a user would find.
@@ -99,8 +104,8 @@ check_installed() {
     local plugins="$folder/Plugins"
     check_shipped "$plugins"
     [ -f "$plugins/$uninstaller" ] || fail "no uninstaller in $plugins"
-    if ! $had_settings && [ -f "$default_settings" ]; then
-        cmp -s "$default_settings" "$plugins/vis_Dotmq.ini" ||
+    if ! $had_settings; then
+        cmp -s "$plugins/$default_settings" "$plugins/vis_Dotmq.ini" ||
             fail "vis_Dotmq.ini is not the example $(basename "$default_settings")"
     fi
     wine_run reg query "$uninstall_key" >/dev/null 2>&1 || fail "no entry in Add or Remove Programs"
