@@ -1,6 +1,6 @@
 // Threads, events and locks.
 //
-// An event is manual-reset: once set it stays set until it is closed. A thread runs a plain
+// An event is manual-reset: once set it stays set until it is reset or closed. A thread runs a plain
 // function; it can be joined with a time-out and, when it will not end, ended by force (on POSIX
 // a forced end can only let the thread go: it is detached and keeps running). Any thread may
 // call; a handle belongs to whoever created it and must be closed by that owner.
@@ -29,6 +29,8 @@ class Threads {
     // A manual-reset event, not set; null when the system refuses one.
     virtual EventHandle MakeEvent() = 0;
     virtual void SetEvent(EventHandle event) = 0;
+    // Clears the event, so that waits wait again.
+    virtual void ResetEvent(EventHandle event) = 0;
     // Waits until the event is set or `timeoutMs` milliseconds have passed.
     virtual WaitResult Wait(EventHandle event, uint32_t timeoutMs) = 0;
     virtual void CloseEvent(EventHandle event) = 0;

@@ -17,6 +17,7 @@
 #include "platform/message_box.h"
 #include "platform/module_file.h"
 #include "platform/player_link.h"
+#include "platform/posix/current_thread.h"
 #include "platform/profile_reader.h"
 #include "platform/service.h"
 #include "platform/settings.h"
@@ -129,8 +130,16 @@ void Release(ThreadObject* thread) {
     }
 }
 
+// The identifier that StartThread reports for a thread object.
+uint32_t IdentifierOf(const ThreadObject* thread) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(thread));
+}
+
+thread_local uint32_t currentThreadId = 0;
+
 void* RunThread(void* argument) {
     auto* thread = static_cast<ThreadObject*>(argument);
+    currentThreadId = IdentifierOf(thread);
     thread->body(thread->context);
     pthread_mutex_lock(&thread->mutex);
     thread->finished = true;
@@ -165,6 +174,11 @@ class PosixThreads final : public Threads {
         pthread_mutex_lock(&event->mutex);
         event->set = true;
         pthread_cond_broadcast(&event->changed);
+        pthread_mutex_unlock(&event->mutex);
+    }
+    void ResetEvent(EventHandle event) override {
+        pthread_mutex_lock(&event->mutex);
+        event->set = false;
         pthread_mutex_unlock(&event->mutex);
     }
     WaitResult Wait(EventHandle event, uint32_t timeoutMs) override {
@@ -208,7 +222,7 @@ class PosixThreads final : public Threads {
             return nullptr;
         }
         if (threadId != nullptr) {
-            *threadId = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(thread));
+            *threadId = IdentifierOf(thread);
         }
         return thread;
     }
@@ -313,6 +327,10 @@ class PosixFileTail final : public FileTail {
 };
 
 }  // namespace
+
+uint32_t CurrentThreadId() {
+    return currentThreadId;
+}
 
 static_assert(sizeof(pthread_mutex_t) <= 64, "the lock's storage holds a mutex");
 
