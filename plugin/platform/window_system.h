@@ -165,6 +165,9 @@ class WindowSystem {
     virtual BitmapHandle SelectBitmap(SurfaceHandle surface, BitmapHandle bitmap) = 0;
     // DeleteObject of a bitmap.
     virtual void DeleteBitmap(BitmapHandle bitmap) = 0;
+    // GdiFlush: drawing this thread has asked for is done, so the bits of a section may be
+    // written directly.
+    virtual void FlushDrawing() = 0;
     // LoadImageA of bitmap resource `id` of `instance` as a device-independent section (width
     // 0, the given height, LR_CREATEDIBSECTION | LR_DEFAULTSIZE); null when there is none.
     virtual BitmapHandle LoadBitmapResource(ModuleHandle instance, int32_t id, int32_t height) = 0;

@@ -198,6 +198,8 @@ void WindowHost::SetGlyph(int32_t index, const uint8_t* rows) {
         return;
     }
     if (fontBits != nullptr) {
+        // The strip's bits are written directly: blits still pending from it must finish first.
+        Windows().FlushDrawing();
         for (int32_t row = 0; row < cellHeight; ++row) {
             fontBits[row * kStripBytesPerRow + index] = rows[row];
         }

@@ -124,6 +124,7 @@ class MemoryWindows : public WindowSystem {
                                    uint8_t** bits) override;
     BitmapHandle SelectBitmap(SurfaceHandle surface, BitmapHandle bitmap) override;
     void DeleteBitmap(BitmapHandle bitmap) override;
+    void FlushDrawing() override {}  // nothing is ever pending
     BitmapHandle LoadBitmapResource(ModuleHandle instance, int32_t id, int32_t height) override;
     int32_t ReadBitmapLines(SurfaceHandle surface, BitmapHandle bitmap, int32_t lines,
                             uint8_t* bits, const MonoFormat& format) override;

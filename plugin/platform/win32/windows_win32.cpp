@@ -203,6 +203,7 @@ class Win32Windows final : public WindowSystem {
         return SelectObject(static_cast<HDC>(surface), static_cast<HBITMAP>(bitmap));
     }
     void DeleteBitmap(BitmapHandle bitmap) override { DeleteObject(static_cast<HBITMAP>(bitmap)); }
+    void FlushDrawing() override { GdiFlush(); }
     BitmapHandle LoadBitmapResource(ModuleHandle instance, int32_t id, int32_t height) override {
         return LoadImageA(static_cast<HINSTANCE>(instance),
                           MAKEINTRESOURCEA(static_cast<uintptr_t>(id)), IMAGE_BITMAP, 0, height,
