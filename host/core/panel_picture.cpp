@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "resources/font_a00.h"
-
 namespace dotmq::host {
 
 namespace {
@@ -13,11 +11,22 @@ constexpr int32_t kDotsAcross = 5;
 constexpr int32_t kDotsDown = 8;
 }  // namespace
 
-GlyphSet RomGlyphs() {
+GlyphSet GlyphsFromResource(const uint8_t* data, size_t size) {
+    constexpr size_t kHeader = 40;
+    constexpr size_t kLineBytes = 256;
+    constexpr int kCustomChars = 8;
     GlyphSet glyphs{};
-    for (int code = 8; code < 256; ++code) {
+    if (data == nullptr || size < kHeader) {
+        return glyphs;
+    }
+    const uint32_t colours = data[32] | data[33] << 8 | data[34] << 16 | data[35] << 24;
+    const size_t lines = kHeader + (colours == 0 ? 2 : colours) * 4;
+    if (size < lines + kLineBytes * kDotsDown) {
+        return glyphs;
+    }
+    for (int code = kCustomChars; code < 256; ++code) {
         for (int row = 0; row < kDotsDown; ++row) {
-            glyphs[code][row] = resources::kFontRows[code][row];
+            glyphs[code][row] = data[lines + row * kLineBytes + code] & 0x1F;
         }
     }
     return glyphs;

@@ -12,8 +12,10 @@ namespace dotmq::host {
 // The 8 dot rows of every code, top first, 5 dots in the low bits.
 using GlyphSet = std::array<std::array<uint8_t, 8>, 256>;
 
-// The A00 table the DLL carries, custom characters 0 to 7 blank.
-GlyphSet RomGlyphs();
+// The glyphs of a font strip resource as the plug-in stores it (bitmap 201: a 40-byte header, the
+// colour table, then 8 lines of 256 bytes, the top glyph row first, code c in byte c), custom
+// characters 0 to 7 blank as a fresh window shows them. All blank for data too short.
+GlyphSet GlyphsFromResource(const uint8_t* data, size_t size);
 
 struct PanelPicture {
     int32_t width = 0;

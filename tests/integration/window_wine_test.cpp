@@ -15,6 +15,7 @@
 #include "display/window/ui_thread.h"
 #include "display/window/window_display.h"
 #include "win32/window_shot.h"
+#include "window/rom_glyphs.h"
 
 namespace {
 
@@ -84,7 +85,6 @@ int main(int argc, char** argv) {
     for (const Run& run : runs) {
         const std::string name = "run " + std::to_string(++number);
         ui.SetClassName(kClass);
-        ui.InitializeLock();
         display.SetTopmost(run.topmost ? 1 : 0);
         display.SetZoom(run.zoom);
         display.OpenWindow(dotmq::host::ProgramInstance(), kClass, &ui);
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         display.PutString("A\\~\xB1\xE7\xFF", dotmq::kNoTranslation);
         const std::vector<uint8_t> codes =
             PanelCodes(run.columns, {"Dotmarquee \x03", "  A\\~\xB1\xE7\xFF"});
-        GlyphSet glyphs = dotmq::host::RomGlyphs();
+        GlyphSet glyphs = dotmq::RomGlyphs();
         WindowShot shot = Shoot();
         report.ExpectTrue(name + ": the window is on the screen",
                           shot.window != nullptr && shot.visible);
@@ -136,7 +136,6 @@ int main(int argc, char** argv) {
         ui.Shutdown();
         report.ExpectTrue(name + ": class unregistered", !dotmq::host::ProgramHasClass(kClass));
         report.ExpectTrue(name + ": UI thread ended", !ui.Running());
-        ui.DeleteLock();
     }
     std::printf("%s\n", report.failed() ? "FAILED" : "PASSED");
     return report.failed() ? 1 : 0;

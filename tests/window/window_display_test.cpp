@@ -14,6 +14,7 @@
 #include "fake_windows.h"
 #include "fakes.h"
 #include "platform/service.h"
+#include "rom_glyphs.h"
 
 namespace dotmq {
 namespace {
@@ -22,7 +23,6 @@ using host::DescribeDifference;
 using host::DrawPanel;
 using host::GlyphSet;
 using host::PanelCodes;
-using host::RomGlyphs;
 
 const auto kInstance = reinterpret_cast<platform::ModuleHandle>(0x10000000);
 constexpr const char* kClass = "DotmqWindow";
@@ -30,16 +30,12 @@ constexpr uint32_t kScribble = 0x0000FF;  // red: no pixel of the panel is ever 
 
 class WindowDisplayTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ui.SetClassName(kClass);
-        ui.InitializeLock();
-    }
+    void SetUp() override { ui.SetClassName(kClass); }
     void TearDown() override {
         display.CloseWindow();
         ui.Shutdown();
         windows.Release();
         windows.WaitForLoopsToEnd();
-        ui.DeleteLock();
     }
 
     // Opens the window for a columns x lines panel at `zoom`, as the module's Init and the

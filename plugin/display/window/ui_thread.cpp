@@ -17,6 +17,12 @@ platform::Threads& Threads() {
 
 }  // namespace
 
+UiThread::~UiThread() {
+    if (thread != nullptr) {
+        Shutdown();
+    }
+}
+
 Result UiThread::RegisterWindowClass(platform::ModuleHandle moduleInstance) {
     platform::LockGuard hold(lock);
     platform::WindowSystem& windows = Windows();

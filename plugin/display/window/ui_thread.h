@@ -5,10 +5,9 @@
 // requester holds the lock from resetting the event until the answer or its time-out, so at
 // most one request is outstanding. Nothing the UI thread does takes the lock.
 //
-// Lifetime: one process-wide object, all fields clear at load. The lock is initialised by the
-// window module's Init and deleted by its Quit; every operation but SetClassName needs it. The
-// class is registered at each Init and unregistered at Quit; the thread runs from the first
-// RunOnThread to Shutdown. Host's thread only.
+// Lifetime: one process-wide object, all fields clear at load; its lock lives as long as the
+// object. The class is registered at each Init and unregistered at Quit; the thread runs from
+// the first RunOnThread to Shutdown. Host's thread only.
 #pragma once
 
 #include <cstdint>
@@ -36,13 +35,14 @@ constexpr uint32_t kUiForcedExitCode = 666;   // the exit code of a thread ended
 class UiThread {
   public:
     UiThread() = default;
+    // A thread still running (a run whose Quit never came) is ended as Shutdown ends it, so it
+    // never runs on in a library that is gone.
+    ~UiThread();
     UiThread(const UiThread&) = delete;
     UiThread& operator=(const UiThread&) = delete;
 
     // The class name to register; the text must outlive the object's use of it.
     void SetClassName(const char* name) { className = name; }
-    void InitializeLock() { lock.Initialize(); }
-    void DeleteLock() { lock.Delete(); }
 
     // Registers the class for `instance` unless the system knows it already (then 0, and
     // nothing changes). 0 when registered, else the system's error code.

@@ -87,6 +87,14 @@ void WindowDisplay::OpenWindow(platform::ModuleHandle instance, const char* clas
     }
 }
 
+void WindowDisplay::Open(const WindowSettings& settings, platform::ModuleHandle instance,
+                         const char* className, UiThread* uiThread) {
+    // No window exists yet: both are kept and applied when it opens.
+    SetTopmost(settings.alwaysOnTop ? 1 : 0);
+    SetZoom(settings.zoom);
+    OpenWindow(instance, className, uiThread);
+}
+
 void WindowDisplay::CloseWindow() {
     host.Destroy();
 }

@@ -16,6 +16,7 @@
 
 #include "display/char_display.h"
 #include "display/window/window_host.h"
+#include "display/window/window_settings.h"
 #include "platform/handles.h"
 
 namespace dotmq {
@@ -52,6 +53,10 @@ class WindowDisplay final : public CharDisplay {
     // Registers the class `className` with `uiThread` and has it make the window, for the
     // display's current size; the cell size becomes 5 x 8, or 0 x 0 when the class was refused.
     void OpenWindow(platform::ModuleHandle instance, const char* className, UiThread* uiThread);
+    // The window module's open: the stacking order and zoom of the settings, then OpenWindow.
+    // A window that does not come is not reported: the display then shows nothing.
+    void Open(const WindowSettings& settings, platform::ModuleHandle instance,
+              const char* className, UiThread* uiThread);
     // Destroys the window on the UI thread.
     void CloseWindow();
 

@@ -28,13 +28,8 @@ uint32_t MouseMessageOf(intptr_t lParam) {
 
 }  // namespace
 
-WindowHost::WindowHost() {
-    surfaceLock.Initialize();
-}
-
 WindowHost::~WindowHost() {
     Destroy();
-    surfaceLock.Delete();
 }
 
 platform::WindowSystem& WindowHost::Windows() {

@@ -44,7 +44,7 @@ struct CreateParameters {
 
 class WindowHost : public platform::WindowClient {
   public:
-    WindowHost();
+    WindowHost() = default;
     virtual ~WindowHost();
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;

@@ -804,8 +804,9 @@ void MemoryWindows::PaintFrom(WindowHandle handle, SurfaceHandle sourceHandle) {
 }
 
 MemoryWindows& SystemMemoryWindows() {
-    static MemoryWindows service;
-    return service;
+    // Never destroyed: a UI thread that was let go may still wait on its queue at exit.
+    static auto* service = new MemoryWindows;
+    return *service;
 }
 
 template <>
