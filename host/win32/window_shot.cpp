@@ -60,6 +60,8 @@ WindowShot ShootWindow(ShotWindow handle) {
     shot.height = rect.bottom - rect.top;
     shot.topmost = (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     shot.visible = IsWindowVisible(window) != 0;
+    shot.screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    shot.screenHeight = GetSystemMetrics(SM_CYSCREEN);
     const int32_t width = shot.width;
     const int32_t height = shot.height;
     if (width <= 0 || height <= 0) {
@@ -91,6 +93,40 @@ WindowShot ShootWindow(ShotWindow handle) {
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     return shot;
+}
+
+namespace {
+
+struct Shooter {
+    const char* className;
+    uint32_t afterMs;
+    WindowShot* shot;
+};
+
+DWORD WINAPI Shoot(LPVOID context) {
+    Shooter* shooter = static_cast<Shooter*>(context);
+    Pause(shooter->afterMs);
+    *shooter->shot = ShootWindow(FindOwnWindow(shooter->className));
+    delete shooter;
+    return 0;
+}
+
+}  // namespace
+
+void* StartShotAfter(const char* className, uint32_t afterMs, WindowShot* shot) {
+    auto* shooter = new Shooter{className, afterMs, shot};
+    HANDLE thread = CreateThread(nullptr, 0, Shoot, shooter, 0, nullptr);
+    if (thread == nullptr) {
+        delete shooter;
+    }
+    return thread;
+}
+
+void FinishShot(void* shooter) {
+    if (shooter != nullptr) {
+        WaitForSingleObject(static_cast<HANDLE>(shooter), INFINITE);
+        CloseHandle(static_cast<HANDLE>(shooter));
+    }
 }
 
 void* ProgramInstance() {
