@@ -13,98 +13,16 @@
 #include <new>
 #include <string>
 
+#include "heap_count.h"
+#include "in_process_player.h"
 #include "platform/player_link.h"
 #include "platform/service.h"
 #include "player/player_state.h"
 
-namespace {
-
-std::atomic<uint64_t> allocations{0};
-
-}  // namespace
-
-void* operator new(size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size != 0 ? size : 1)) {
-        return block;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-    return operator new(size);
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size != 0 ? size : 1);
-}
-void* operator new[](size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, size_t) noexcept {
-    std::free(block);
-}
-
 namespace dotmq {
 namespace {
 
-using player::kEntryFileQuery;
-using player::kEntryTitleQuery;
-
-// A player that answers every query at once from fixed values, without allocating: it plays
-// entry `entry` of two, whose files are paths[0] and paths[1].
-class InProcessPlayer final : public platform::PlayerLink {
-  public:
-    const char* paths[2] = {"", ""};
-    int32_t entry = 0;
-
-    bool Query(platform::WindowHandle, uint32_t, uintptr_t wParam, intptr_t lParam, uint32_t,
-               intptr_t* answer) override {
-        switch (lParam) {
-            case 104:
-                *answer = 1;
-                break;  // playing
-            case 105:
-                *answer = wParam == 0 ? 83450 : 245;
-                break;  // 1:23.45 of 4:05
-            case 124:
-                *answer = 2;
-                break;  // two entries
-            case 125:
-                *answer = entry;
-                break;
-            case 126:
-                *answer = wParam == 0 ? 44 : wParam == 1 ? 192 : 2;
-                break;
-            default:
-                return false;
-        }
-        return true;
-    }
-    bool QueryText(platform::WindowHandle, uint32_t, uintptr_t wParam, intptr_t lParam, uint32_t,
-                   char* out, size_t capacity, platform::TextCut* cut) override {
-        const char* text = lParam == kEntryFileQuery    ? paths[wParam & 1]
-                           : lParam == kEntryTitleQuery ? "Some Band - Some Song"
-                                                        : nullptr;
-        if (text == nullptr) {
-            return false;
-        }
-        platform::CopyPlayerText(text, out, capacity, cut);
-        return true;
-    }
-    intptr_t Send(platform::WindowHandle, uint32_t, uintptr_t, intptr_t) override { return 0; }
-    void Post(platform::WindowHandle, uint32_t, uintptr_t, intptr_t) override {}
-    platform::MenuHandle GetSystemMenu(platform::WindowHandle) override { return nullptr; }
-    uint32_t GetMenuState(platform::MenuHandle, uint32_t) override { return kNoMenuItem; }
-};
+using bench::InProcessPlayer;
 
 // A tagged file of pretend audio, written once and read back so it sits in the page cache.
 std::string TaggedFile(const char* name, const char* title) {
@@ -123,7 +41,7 @@ std::string TaggedFile(const char* name, const char* title) {
 
 void Report(benchmark::State& state, uint64_t allocationsBefore) {
     state.counters["allocs/poll"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - allocationsBefore),
+        benchmark::Counter(static_cast<double>(bench::HeapAllocations() - allocationsBefore),
                            benchmark::Counter::kAvgIterations);
 }
 
@@ -134,7 +52,7 @@ void BM_PollSameTrack(benchmark::State& state) {
     platform::ScopedService<platform::PlayerLink> guard(host);
     static player::PlayerState polled;  // as in the plug-in: one long-lived object
     polled.Poll();                      // the track is new once
-    const uint64_t before = allocations.load();
+    const uint64_t before = bench::HeapAllocations();
     for (auto _ : state) {
         benchmark::DoNotOptimize(polled.Poll());
     }
@@ -151,7 +69,7 @@ void BM_PollNewTrack(benchmark::State& state) {
     platform::ScopedService<platform::PlayerLink> guard(host);
     static player::PlayerState polled;
     polled.Poll();
-    const uint64_t before = allocations.load();
+    const uint64_t before = bench::HeapAllocations();
     for (auto _ : state) {
         host.entry ^= 1;
         benchmark::DoNotOptimize(polled.Poll());

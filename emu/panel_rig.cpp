@@ -116,11 +116,15 @@ RigConfig RigConfigFromEnvironment() {
     if (const char* log = std::getenv("DOTMQ_INPOUT_SCREENS")) {
         config.screenLog = log;
     }
+    if (const char* snapshot = std::getenv("DOTMQ_INPOUT_SNAPSHOT_MS")) {
+        const int ms = std::atoi(snapshot);
+        config.snapshotMs = ms > 0 ? ms : 0;
+    }
     return config;
 }
 
 PanelRig::PanelRig(const RigConfig& config)
-    : config_(config), start_(std::chrono::steady_clock::now()) {
+    : config_(config), start_(std::chrono::steady_clock::now()), lastAccess_(start_) {
     if (config_.portPresent) {
         port_ = std::make_unique<EmulatedParallelPort>(clock_, config_.base, config_.portKind);
     }
@@ -177,6 +181,8 @@ void PanelRig::FollowRealTime() {
 }
 
 uint8_t PanelRig::In(uint16_t address) {
+    platform::LockGuard hold(lock_);
+    lastAccess_ = std::chrono::steady_clock::now();
     if (port_ == nullptr) {
         return kNoCard;
     }
@@ -185,6 +191,8 @@ uint8_t PanelRig::In(uint16_t address) {
 }
 
 void PanelRig::Out(uint16_t address, uint8_t value) {
+    platform::LockGuard hold(lock_);
+    lastAccess_ = std::chrono::steady_clock::now();
     if (port_ == nullptr) {
         return;
     }
@@ -199,6 +207,39 @@ void PanelRig::Out(uint16_t address, uint8_t value) {
         Append("== cleared", lastScreen_);
     }
     lastScreen_ = Screen();
+    SnapshotWhenDue();
+}
+
+std::vector<std::string> PanelRig::Snapshot() const {
+    std::vector<std::string> snapshot = Screen();
+    if (lcd_ != nullptr) {
+        constexpr int32_t kCustomChars = 8;
+        std::string glyphs = "glyphs ";
+        for (int32_t code = 0; code < kCustomChars; ++code) {
+            for (uint8_t row : lcd_->Controller(0).Glyph(static_cast<uint8_t>(code))) {
+                char hex[3];
+                std::snprintf(hex, sizeof hex, "%02x", row);
+                glyphs += hex;
+            }
+        }
+        snapshot.push_back(glyphs);
+    }
+    return snapshot;
+}
+
+void PanelRig::SnapshotWhenDue() {
+    constexpr uint64_t kNanosPerMs = 1000000;
+    const uint64_t now = clock_.NowNanos();
+    if (config_.snapshotMs == 0 ||
+        now - lastSnapshotNanos_ < static_cast<uint64_t>(config_.snapshotMs) * kNanosPerMs) {
+        return;
+    }
+    std::vector<std::string> snapshot = Snapshot();
+    if (snapshot != lastSnapshot_) {
+        Append("== snapshot", snapshot);
+        lastSnapshot_ = std::move(snapshot);
+        lastSnapshotNanos_ = now;
+    }
 }
 
 std::vector<std::string> PanelRig::Screen() const {
@@ -206,8 +247,21 @@ std::vector<std::string> PanelRig::Screen() const {
 }
 
 void PanelRig::Finish() {
+    platform::LockGuard hold(lock_);
     Append("== at exit", Screen());
     finished_ = true;
+}
+
+void PanelRig::Mark(const std::string& heading) {
+    platform::LockGuard hold(lock_);
+    Append(("== " + heading).c_str(), Screen());
+}
+
+uint64_t PanelRig::IdleMicros() {
+    platform::LockGuard hold(lock_);
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                     std::chrono::steady_clock::now() - lastAccess_)
+                                     .count());
 }
 
 void PanelRig::Append(const char* heading, const std::vector<std::string>& screen) {

@@ -10,6 +10,9 @@ packages=(
     wine wine32                                  # running the DLL in a real Win32 process
     xvfb xauth xdotool                           # a display for its windows, a mouse on it
     id3v2                                        # tagging test files
+    pkg-config libsndfile1-dev libmpg123-dev libfftw3-dev  # the audio source
+    sox lame                                     # making the test songs
+    valgrind                                     # instructions per tick (callgrind) for bench/
     clang-format
 )
 

@@ -47,6 +47,9 @@ class HostFront {
     virtual void Quit(VisModule* module) = 0;
     // Config on the main thread; returns when the plug-in has returned.
     virtual void Config(VisModule* module) = 0;
+    // The main thread lets `ms` milliseconds pass, serving the player window meanwhile, as a
+    // player does between two Render calls.
+    virtual void Wait(uint32_t ms) = 0;
 
     // The message boxes closed since the last call, in the order they appeared.
     virtual std::vector<SeenBox> TakeBoxes() = 0;
@@ -59,6 +62,12 @@ class HostFront {
     virtual WindowShot TakeInitShot() = 0;
     // Bitmap resource `id` of the loaded plug-in as the library stores it; empty when it has none.
     virtual std::vector<uint8_t> PluginBitmap(int32_t id) = 0;
+    // Sends `command` to the player window, as a click on its buttons or menu would.
+    virtual void Command(uintptr_t command) = 0;
+    // Writes the emulated panel's screen to its screen log under `heading`, once the plug-in
+    // has left the port alone for a moment so that no tick is half drawn. False when no
+    // emulated panel serves the plug-in (our inpout32.dll is not loaded).
+    virtual bool MarkPanelScreen(const std::string& heading) = 0;
 
   protected:
     ~HostFront() = default;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/play_scenario.h"
+#include "core/playlist_scenario.h"
 #include "core/scenario.h"
 #include "core/window_scenarios.h"
 
@@ -333,9 +335,26 @@ const Scenario kScenarios[] = {
      AttachToThePlayer},
     {"panel-run", "Init, Render and Quit of a panel module (module=1 or 2, box=TEXT)", "module box",
      PanelRun},
+    {"play-frames", "Init, a frame file played into Render (frames=PATH), Quit (module=, rest=)",
+     "frames module rest", PlayFrames},
+    {"playlist-run",
+     "a panel module's run against a playing playlist, its screen marked at chosen steps",
+     "module playlist steps", PlaylistRun},
 };
 
 }  // namespace
+
+VisModule* LoadModule(ScenarioContext& context, int32_t index) {
+    const VisHeader* header = LoadPlugin(context);
+    if (header == nullptr) {
+        return nullptr;
+    }
+    VisModule* module = GetModuleOrFail(context, header, index);
+    if (module == nullptr) {
+        context.front.Unload();
+    }
+    return module;
+}
 
 const Scenario* FindScenario(const std::string& name) {
     for (const Scenario& scenario : kScenarios) {

@@ -30,11 +30,14 @@ class Win32FrontImpl final : public Win32Front {
     int32_t Render(VisModule* module) override;
     void Quit(VisModule* module) override;
     void Config(VisModule* module) override;
+    void Wait(uint32_t ms) override;
     std::vector<SeenBox> TakeBoxes() override;
     WindowShot Shoot(const char* className) override;
     void ShootDuringNextInit(const char* className, uint32_t afterMs) override;
     WindowShot TakeInitShot() override;
     std::vector<uint8_t> PluginBitmap(int32_t id) override;
+    void Command(uintptr_t command) override;
+    bool MarkPanelScreen(const std::string& heading) override;
 
     platform::WindowHandle window() const override { return window_; }
 
@@ -95,6 +98,13 @@ constexpr int32_t kAudioRate = 44100;  // the format the player says it plays
 constexpr int32_t kAudioChannels = 2;
 
 using GetHeaderFunction = VisHeader*(__cdecl*)();
+
+// The emulated panel's own entry points in our inpout32.dll, which the plug-in loads.
+constexpr const char* kPanelLibrary = "inpout32.dll";
+using MarkScreenFunction = void(__stdcall*)(const char* heading);
+using IdleMicrosFunction = uint32_t(__stdcall*)();
+constexpr uint32_t kQuietMicros = 5000;      // longer than any pause within a tick's drawing
+constexpr DWORD kLongestQuietWaitMs = 2000;  // a plug-in that never pauses is marked anyway
 
 const std::atomic<const char*>* runningNow = nullptr;  // the front's running_, for ReportCrash
 
@@ -349,6 +359,18 @@ void Win32FrontImpl::Config(VisModule* module) {
     running_ = "scenario";
 }
 
+void Win32FrontImpl::Wait(uint32_t ms) {
+    const DWORD start = GetTickCount();
+    for (DWORD passed = 0; passed < ms; passed = GetTickCount() - start) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - passed, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+}
+
 std::vector<SeenBox> Win32FrontImpl::TakeBoxes() {
     // A box is recorded before it is closed, so every box that a callback waited on is here.
     EnterCriticalSection(&boxesLock_);
@@ -356,6 +378,32 @@ std::vector<SeenBox> Win32FrontImpl::TakeBoxes() {
     taken.swap(boxes_);
     LeaveCriticalSection(&boxesLock_);
     return taken;
+}
+
+void Win32FrontImpl::Command(uintptr_t command) {
+    SendMessageA(window_, WM_COMMAND, command, 0);
+}
+
+bool Win32FrontImpl::MarkPanelScreen(const std::string& heading) {
+    HMODULE panel = GetModuleHandleA(kPanelLibrary);
+    if (panel == nullptr) {
+        return false;
+    }
+    auto mark = reinterpret_cast<MarkScreenFunction>(
+        reinterpret_cast<void (*)()>(GetProcAddress(panel, "DotmqMarkScreen")));
+    auto idle = reinterpret_cast<IdleMicrosFunction>(
+        reinterpret_cast<void (*)()>(GetProcAddress(panel, "DotmqIdleMicros")));
+    if (mark == nullptr || idle == nullptr) {
+        return false;
+    }
+    // The worker's tick asks the player window first, so while this thread marks (and serves
+    // no message) a tick that has not begun drawing cannot begin.
+    const DWORD start = GetTickCount();
+    while (idle() < kQuietMicros && GetTickCount() - start < kLongestQuietWaitMs) {
+        Wait(1);
+    }
+    mark(heading.c_str());
+    return true;
 }
 
 void Win32FrontImpl::RunOnPluginThread(Call& call) {

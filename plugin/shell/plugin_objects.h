@@ -12,6 +12,7 @@
 #include "display/vfd/vfd_display.h"
 #include "display/window/ui_thread.h"
 #include "display/window/window_display.h"
+#include "layout/layout.h"
 #include "player/player_state.h"
 #include "shell/display_run.h"
 
@@ -23,8 +24,8 @@ struct PluginObjects {
     LcdDisplay lcd;
     VfdDisplay vfd;
     player::PlayerState playerState;
-    // The layout goes here.
-    DisplayRun displayRun{playerState};
+    layout::Layout layout{playerState};
+    DisplayRun displayRun{playerState, layout};
 };
 
 PluginObjects& Objects();
