@@ -326,7 +326,7 @@ const Scenario kScenarios[] = {
      "", InitOldPlayer},
     {"window-run",
      "two window module runs seen on the screen (columns= lines= zoom= topmost= png=)",
-     "columns lines zoom topmost png", WindowRun},
+     "columns lines zoom topmost png line0 line1 line2 line3", WindowRun},
     {"config", "Config of each module shows the configuration box on the main thread", "",
      ShowConfiguration},
     {"config-during-run", "Config while a display run of module= goes on (default 1)", "module",

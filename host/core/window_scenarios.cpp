@@ -121,7 +121,12 @@ void WindowRun(ScenarioContext& context) {
     }
     const std::vector<uint8_t> bannerCodes = PanelCodes(
         expected.columns, {Centred(kName, expected.columns), Centred(kCredit, expected.columns)});
-    const std::vector<uint8_t> blank = PanelCodes(expected.columns, {});
+    // What the layout shows once the run has started: the lines the options give.
+    std::vector<std::string> shown;
+    for (int32_t line = 0; line < expected.lines; ++line) {
+        shown.push_back(context.options.Text("line" + std::to_string(line), ""));
+    }
+    const std::vector<uint8_t> running = PanelCodes(expected.columns, shown);
     for (int run = 1; run <= 2; ++run) {
         const std::string during = "run " + std::to_string(run);
         context.front.ShootDuringNextInit(kWindowClass, kBannerShotMs);
@@ -143,12 +148,12 @@ void WindowRun(ScenarioContext& context) {
         if (started != 0) {
             break;
         }
-        Check(context, during + " after Init", context.front.Shoot(kWindowClass), expected, blank,
+        Check(context, during + " after Init", context.front.Shoot(kWindowClass), expected, running,
               banner, "run" + std::to_string(run) + "-running");
         // Render comes on the player's thread and draws nothing.
         report.ExpectEqual(during + ": Render result", 0, context.front.Render(module));
-        Check(context, during + " after Render", context.front.Shoot(kWindowClass), expected, blank,
-              banner, "run" + std::to_string(run) + "-rendered");
+        Check(context, during + " after Render", context.front.Shoot(kWindowClass), expected,
+              running, banner, "run" + std::to_string(run) + "-rendered");
         context.front.Quit(module);
         report.ExpectTrue(during + ": no window after Quit",
                           context.front.Shoot(kWindowClass).window == nullptr);

@@ -31,12 +31,13 @@ run() {
 }
 
 case $case in
-    defaults)  # 40 x 4 at zoom 1, among the other windows
-        run ''
+    defaults)  # 40 x 4 at zoom 1, among the other windows, with a label of the layout
+        run '[PlayStaticItems]\nitem1text=Window (LCD Simulation)\nitem1x=8\nitem1y=2\n' \
+            'line2=        Window (LCD Simulation)'
         ;;
     zoom3-on-top)  # "AlwaysOnTop" 2 counts as on
-        run '[Window]\nWindowZoom=3\nAlwaysOnTop=2\n[Panel]\nColumns=20\nLines=2\n' \
-            columns=20 lines=2 zoom=3 topmost=1
+        run '[Window]\nWindowZoom=3\nAlwaysOnTop=2\n[Panel]\nColumns=20\nLines=2\n[PlayStaticItems]\nitem1text={[0123]}\nitem1x=12\nitem1y=1\n' \
+            columns=20 lines=2 zoom=3 topmost=1 'line1=            {[0123]}'
         ;;
     zoom0)  # below 1 gives 1
         run '[Window]\nWindowZoom=0\n[Panel]\nColumns=20\nLines=2\n' columns=20 lines=2 zoom=1
