@@ -1,5 +1,5 @@
-// The simulation window where its threads meet: the worker draws cells and redefines custom
-// characters while the window's UI thread paints uncovered parts from the back buffer and
+// The simulation window where its threads meet: the worker draws cells, a custom character
+// among them, while the window's UI thread paints uncovered parts from the back buffer and
 // follows a drag. Afterwards the screen and the back buffer agree to the pixel, so no paint laid
 // a half-drawn cell over one just drawn. Run in the ThreadSanitizer build as well as the others.
 #include <gtest/gtest.h>
