@@ -1,0 +1,347 @@
+#include "lint.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <functional>
+
+#include "platform/profile_reader.h"
+#include "platform/service.h"
+#include "preview.h"
+#include "shell/settings.h"
+
+namespace dotmq::tools {
+
+namespace {
+
+// The sections that the layout reads; they are looked at once the layout's loading runs here.
+constexpr const char* kLayoutSections[] = {"PlayTextItems", "PlayStringItems", "PlayItems",
+                                           "PlayStaticItems"};
+constexpr const char* kGlyphSectionPrefix = "c";  // "c%d": a custom character's rows
+
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t index = 0; index < a.size(); ++index) {
+        if (std::tolower(static_cast<unsigned char>(a[index])) !=
+            std::tolower(static_cast<unsigned char>(b[index]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsLayoutSection(const std::string& section) {
+    for (const char* name : kLayoutSections) {
+        if (SameName(section, name)) {
+            return true;
+        }
+    }
+    const size_t prefix = std::strlen(kGlyphSectionPrefix);
+    if (section.size() <= prefix || !SameName(section.substr(0, prefix), kGlyphSectionPrefix)) {
+        return false;
+    }
+    for (size_t index = prefix; index < section.size(); ++index) {
+        if (!std::isdigit(static_cast<unsigned char>(section[index]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Trimmed(const std::string& text) {
+    const char* blanks = " \t\r\n\v\f\x1a";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) {
+        return "";
+    }
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// A key line of the file, where it is.
+struct KeyLine {
+    int32_t line;
+    std::string section;
+    std::string key;
+    int32_t
+        firstSectionLine;  // where a section of this name opened first, when this is a later one
+};
+
+// The key lines of the file as the profile rules split them: "[name]" opens a section, the
+// first '=' splits a key line. Lines starting with ';' or '#' are comments by convention (the
+// profile rules would take them as keys no one reads).
+std::vector<KeyLine> KeyLines(const std::string& path) {
+    std::vector<KeyLine> keys;
+    std::ifstream file(path);
+    std::string text;
+    std::string section;
+    bool inSection = false;
+    int32_t firstSectionLine = 0;
+    std::vector<std::pair<std::string, int32_t>> sections;
+    for (int32_t number = 1; std::getline(file, text); ++number) {
+        const std::string line = Trimmed(text);
+        if (line.empty() || line[0] == ';' || line[0] == '#') {
+            continue;
+        }
+        if (line[0] == '[') {
+            const size_t close = line.find_last_of(']');
+            section =
+                Trimmed(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+            inSection = true;
+            firstSectionLine = 0;
+            for (const auto& earlier : sections) {
+                if (firstSectionLine == 0 && SameName(earlier.first, section)) {
+                    firstSectionLine = earlier.second;
+                }
+            }
+            sections.emplace_back(section, number);
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (inSection && equals != std::string::npos) {
+            keys.push_back({number, section, Trimmed(line.substr(0, equals)), firstSectionLine});
+        }
+    }
+    return keys;
+}
+
+// The candidate nearest to `name`, when it is near enough to be a slip of the pen.
+std::string Nearest(const std::string& name, const std::vector<std::string>& candidates) {
+    std::string best;
+    int32_t bestDistance = 0;
+    for (const std::string& candidate : candidates) {
+        const int32_t distance = EditDistance(name, candidate);
+        if (best.empty() || distance < bestDistance) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    const int32_t allowed = static_cast<int32_t>(name.size()) / 3 + 1;
+    return bestDistance <= allowed ? best : "";
+}
+
+bool IsHex(const std::string& value) {
+    size_t start = 0;
+    if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) {
+        start = 2;
+    }
+    if (start >= value.size()) {
+        return false;
+    }
+    for (size_t index = start; index < value.size(); ++index) {
+        if (!std::isxdigit(static_cast<unsigned char>(value[index]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool StartsWithNumber(const std::string& value) {
+    size_t index = 0;
+    if (index < value.size() && (value[index] == '-' || value[index] == '+')) {
+        ++index;
+    }
+    return index < value.size() && std::isdigit(static_cast<unsigned char>(value[index]));
+}
+
+// What the plug-in made of a key whose value it does not use as written: the settings
+// readers' results for the keys they clamp or read as hexadecimal.
+struct Outcome {
+    const char* section;
+    const char* key;
+    bool hex;
+    int32_t used;
+};
+
+std::vector<Outcome> Outcomes(const std::string& path) {
+    const WindowSettings window = ReadWindowSettings(path.c_str());
+    const LcdSettings lcd = ReadLcdSettings(path.c_str());
+    const VfdSettings vfd = ReadVfdSettings(path.c_str());
+    return {
+        {settings::kWindow, "WindowZoom", false, window.zoom},
+        {settings::kLcd, "OpenMode", false, lcd.openMode},
+        {settings::kLcd, "Compatibility", false, lcd.compatibility},
+        {settings::kLcd, "Port", true, lcd.port},
+        {settings::kVfd, "Port", true, vfd.port},
+    };
+}
+
+std::string Hex(int32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(value));
+    return text;
+}
+
+// The findings about the value of one key the plug-in read.
+std::string ValueFinding(const SettingsRead& read, const std::vector<Outcome>& outcomes) {
+    const std::string raw = Trimmed(read.raw);
+    if (raw.empty()) {
+        return "";
+    }
+    for (const Outcome& outcome : outcomes) {
+        if (!SameName(read.section, outcome.section) || !SameName(read.key, outcome.key)) {
+            continue;
+        }
+        if (outcome.hex) {
+            return IsHex(raw) ? ""
+                              : "\"" + raw + "\" is not a hexadecimal number; " +
+                                    Hex(outcome.used) + " is used";
+        }
+        if (StartsWithNumber(raw) && outcome.used != read.number) {
+            return std::to_string(read.number) + " is out of range; " +
+                   std::to_string(outcome.used) + " is used";
+        }
+    }
+    if (!read.text && !StartsWithNumber(raw)) {
+        return "\"" + raw + "\" is not a number; it reads as 0";
+    }
+    return "";
+}
+
+}  // namespace
+
+int32_t EditDistance(const std::string& a, const std::string& b) {
+    std::vector<int32_t> previous(b.size() + 1);
+    std::vector<int32_t> current(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) {
+        previous[j] = static_cast<int32_t>(j);
+    }
+    for (size_t i = 1; i <= a.size(); ++i) {
+        current[0] = static_cast<int32_t>(i);
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                              std::tolower(static_cast<unsigned char>(b[j - 1]));
+            const int32_t replace = previous[j - 1] + (same ? 0 : 1);
+            const int32_t remove = previous[j] + 1;
+            const int32_t insert = current[j - 1] + 1;
+            current[j] = std::min(replace, std::min(remove, insert));
+        }
+        std::swap(previous, current);
+    }
+    return previous[b.size()];
+}
+
+std::vector<SettingsRead> ReadAsThePluginDoes(const std::string& path) {
+    RecordingSettings settings(path);
+    platform::ScopedService<platform::Settings> use(settings);
+    // Every module's Init and Quit, in the order a display run reads them.
+    ReadWindowSettings(path.c_str());
+    ReadLcdSettings(path.c_str());
+    ReadVfdSettings(path.c_str());
+    ReadPanelSettings(path.c_str());
+    ReadVisSettings(path.c_str());
+    ReadClearOnQuit(path.c_str());
+    return settings.Reads();
+}
+
+std::vector<Finding> Lint(const std::string& path, const std::vector<SettingsRead>& reads) {
+    std::vector<Finding> findings;
+    std::vector<KeyLine> keys = KeyLines(path);
+    std::vector<std::string> sectionsRead;
+    for (const SettingsRead& read : reads) {
+        bool known = false;
+        for (const std::string& section : sectionsRead) {
+            known = known || SameName(section, read.section);
+        }
+        if (!known) {
+            sectionsRead.push_back(read.section);
+        }
+    }
+    std::vector<Outcome> outcomes;
+    {
+        RecordingSettings settings(path);
+        platform::ScopedService<platform::Settings> use(settings);
+        outcomes = Outcomes(path);
+    }
+
+    for (size_t index = 0; index < keys.size(); ++index) {
+        const KeyLine& key = keys[index];
+        if (IsLayoutSection(key.section)) {
+            continue;
+        }
+        if (key.firstSectionLine != 0) {
+            findings.push_back({key.line, key.section, key.key,
+                                "in a second [" + key.section + "]; only the one of line " +
+                                    std::to_string(key.firstSectionLine) + " is read"});
+            continue;
+        }
+        const KeyLine* earlier = nullptr;
+        for (size_t before = 0; before < index && earlier == nullptr; ++before) {
+            if (keys[before].firstSectionLine == 0 && SameName(keys[before].section, key.section) &&
+                SameName(keys[before].key, key.key)) {
+                earlier = &keys[before];
+            }
+        }
+        if (earlier != nullptr) {
+            findings.push_back(
+                {key.line, key.section, key.key,
+                 "given again; only line " + std::to_string(earlier->line) + " is read"});
+            continue;
+        }
+        const SettingsRead* match = nullptr;
+        std::vector<std::string> sameSection;
+        for (const SettingsRead& read : reads) {
+            if (!SameName(read.section, key.section)) {
+                continue;
+            }
+            sameSection.push_back(read.key);
+            if (match == nullptr && SameName(read.key, key.key)) {
+                match = &read;
+            }
+        }
+        if (match == nullptr) {
+            std::string message = "never read";
+            if (sameSection.empty()) {
+                const std::string nearest = Nearest(key.section, sectionsRead);
+                message += nearest.empty() ? " (no such section)"
+                                           : " (no such section; did you mean [" + nearest + "]?)";
+            } else {
+                const std::string nearest = Nearest(key.key, sameSection);
+                message += nearest.empty() ? "" : " (did you mean \"" + nearest + "\"?)";
+            }
+            findings.push_back({key.line, key.section, key.key, message});
+            continue;
+        }
+        const std::string value = ValueFinding(*match, outcomes);
+        if (!value.empty()) {
+            findings.push_back({key.line, key.section, key.key, value});
+        }
+    }
+    return findings;
+}
+
+int RunLint(const std::string& path, bool listKeys, std::FILE* out) {
+    if (access(path.c_str(), R_OK) != 0) {
+        std::fprintf(stderr, "dotmq: %s: the settings file cannot be read (%s)\n", path.c_str(),
+                     std::strerror(errno));
+        return kExitError;
+    }
+    const std::vector<SettingsRead> reads = ReadAsThePluginDoes(path);
+    if (listKeys) {
+        std::vector<std::string> listed;
+        for (const SettingsRead& read : reads) {
+            const std::string line = read.section + "\t" + read.key;
+            bool seen = false;
+            for (const std::string& earlier : listed) {
+                seen = seen || earlier == line;
+            }
+            if (!seen) {
+                listed.push_back(line);
+                std::fprintf(out, "%s\n", line.c_str());
+            }
+        }
+        return kExitClean;
+    }
+    const std::vector<Finding> findings = Lint(path, reads);
+    for (const Finding& finding : findings) {
+        std::fprintf(out, "%s:%d: [%s] %s: %s\n", path.c_str(), finding.line,
+                     finding.section.c_str(), finding.key.c_str(), finding.message.c_str());
+    }
+    return findings.empty() ? kExitClean : kExitFindings;
+}
+
+}  // namespace dotmq::tools

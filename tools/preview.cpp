@@ -1,0 +1,318 @@
+#include "preview.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "core/playback.h"
+#include "core/player_model.h"
+#include "core/track.h"
+#include "native/in_process_player_link.h"
+#include "native/stepped_time.h"
+#include "panel_view.h"
+#include "platform/service.h"
+#include "png_writer.h"
+#include "recording_settings.h"
+#include "shell/plugin_entry.h"
+#include "shell/settings.h"
+#include "terminal_view.h"
+
+namespace dotmq::tools {
+
+namespace {
+
+constexpr int32_t kWindowModule = 0;
+constexpr int32_t kLcdModule = 1;
+constexpr int32_t kVfdModule = 2;
+struct ModuleName {
+    const char* name;
+    int32_t index;  // GetModule's index
+};
+constexpr ModuleName kModules[] = {
+    {"window", kWindowModule},
+    {"lcd", kLcdModule},
+    {"vfd", kVfdModule},
+};
+
+constexpr int32_t kLcdMostColumns = 40;  // what the emulated HD44780 panels model
+constexpr int32_t kLcdMostLines = 4;
+constexpr int32_t kStatusLines = 2;
+constexpr int32_t kMsPerSecond = 1000;
+constexpr uint64_t kMicrosPerMs = 1000;
+constexpr auto kRedrawInterval = std::chrono::milliseconds(20);  // at most 50 drawings a second
+
+std::atomic<bool> interrupted{false};
+
+extern "C" void OnInterrupt(int) {
+    interrupted = true;
+}
+
+std::string TimeText(int32_t ms) {
+    const int32_t seconds = ms < 0 ? 0 : ms / kMsPerSecond;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+    return text;
+}
+
+// The playlist title a player makes of a file without a tag: its name without the folder and
+// the extension.
+std::string TitleOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+// The track and the time beneath the panel, `width` characters at most.
+std::vector<std::string> StatusLines(const host::PlayerModel& player, int32_t width) {
+    const std::string& title =
+        player.playlist.empty() ? std::string() : player.playlist[player.current].title;
+    std::string first = "[" + std::to_string(player.current + 1) + "/" +
+                        std::to_string(player.playlist.size()) + "] " + title;
+    const int32_t position = player.status == host::PlayStatus::Stopped ? 0 : player.positionMs;
+    const int32_t length = player.lengthSeconds * kMsPerSecond;
+    std::string second = TimeText(position) + " / " + TimeText(length) + " ";
+    const int32_t barWidth = width - static_cast<int32_t>(second.size()) - 2;
+    if (barWidth > 0) {
+        const int32_t filled =
+            length > 0 ? static_cast<int32_t>(static_cast<int64_t>(position) * barWidth / length)
+                       : 0;
+        second += "[" + std::string(static_cast<size_t>(filled), '#') +
+                  std::string(static_cast<size_t>(barWidth - filled), '.') + "]";
+    }
+    if (static_cast<int32_t>(first.size()) > width) {
+        first.resize(static_cast<size_t>(width));
+    }
+    return {first, second};
+}
+
+std::string SecondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", seconds);
+    return text;
+}
+
+int Fail(const std::string& line) {
+    std::fprintf(stderr, "dotmq: %s\n", line.c_str());
+    return kExitError;
+}
+
+}  // namespace
+
+std::string PictureName(const std::string& file, double seconds) {
+    const size_t dot = file.find_last_of('.');
+    const size_t slash = file.find_last_of('/');
+    const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string stem = extension ? file.substr(0, dot) : file;
+    return stem + "-" + SecondsText(seconds) + "s" + (extension ? file.substr(dot) : "");
+}
+
+int RunPreview(const PreviewOptions& options) {
+    const ModuleName* module = nullptr;
+    for (const ModuleName& candidate : kModules) {
+        module = options.module == candidate.name ? &candidate : module;
+    }
+    if (module == nullptr) {
+        return Fail("no module \"" + options.module + "\" (window, lcd or vfd)");
+    }
+    if (module->index == kWindowModule) {
+        return Fail("--module window: the window display is not in this build yet");
+    }
+    if (!options.ini.empty() && access(options.ini.c_str(), R_OK) != 0) {
+        return Fail(options.ini + ": the settings file cannot be read (" + std::strerror(errno) +
+                    ")");
+    }
+    if (options.audio.empty()) {
+        return Fail("no audio file to play");
+    }
+
+    // Every file must decode before anything is shown.
+    std::vector<std::unique_ptr<host::Track>> tracks;
+    std::vector<host::TrackFormat> formats;
+    host::PlayerModel player;
+    for (const std::string& path : options.audio) {
+        std::string error;
+        std::unique_ptr<host::Track> track = host::OpenTrack(path, &error);
+        if (track == nullptr) {
+            return Fail(error);
+        }
+        formats.push_back(track->Format());
+        player.playlist.push_back({path, TitleOf(path)});
+        tracks.push_back(std::move(track));
+    }
+
+    RecordingSettings settings(options.ini);
+    platform::ScopedService<platform::Settings> useSettings(settings);
+    const PanelSettings panel = ReadPanelSettings(options.ini.c_str());
+    const int32_t zoom =
+        options.zoom > 0 ? options.zoom : ReadWindowSettings(options.ini.c_str()).zoom;
+    if (panel.columns < 1 || panel.lines < 1 ||
+        (module->index == kLcdModule &&
+         (panel.columns > kLcdMostColumns || panel.lines > kLcdMostLines))) {
+        return Fail((options.ini.empty() ? std::string("the panel") : options.ini) + ": a " +
+                    std::to_string(panel.columns) + " x " + std::to_string(panel.lines) +
+                    " panel cannot be emulated (1 x 1 to 40 x 4)");
+    }
+
+    host::SteppedTime time(options.speed);
+    std::unique_ptr<PanelView> view;
+    platform::PortIo* bus = nullptr;
+    if (module->index == kLcdModule) {
+        auto lcd = std::make_unique<LcdView>(
+            time.Virtual(), static_cast<uint16_t>(ReadLcdSettings(options.ini.c_str()).port),
+            panel.columns, panel.lines);
+        bus = &lcd->Bus();
+        view = std::move(lcd);
+    } else {
+        auto vfd = std::make_unique<VfdView>(
+            time.Virtual(), static_cast<uint16_t>(ReadVfdSettings(options.ini.c_str()).port),
+            panel.columns, panel.lines);
+        bus = &vfd->Bus();
+        view = std::move(vfd);
+    }
+
+    // The terminal must hold the panel and its status before anything is drawn.
+    const PanelPicture blank = view->Picture(1);
+    int32_t terminalColumns = 0;
+    int32_t terminalRows = 0;
+    const bool live = !options.text && TerminalSize(&terminalColumns, &terminalRows);
+    const int32_t needColumns = TerminalView::ColumnsFor(blank);
+    const int32_t needRows = TerminalView::RowsFor(blank, kStatusLines);
+    if (live && (terminalColumns < needColumns || terminalRows < needRows)) {
+        return Fail("the terminal is " + std::to_string(terminalColumns) + " x " +
+                    std::to_string(terminalRows) + "; this panel needs " +
+                    std::to_string(needColumns) + " x " + std::to_string(needRows));
+    }
+
+    host::InProcessPlayerLink link(player);
+    host::Playback playback(player, formats);
+    {
+        auto hold = link.Locked();
+        playback.Select(0);
+        player.status = host::PlayStatus::Playing;
+    }
+    platform::ScopedService<platform::Clock> useClock(time);
+    platform::ScopedService<platform::Threads> useThreads(time);
+    platform::ScopedService<platform::PlayerLink> usePlayer(link);
+    platform::ScopedService<platform::PortIo> useBus(*bus);
+
+    interrupted = false;
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    struct sigaction previous {};
+    sigaction(SIGINT, &action, &previous);
+
+    std::unique_ptr<TerminalView> terminal;
+    if (live) {
+        terminal = std::make_unique<TerminalView>(stdout, TerminalHasColour());
+    }
+
+    VisModule* record = GetModule(module->index);
+    record->parentWindow = link.Window();
+    record->moduleInstance = reinterpret_cast<platform::ModuleHandle>(&RunPreview);
+    record->audioRate = formats[0].sampleRateHz;
+    record->audioChannels = formats[0].channels;
+    if (record->Init(record) != 0) {
+        sigaction(SIGINT, &previous, nullptr);
+        terminal.reset();
+        return Fail("the plug-in's Init returned 1: the display run did not start");
+    }
+
+    double totalSeconds = 0;
+    for (const host::TrackFormat& format : formats) {
+        totalSeconds += static_cast<double>(format.lengthMs) / kMsPerSecond;
+    }
+    const double endSeconds = options.seconds >= 0 ? options.seconds : totalSeconds;
+    const int32_t stepMs = record->delayMs > 0 ? record->delayMs : 1;
+    const uint64_t startMicros = time.NowMicros();
+    std::vector<double> pictures = options.at;
+    size_t nextPicture = 0;
+    int32_t nextTextSecond = 0;
+    auto lastDraw = std::chrono::steady_clock::now() - kRedrawInterval;
+    bool stopped = false;
+    int status = kExitClean;
+    host::SoundFrame frame;
+
+    const auto takePicture = [&](const std::string& name) {
+        const PanelPicture picture = view->Picture(zoom);
+        std::string error;
+        if (!WritePng(name, picture.Width(), picture.Height(), picture.RgbRows(), &error)) {
+            std::fprintf(stderr, "dotmq: %s\n", error.c_str());
+            status = kExitError;
+        }
+    };
+
+    for (int64_t playedMs = 0;; playedMs += stepMs) {
+        time.RunUntil(startMicros + static_cast<uint64_t>(playedMs) * kMicrosPerMs, playedMs == 0);
+        const double played = static_cast<double>(playedMs) / kMsPerSecond;
+        while (!options.png.empty() && nextPicture < pictures.size() &&
+               pictures[nextPicture] <= played) {
+            takePicture(pictures.size() > 1 ? PictureName(options.png, pictures[nextPicture])
+                                            : options.png);
+            ++nextPicture;
+        }
+        std::vector<std::string> statusLines;
+        {
+            auto hold = link.Locked();
+            statusLines =
+                StatusLines(player, terminal != nullptr ? needColumns : view->Columns() + 2);
+        }
+        if (terminal != nullptr) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastDraw >= kRedrawInterval) {
+                terminal->Draw(view->Picture(1), statusLines);
+                lastDraw = now;
+            }
+        } else if (playedMs >= static_cast<int64_t>(nextTextSecond) * kMsPerSecond) {
+            std::string text = statusLines[1] + "  " + statusLines[0] + "\n";
+            for (const std::string& line : view->Text()) {
+                text += "|" + line + "|\n";
+            }
+            std::fputs(text.c_str(), stdout);
+            std::fflush(stdout);
+            ++nextTextSecond;
+        }
+        if (interrupted || played >= endSeconds || stopped) {
+            break;
+        }
+
+        // The player's step: time passes, and while it plays the plug-in gets the frame that
+        // is heard latencyMs from now; on stop one frame of silence, then none.
+        bool playing = false;
+        int32_t current = 0;
+        int32_t positionMs = 0;
+        {
+            auto hold = link.Locked();
+            playback.Advance(stepMs);
+            playing = player.status == host::PlayStatus::Playing;
+            stopped = player.status == host::PlayStatus::Stopped;
+            current = player.current;
+            positionMs = player.positionMs;
+        }
+        if (playing) {
+            tracks[static_cast<size_t>(current)]->FrameAt(positionMs + record->latencyMs, &frame);
+        } else {
+            frame = host::SoundFrame{};
+        }
+        if (playing || stopped) {
+            std::memcpy(record->spectrumData, frame.spectrum, sizeof frame.spectrum);
+            std::memcpy(record->waveformData, frame.waveform, sizeof frame.waveform);
+            record->Render(record);
+        }
+    }
+
+    if (!options.png.empty() && pictures.empty()) {
+        takePicture(options.png);
+    }
+    record->Quit(record);
+    sigaction(SIGINT, &previous, nullptr);
+    terminal.reset();
+    return status;
+}
+
+}  // namespace dotmq::tools
