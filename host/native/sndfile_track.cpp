@@ -63,6 +63,18 @@ std::unique_ptr<Track> OpenTrack(const std::string& path, std::string* error) {
         *error = path + ": cannot be decoded (" + sf_strerror(nullptr) + ")";
         return nullptr;
     }
+    // libsndfile plays what there is of a file cut short, and says so only in its log: a data
+    // chunk whose size "should be" less than its header claims.
+    char log[4096] = {};
+    sf_command(file, SFC_GET_LOG_INFO, log, sizeof log);
+    const char* data = std::strstr(log, "\ndata : ");
+    const char* newline = data != nullptr ? std::strchr(data + 1, '\n') : nullptr;
+    const char* shouldBe = data != nullptr ? std::strstr(data, "(should be") : nullptr;
+    if (shouldBe != nullptr && (newline == nullptr || shouldBe < newline)) {
+        sf_close(file);
+        *error = path + ": cannot be decoded (the file is cut short)";
+        return nullptr;
+    }
     if (info.frames <= 0 || info.samplerate <= 0 || info.channels <= 0) {
         sf_close(file);
         *error = path + ": holds no sound";

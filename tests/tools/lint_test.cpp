@@ -1,0 +1,124 @@
+// dotmq lint on small settings files: every finding once, on the line it is about; a sound file
+// gives none; --list-keys names every key exactly as the plug-in reads it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "lint.h"
+#include "preview.h"
+
+namespace dotmq::tools {
+namespace {
+
+using ::testing::HasSubstr;
+
+class LintTest : public ::testing::Test {
+  protected:
+    std::string Write(const std::string& text) {
+        std::ofstream(path_) << text;
+        return path_;
+    }
+    std::string path_ = ::testing::TempDir() + "lint_test.ini";
+};
+
+struct BrokenFile {
+    const char* what;
+    const char* text;
+    int32_t line;
+    const char* section;
+    const char* key;
+    const char* message;  // a part of the finding's message
+};
+
+const BrokenFile kBrokenFiles[] = {
+    {"a key misspelt: the nearest key read", "[Vis]\nSpectrumX=0\nOscilloscopeX=3\n", 3, "Vis",
+     "OscilloscopeX", "did you mean \"OscilliscopeX\""},
+    {"a key no one reads", "[Panel]\nColumns=20\nBrightness=3\n", 3, "Panel", "Brightness",
+     "never read"},
+    {"a section misspelt", "[Panel]\nLines=2\n[Windw]\nWindowZoom=2\n", 4, "Windw", "WindowZoom",
+     "did you mean [Window]"},
+    {"a key given twice", "[Panel]\nColumns=20\nLines=2\ncolumns=16\n", 4, "Panel", "columns",
+     "only line 2 is read"},
+    {"a section given twice", "[LCD]\nPort=378\n[Panel]\nLines=2\n[lcd]\nOpenMode=3\n", 6, "lcd",
+     "OpenMode", "only the one of line 1 is read"},
+    {"a zoom clamped", "[Window]\nWindowZoom=12\n", 2, "Window", "WindowZoom",
+     "12 is out of range; 8 is used"},
+    {"a zoom below 1", "[Window]\nAlwaysOnTop=1\nWindowZoom=0\n", 3, "Window", "WindowZoom",
+     "0 is out of range; 1 is used"},
+    {"an open mode out of range", "[LCD]\nOpenMode=7\n", 2, "LCD", "OpenMode",
+     "7 is out of range; 0 is used"},
+    {"a number that is not one", "[Panel]\nColumns=twenty\n", 2, "Panel", "Columns",
+     "\"twenty\" is not a number; it reads as 0"},
+    {"a port that is not hexadecimal", "[VFD]\nPort=LPT1\n", 2, "VFD", "Port",
+     "\"LPT1\" is not a hexadecimal number; 378 is used"},
+};
+
+class BrokenFileTest : public LintTest, public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(BrokenFileTest, ReportsTheOneFindingOnItsLine) {
+    const BrokenFile& file = GetParam();
+    const std::string path = Write(file.text);
+    const std::vector<Finding> findings = Lint(path, ReadAsThePluginDoes(path));
+    ASSERT_EQ(findings.size(), 1u) << file.what;
+    EXPECT_EQ(findings[0].line, file.line);
+    EXPECT_EQ(findings[0].section, file.section);
+    EXPECT_EQ(findings[0].key, file.key);
+    EXPECT_THAT(findings[0].message, HasSubstr(file.message));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BrokenFileTest, ::testing::ValuesIn(kBrokenFiles));
+
+TEST_F(LintTest, ASoundFileIsCleanAndPrintsNothing) {
+    const std::string path = Write(
+        "; a 20 x 2 panel on the LCD\n[Panel]\nColumns=20\nLines = 2\nTickDelay=25\n"
+        "ClearOnQuit=0\n\n[LCD]\nPort=0x278\nOpenMode=3\n[Window]\nWindowZoom=3\n"
+        "[Vis]\nSpectrumX=0\nSpectrumY=1\nSpectrumWidth=10\nMiniVisBackBuffer=0\n");
+    std::FILE* out = std::tmpfile();
+    EXPECT_EQ(RunLint(path, false, out), kExitClean);
+    EXPECT_EQ(std::ftell(out), 0);
+    std::fclose(out);
+}
+
+TEST_F(LintTest, FindingsPrintOneLineEachWithFileAndLine) {
+    const std::string path = Write("[Panel]\nColums=20\nLines=x\n");
+    std::FILE* out = std::tmpfile();
+    EXPECT_EQ(RunLint(path, false, out), kExitFindings);
+    std::rewind(out);
+    char line[256];
+    std::vector<std::string> lines;
+    while (std::fgets(line, sizeof line, out) != nullptr) {
+        lines.push_back(line);
+    }
+    std::fclose(out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], path + ":2: [Panel] Colums: never read (did you mean \"Columns\"?)\n");
+    EXPECT_EQ(lines[1], path + ":3: [Panel] Lines: \"x\" is not a number; it reads as 0\n");
+}
+
+TEST_F(LintTest, AMissingFileIsAnError) {
+    EXPECT_EQ(RunLint(::testing::TempDir() + "no such file.ini", false, stdout), kExitError);
+}
+
+TEST_F(LintTest, ListKeysNamesEachKeyReadOnceAsSpelt) {
+    const std::string path = Write("[panel]\ncolumns=16\n");
+    std::FILE* out = std::tmpfile();
+    EXPECT_EQ(RunLint(path, true, out), kExitClean);
+    std::rewind(out);
+    std::string all;
+    char line[256];
+    while (std::fgets(line, sizeof line, out) != nullptr) {
+        all += line;
+    }
+    std::fclose(out);
+    EXPECT_THAT(all, HasSubstr("Panel\tColumns\n"));
+    EXPECT_THAT(all, HasSubstr("Vis\tOscilliscopeX\n"));
+    EXPECT_THAT(all, HasSubstr("LCD\tPort\n"));
+    // ClearOnQuit is read by Quit, and once however many modules would read it.
+    EXPECT_EQ(all.find("Panel\tClearOnQuit\n"), all.rfind("Panel\tClearOnQuit\n"));
+}
+
+}  // namespace
+}  // namespace dotmq::tools
