@@ -1,6 +1,11 @@
 // The audio source of the native build: files decoded with libsndfile (WAV, FLAC, Ogg, MP3).
+#include <fcntl.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -53,14 +58,45 @@ class SndfileTrack final : public Track {
     std::vector<short> samples_;
 };
 
+// sf_open, with standard error shut meanwhile: the MP3 decoder behind libsndfile writes its
+// notes on a file it cannot sync to straight there, and the user gets one line from us instead.
+SNDFILE* QuietOpen(const std::string& path, SF_INFO* info) {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int nothing = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && nothing >= 0) {
+        dup2(nothing, STDERR_FILENO);
+    }
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, info);
+    if (saved >= 0 && nothing >= 0) {
+        dup2(saved, STDERR_FILENO);
+    }
+    if (nothing >= 0) {
+        close(nothing);
+    }
+    if (saved >= 0) {
+        close(saved);
+    }
+    return file;
+}
+
 }  // namespace
 
 std::unique_ptr<Track> OpenTrack(const std::string& path, std::string* error) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || access(path.c_str(), R_OK) != 0) {
+        *error = path + ": cannot be read (" + std::strerror(errno) + ")";
+        return nullptr;
+    }
+    if (status.st_size == 0) {
+        *error = path + ": is empty";
+        return nullptr;
+    }
     SF_INFO info;
     std::memset(&info, 0, sizeof info);
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* file = QuietOpen(path, &info);
     if (file == nullptr) {
-        *error = path + ": cannot be decoded (" + sf_strerror(nullptr) + ")";
+        *error = path + ": cannot be decoded as sound";
         return nullptr;
     }
     // libsndfile plays what there is of a file cut short, and says so only in its log: a data

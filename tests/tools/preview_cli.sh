@@ -1,0 +1,97 @@
+#!/bin/bash
+# dotmq on the command line, as a user meets it: bad audio and a missing settings file give one
+# line naming the file and exit status 2; in a terminal (tmux) the panel is drawn in place with
+# the status lines beneath it, and Ctrl-C ends the preview with the terminal restored.
+#
+#   preview_cli.sh DOTMQ WORKDIR
+set -u
+dotmq=$1 work=$2
+
+failed=0
+fail() {
+    echo "FAIL: $*"
+    failed=1
+}
+
+rm -rf "$work" && mkdir -p "$work" || { echo "FAIL: cannot make $work"; exit 1; }
+cd "$work" || exit 1
+sox -n -r 44100 -c 2 -b 16 good.wav synth 60 sine 440 2>/dev/null || { echo "FAIL: sox"; exit 1; }
+: >empty.wav
+printf 'this is a text, not sound\n' >text.mp3
+head -c 2000 good.wav >cut.wav
+
+# --- bad audio and missing files: (arguments, what the one line must name)
+expect_error() {
+    local name=$1
+    shift
+    "$dotmq" preview --speed 0 --seconds 1 "$@" </dev/null >out.txt 2>err.txt
+    local status=$?
+    local lines
+    lines=$(wc -l <err.txt)
+    [ "$status" -eq 2 ] || fail "$*: exit status $status, not 2"
+    [ "$lines" -eq 1 ] || fail "$*: $lines lines on standard error, not 1: $(cat err.txt)"
+    grep -q "^dotmq: .*$name" err.txt || fail "$*: the line does not name $name: $(cat err.txt)"
+    [ -s out.txt ] && fail "$*: something was drawn: $(head -3 out.txt)"
+    echo "ok: $* -> $(cat err.txt)"
+}
+expect_error empty.wav empty.wav
+expect_error text.mp3 text.mp3
+expect_error cut.wav cut.wav
+expect_error missing.wav missing.wav
+expect_error missing.wav good.wav missing.wav
+expect_error nowhere.ini --ini nowhere.ini good.wav
+
+# --- the terminal: 40 x 4 panel of 2 x 2 dots a cell is 121 x 19 cells, status 2 lines
+# A tmux server of this test's own, so no other session is touched.
+session="dotmq-preview-test-$$"
+tmux() { command tmux -L "$session" "$@"; }
+trap 'tmux kill-server 2>/dev/null' EXIT
+tmux new-session -d -s "$session" -x 130 -y 30 \
+    "env TERM=xterm-256color COLORTERM=truecolor '$dotmq' preview --seconds 50 good.wav; \
+     echo EXIT=\$?; sleep 30" || { echo "FAIL: tmux"; exit 1; }
+screen=""
+for _ in $(seq 1 100); do
+    screen=$(tmux capture-pane -p -t "$session")
+    printf '%s\n' "$screen" | grep -q '^0:0[2-9] / 1:00' && break
+    sleep 0.1
+done
+status_row=$(printf '%s\n' "$screen" | grep -n '^\[1/1\] good' | cut -d: -f1)
+time_row=$(printf '%s\n' "$screen" | grep -n '^0:0[0-9] / 1:00 \[#*\.*\]' | cut -d: -f1)
+[ "$status_row" = 20 ] || fail "the track line is on row ${status_row:-none}, not 20:
+$screen"
+[ "$time_row" = 21 ] || fail "the time line is on row ${time_row:-none}, not 21"
+bar=$(printf '%s\n' "$screen" | sed -n 21p | sed 's/ *$//')
+[ "${#bar}" = 121 ] || fail "the time line is ${#bar} wide, not the panel's 121"
+[ "$(tmux display -p -t "$session" '#{cursor_flag}')" = 0 ] || fail "the cursor shows while drawing"
+# The panel's rows carry its colours: the pale green behind every cell.
+tmux capture-pane -p -e -t "$session" | sed -n 1p | grep -q '48;2;209;222;189' ||
+    fail "the panel's first row is not on the panel colour"
+
+tmux send-keys -t "$session" C-c
+for _ in $(seq 1 50); do
+    tmux capture-pane -p -t "$session" | grep -q 'EXIT=[0-9]*$' && break
+    sleep 0.1
+done
+after=$(tmux capture-pane -p -e -t "$session")
+printf '%s\n' "$after" | grep -q 'EXIT=0$' || fail "Ctrl-C did not end the preview cleanly:
+$after"
+[ "$(tmux display -p -t "$session" '#{cursor_flag}')" = 1 ] || fail "the cursor stays hidden"
+# Attributes reset: the line after the preview carries no colour.
+printf '%s\n' "$after" | grep 'EXIT=' | grep -q $'\x1b\[' && fail "attributes not reset"
+tmux kill-session -t "$session" 2>/dev/null
+
+# --- a terminal too small: one line, nothing drawn, the terminal as it was
+tmux new-session -d -s "$session" -x 80 -y 24 \
+    "'$dotmq' preview --seconds 5 good.wav 2>err.txt; echo EXIT=\$?; sleep 30"
+for _ in $(seq 1 50); do
+    tmux capture-pane -p -t "$session" | grep -q 'EXIT=[0-9]*$' && break
+    sleep 0.1
+done
+tmux capture-pane -p -t "$session" | grep -q 'EXIT=2$' || fail "a small terminal: not status 2"
+grep -q '^dotmq: the terminal is 80 x 24; this panel needs 121 x 21$' err.txt ||
+    fail "a small terminal: $(cat err.txt)"
+[ "$(tmux display -p -t "$session" '#{cursor_flag}')" = 1 ] || fail "a small terminal: no cursor"
+tmux kill-session -t "$session" 2>/dev/null
+
+[ $failed -eq 0 ] && echo "PASSED: dotmq on the command line"
+exit $failed
