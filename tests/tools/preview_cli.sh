@@ -81,17 +81,17 @@ printf '%s\n' "$after" | grep 'EXIT=' | grep -q $'\x1b\[' && fail "attributes no
 tmux kill-session -t "$session" 2>/dev/null
 
 # --- a terminal too small: one line, nothing drawn, the terminal as it was
-tmux new-session -d -s "$session" -x 80 -y 24 \
+tmux new-session -d -s "small" -x 80 -y 24 \
     "'$dotmq' preview --seconds 5 good.wav 2>err.txt; echo EXIT=\$?; sleep 30"
 for _ in $(seq 1 50); do
-    tmux capture-pane -p -t "$session" | grep -q 'EXIT=[0-9]*$' && break
+    tmux capture-pane -p -t "small" | grep -q 'EXIT=[0-9]*$' && break
     sleep 0.1
 done
-tmux capture-pane -p -t "$session" | grep -q 'EXIT=2$' || fail "a small terminal: not status 2"
+tmux capture-pane -p -t "small" | grep -q 'EXIT=2$' || fail "a small terminal: not status 2"
 grep -q '^dotmq: the terminal is 80 x 24; this panel needs 121 x 21$' err.txt ||
     fail "a small terminal: $(cat err.txt)"
-[ "$(tmux display -p -t "$session" '#{cursor_flag}')" = 1 ] || fail "a small terminal: no cursor"
-tmux kill-session -t "$session" 2>/dev/null
+[ "$(tmux display -p -t "small" '#{cursor_flag}')" = 1 ] || fail "a small terminal: no cursor"
+tmux kill-session -t "small" 2>/dev/null
 
 [ $failed -eq 0 ] && echo "PASSED: dotmq on the command line"
 exit $failed
