@@ -1,5 +1,6 @@
 #include "native/stepped_time.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -18,6 +19,9 @@ constexpr auto kFirstWaitPatience = std::chrono::seconds(5);
 // The least a wait without pause (a tick delay of 0) stands for: a real tick takes at least
 // this much of the processor, and a display that costs no bus time still lets time pass.
 constexpr uint64_t kLeastWaitMicros = 100;
+// How long a hand-over between the player's thread and a plug-in thread spins before it sleeps.
+// Only as fast as possible: at a pace the sides have real time to sleep through.
+constexpr uint64_t kSpinMicros = 500;
 
 // The thread started through SteppedTime that runs here, and its place among the waiters once
 // it has waited; none on every other thread.
@@ -77,6 +81,32 @@ void SteppedTime::KeepPace(uint64_t virtualMicros) {
     }
 }
 
+void SteppedTime::Changed() {
+    version_.fetch_add(1);
+    changed_.notify_all();
+}
+
+template <class Done>
+void SteppedTime::AwaitChange(std::unique_lock<std::mutex>& hold, Done done) {
+    // The other side mostly answers within microseconds: a short spin on another core saves the
+    // two trips through the scheduler that sleeping on the condition costs per hand-over.
+    if (speed_ <= 0 && !done()) {
+        const uint64_t seen = version_.load();
+        hold.unlock();
+        const uint64_t until = RealMicros() + kSpinMicros;
+        while (version_.load() == seen && RealMicros() < until) {
+        }
+        // The changer still holds the mutex for a moment: taking it by force would put this
+        // thread to sleep on it.
+        while (!hold.try_lock() && RealMicros() < until) {
+        }
+        if (!hold.owns_lock()) {
+            hold.lock();
+        }
+    }
+    changed_.wait(hold, done);
+}
+
 bool SteppedTime::AnyRunning() const {
     for (const Waiter* waiter : waiters_) {
         if (!waiter->waiting) {
@@ -92,7 +122,7 @@ void SteppedTime::RunUntil(uint64_t micros, bool awaitThread) {
         changed_.wait_for(hold, kFirstWaitPatience, [this] { return !waiters_.empty(); });
     }
     for (;;) {
-        changed_.wait(hold, [this] { return !AnyRunning(); });
+        AwaitChange(hold, [this] { return !AnyRunning(); });
         uint64_t now = clock_.NowMicros();
         uint64_t next = micros;
         for (const Waiter* waiter : waiters_) {
@@ -113,7 +143,7 @@ void SteppedTime::RunUntil(uint64_t micros, bool awaitThread) {
             }
         }
         if (woke) {
-            changed_.notify_all();
+            Changed();
         } else if (now >= micros) {
             return;
         }
@@ -127,7 +157,8 @@ platform::EventHandle SteppedTime::MakeEvent() {
 void SteppedTime::SetEvent(platform::EventHandle event) {
     System().SetEvent(event);
     std::lock_guard<std::mutex> hold(mutex_);
-    changed_.notify_all();
+    setEvents_.push_back(event);
+    Changed();
 }
 
 platform::WaitResult SteppedTime::Wait(platform::EventHandle event, uint32_t timeoutMs) {
@@ -145,9 +176,9 @@ platform::WaitResult SteppedTime::Wait(platform::EventHandle event, uint32_t tim
     waiter->deadlineMicros =
         clock_.NowMicros() + (wait < kLeastWaitMicros ? kLeastWaitMicros : wait);
     waiter->waiting = true;
-    changed_.notify_all();
+    Changed();
     for (;;) {
-        if (System().Wait(event, 0) == platform::WaitResult::Signalled) {
+        if (std::find(setEvents_.begin(), setEvents_.end(), event) != setEvents_.end()) {
             waiter->waiting = false;
             return platform::WaitResult::Signalled;
         }
@@ -155,11 +186,17 @@ platform::WaitResult SteppedTime::Wait(platform::EventHandle event, uint32_t tim
         if (!waiter->waiting) {
             return platform::WaitResult::TimedOut;
         }
-        changed_.wait(hold);
+        const uint64_t seen = version_.load();
+        AwaitChange(hold, [this, seen] { return version_.load() != seen; });
     }
 }
 
 void SteppedTime::CloseEvent(platform::EventHandle event) {
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        setEvents_.erase(std::remove(setEvents_.begin(), setEvents_.end(), event),
+                         setEvents_.end());
+    }
     System().CloseEvent(event);
 }
 
@@ -181,7 +218,7 @@ uint32_t SteppedTime::RunStarted(void* argument) {
         delete waiter;
         ownWaiter = nullptr;
     }
-    self.changed_.notify_all();
+    self.Changed();
     return code;
 }
 

@@ -16,6 +16,7 @@
 // Threads: RunUntil on the player's thread only; the services from any thread.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <ctime>
@@ -69,6 +70,11 @@ class SteppedTime final : public platform::Clock, public platform::Threads {
     // Keeps real time behind virtual time at the chosen pace.
     void KeepPace(uint64_t virtualMicros);
     bool AnyRunning() const;  // with mutex_ held
+    // Tells every waiting side that the state changed; with mutex_ held.
+    void Changed();
+    // Waits, with mutex_ held in `hold`, until `done` holds.
+    template <class Done>
+    void AwaitChange(std::unique_lock<std::mutex>& hold, Done done);
 
     emu::VirtualClock clock_;
     double speed_;
@@ -77,7 +83,11 @@ class SteppedTime final : public platform::Clock, public platform::Threads {
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<Waiter*> waiters_;  // the plug-in's threads that wait in virtual time
+    std::atomic<uint64_t> version_{0};  // goes up at every change, for the spinning side
+    std::vector<Waiter*> waiters_;      // the plug-in's threads that wait in virtual time
+    // The events set through this service: a virtual wait looks here, and never sleeps in the
+    // system's wait to learn it.
+    std::vector<platform::EventHandle> setEvents_;
 };
 
 }  // namespace dotmq::host
