@@ -1,11 +1,19 @@
 #!/bin/bash
-# Builds both presets and runs all their tests: the native tests, the checks of the DLL and,
-# where Wine is installed, the plug-in inside a real Win32 process. Exits non-zero on any
-# failure, after printing both summaries.
+# Checks the formatting, builds both presets and runs all their tests: the native tests, the
+# checks of the DLL and, where Wine is installed, the plug-in inside a real Win32 process. Exits
+# non-zero on any failure, after printing both summaries.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh || exit 1
+
+# Every tracked C++ file must be as the project's .clang-format lays it out.
+mapfile -t sources < <(git ls-files '*.h' '*.cpp')
+if ! clang-format --dry-run --Werror "${sources[@]}"; then
+    echo "test: files differ from .clang-format; run clang-format -i on them" >&2
+    exit 1
+fi
+
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 for preset in native win32; do
     { cmake --preset "$preset" && cmake --build --preset "$preset" -j"$jobs"; } || {

@@ -244,4 +244,20 @@ void SteppedTime::CloseThread(platform::ThreadHandle thread) {
     System().CloseThread(thread);
 }
 
+platform::LockHandle SteppedTime::MakeLock() {
+    return System().MakeLock();
+}
+
+void SteppedTime::EnterLock(platform::LockHandle lock) {
+    System().EnterLock(lock);
+}
+
+void SteppedTime::LeaveLock(platform::LockHandle lock) {
+    System().LeaveLock(lock);
+}
+
+void SteppedTime::DeleteLock(platform::LockHandle lock) {
+    System().DeleteLock(lock);
+}
+
 }  // namespace dotmq::host

@@ -58,6 +58,10 @@ class SteppedTime final : public platform::Clock, public platform::Threads {
     bool Join(platform::ThreadHandle thread, uint32_t timeoutMs) override;
     void Terminate(platform::ThreadHandle thread, uint32_t exitCode) override;
     void CloseThread(platform::ThreadHandle thread) override;
+    platform::LockHandle MakeLock() override;
+    void EnterLock(platform::LockHandle lock) override;
+    void LeaveLock(platform::LockHandle lock) override;
+    void DeleteLock(platform::LockHandle lock) override;
 
   private:
     struct Waiter {

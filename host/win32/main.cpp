@@ -12,11 +12,11 @@ int main(int argc, char** argv) {
     if (!SetUpRun(argc, argv, &options, &player, &exitCode)) {
         return exitCode;
     }
-    Win32Front front(player);
+    const std::unique_ptr<Win32Front> front = Win32Front::Make(player);
     std::string error;
-    if (!front.Start(options.Text("plugin", ""), &error)) {
+    if (!front->Start(options.Text("plugin", ""), &error)) {
         std::printf("dotmq-host: %s\n", error.c_str());
         return kExitHostBroken;
     }
-    return RunScenario(options, player, front);
+    return RunScenario(options, player, *front);
 }
