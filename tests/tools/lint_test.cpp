@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -21,7 +22,15 @@ class LintTest : public ::testing::Test {
         std::ofstream(path_) << text;
         return path_;
     }
-    std::string path_ = ::testing::TempDir() + "lint_test.ini";
+    // One file per test: ctest runs them side by side.
+    std::string path_ = [] {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test->test_suite_name()) + "." + test->name();
+        for (char& c : name) {
+            c = c == '/' ? '_' : c;
+        }
+        return ::testing::TempDir() + name + ".ini";
+    }();
 };
 
 struct BrokenFile {
@@ -69,7 +78,15 @@ TEST_P(BrokenFileTest, ReportsTheOneFindingOnItsLine) {
     EXPECT_THAT(findings[0].message, HasSubstr(file.message));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BrokenFileTest, ::testing::ValuesIn(kBrokenFiles));
+std::string CaseName(const ::testing::TestParamInfo<BrokenFile>& info) {
+    std::string name;
+    for (const char* c = info.param.what; *c != '\0'; ++c) {
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BrokenFileTest, ::testing::ValuesIn(kBrokenFiles), CaseName);
 
 TEST_F(LintTest, ASoundFileIsCleanAndPrintsNothing) {
     const std::string path = Write(
