@@ -7,8 +7,8 @@
 // Threads: read by the player's thread while the plug-in's threads are held (SteppedTime).
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,51 +25,63 @@ class PanelView {
     virtual int32_t Columns() const = 0;
     virtual int32_t Lines() const = 0;
     virtual PanelPicture Picture(int32_t zoom) const = 0;
-    // One text per line: printable ASCII as it is, a custom character as '*', anything else
-    // (a dark cell included) as a blank or '?'.
+    // One text per line: printable ASCII as it is, a custom character as '*', a dark cell as a
+    // blank, anything else as '?'.
     virtual std::vector<std::string> Text() const = 0;
 };
 
-// The text of a cell showing `code`, as Text() writes it.
-char TextOfCode(int32_t code, bool custom);
+// A panel on an emulated parallel port at `base`, looked at cell by cell.
+class EmulatedPanelView : public PanelView {
+  public:
+    EmulatedPanelView(emu::VirtualClock& clock, uint16_t base, int32_t columns, int32_t lines,
+                      int32_t cellRows);
+    platform::PortIo& Bus() { return port_; }
 
-// An HD44780 panel of columns x lines (up to 40 x 4) on an emulated port at `base`.
-class LcdView final : public PanelView {
+    int32_t Columns() const override { return columns_; }
+    int32_t Lines() const override { return lines_; }
+    PanelPicture Picture(int32_t zoom) const override;
+    std::vector<std::string> Text() const override;
+
+  protected:
+    struct Cell {
+        int32_t code;         // the character code shown; below 0 for a dark cell
+        bool custom;          // a character the plug-in defined
+        const uint8_t* rows;  // its dot rows, cellRows of them
+    };
+    virtual Cell At(int32_t column, int32_t line) const = 0;
+
+    emu::EmulatedParallelPort port_;
+
+  private:
+    int32_t columns_;
+    int32_t lines_;
+    int32_t cellRows_;
+};
+
+// An HD44780 panel of columns x lines (up to 40 x 4).
+class LcdView final : public EmulatedPanelView {
   public:
     LcdView(emu::VirtualClock& clock, uint16_t base, int32_t columns, int32_t lines);
     ~LcdView() override;
-    platform::PortIo& Bus() { return port_; }
-
-    int32_t Columns() const override { return columns_; }
-    int32_t Lines() const override { return lines_; }
-    PanelPicture Picture(int32_t zoom) const override;
-    std::vector<std::string> Text() const override;
 
   private:
-    int32_t columns_;
-    int32_t lines_;
-    emu::EmulatedParallelPort port_;
+    Cell At(int32_t column, int32_t line) const override;
+
     emu::Hd44780Panel panel_;
+    mutable std::vector<uint8_t> glyph_;  // the rows of the last custom cell looked at
 };
 
-// The VFD module on an emulated port at `base`; its 40 x 4 positions, of which the first
-// columns x lines are looked at.
-class VfdView final : public PanelView {
+// The VFD module: of its 40 x 4 positions, the first columns x lines are looked at.
+class VfdView final : public EmulatedPanelView {
   public:
     VfdView(emu::VirtualClock& clock, uint16_t base, int32_t columns, int32_t lines);
     ~VfdView() override;
-    platform::PortIo& Bus() { return port_; }
-
-    int32_t Columns() const override { return columns_; }
-    int32_t Lines() const override { return lines_; }
-    PanelPicture Picture(int32_t zoom) const override;
-    std::vector<std::string> Text() const override;
 
   private:
-    int32_t columns_;
-    int32_t lines_;
-    emu::EmulatedParallelPort port_;
+    Cell At(int32_t column, int32_t line) const override;
+
     emu::EmulatedVfdModule module_;
+    mutable std::array<uint8_t, emu::EmulatedVfdModule::kGlyphRows> glyph_{};
 };
 
 }  // namespace dotmq::tools
