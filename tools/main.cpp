@@ -9,6 +9,20 @@
 #include "preview.h"
 #include "shell/product.h"
 
+namespace {
+
+// A time or a speed: a number, 0 or more.
+const CLI::Validator kSeconds(
+    [](std::string& text) {
+        double value = 0;
+        return CLI::detail::lexical_cast(text, value) && value >= 0
+                   ? std::string()
+                   : "\"" + text + "\" is not a number of 0 or more";
+    },
+    "NUMBER>=0");
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace dotmq::tools;
     CLI::App app{std::string(dotmq::kProductBanner) +
@@ -34,11 +48,11 @@ int main(int argc, char** argv) {
     previewCommand
         ->add_option("--seconds", preview.seconds,
                      "Playing time to preview (default: the whole playlist)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(kSeconds);
     previewCommand
         ->add_option("--speed", preview.speed,
                      "Times real time; 0 plays as fast as the machine can")
-        ->check(CLI::NonNegativeNumber)
+        ->check(kSeconds)
         ->capture_default_str();
     CLI::Option* png = previewCommand->add_option(
         "--png", preview.png,
@@ -48,9 +62,12 @@ int main(int argc, char** argv) {
                      "Playing time (seconds) of a picture; several give one picture each, the "
                      "time in the file's name")
         ->needs(png)
-        ->check(CLI::NonNegativeNumber);
+        ->allow_extra_args(false)
+        ->check(kSeconds);
     previewCommand->add_flag("--text", preview.text,
                              "The panel's text once a second, even on a terminal");
+    previewCommand->add_flag("--shuffle", preview.shuffle, "The player's shuffle switch on");
+    previewCommand->add_flag("--repeat", preview.repeat, "The player's repeat switch on");
     previewCommand->add_option("AUDIO", preview.audio, "Audio files, played in order")->required();
 
     std::string lintFile;

@@ -79,9 +79,9 @@ std::vector<std::string> StatusLines(const host::PlayerModel& player, int32_t wi
     std::string second = TimeText(position) + " / " + TimeText(length) + " ";
     const int32_t barWidth = width - static_cast<int32_t>(second.size()) - 2;
     if (barWidth > 0) {
-        const int32_t filled =
-            length > 0 ? static_cast<int32_t>(static_cast<int64_t>(position) * barWidth / length)
-                       : 0;
+        // A track plays on for a part of a second past its length in whole seconds.
+        const int64_t shown = position < length ? position : length;
+        const int32_t filled = length > 0 ? static_cast<int32_t>(shown * barWidth / length) : 0;
         second += "[" + std::string(static_cast<size_t>(filled), '#') +
                   std::string(static_cast<size_t>(barWidth - filled), '.') + "]";
     }
@@ -193,6 +193,8 @@ int RunPreview(const PreviewOptions& options) {
     host::Playback playback(player, formats);
     {
         auto hold = link.Locked();
+        player.shuffle = options.shuffle;
+        player.repeat = options.repeat;
         playback.Select(0);
         player.status = host::PlayStatus::Playing;
     }

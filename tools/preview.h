@@ -22,6 +22,8 @@ struct PreviewOptions {
     std::string png;             // picture file; empty: none
     std::vector<double> at;      // playing times of the pictures; none: one at the end
     bool text = false;           // the panel's text once per second, even on a terminal
+    bool shuffle = false;        // the player's shuffle switch, on from the start
+    bool repeat = false;         // the player's repeat switch, on from the start
     std::vector<std::string> audio;
 };
 

@@ -41,6 +41,25 @@ expect_error missing.wav missing.wav
 expect_error missing.wav good.wav missing.wav
 expect_error nowhere.ini --ini nowhere.ini good.wav
 
+# --- not a terminal: the panel's text once a second of playing, the playlist going on
+sox -n -r 22050 -c 1 -b 16 short.wav synth 1.5 sine 300 2>/dev/null
+"$dotmq" preview --speed 0 short.wav good.wav --seconds 3 >text.txt 2>err.txt ||
+    fail "the text preview: status $?: $(cat err.txt)"
+[ "$(grep -c '^|' text.txt)" = 16 ] || fail "not 4 seconds of 4 lines each: $(cat text.txt)"
+grep -q '^0:01 / 0:01 .*\[1/2\] short$' text.txt || fail "the first track at 1 s: $(cat text.txt)"
+grep -q '^0:01 / 1:00 .*\[2/2\] good$' text.txt || fail "the second track at 3 s: $(cat text.txt)"
+
+# --- pictures: one per --at, the time in the name; the window's size for the 40 x 4 default
+"$dotmq" preview --speed 0 --png panel.png --at 2 --at 0.5 good.wav --seconds 3 >/dev/null ||
+    fail "the pictures: status $?"
+for name in panel-0.5s.png panel-2s.png; do
+    [ "$(file -b "$name" | cut -d, -f1-2)" = "PNG image data, 243 x 39" ] ||
+        fail "$name: $(file -b "$name" 2>&1)"
+done
+"$dotmq" preview --speed 0 --png zoomed.png --zoom 3 good.wav --seconds 1 >/dev/null
+[ "$(file -b zoomed.png | cut -d, -f1-2)" = "PNG image data, 643 x 103" ] ||
+    fail "zoomed.png: $(file -b zoomed.png 2>&1)"
+
 # --- the terminal: 40 x 4 panel of 2 x 2 dots a cell is 121 x 19 cells, status 2 lines
 # A tmux server of this test's own, so no other session is touched.
 session="dotmq-preview-test-$$"
