@@ -44,7 +44,8 @@ constexpr int32_t kLcdMostLines = 4;
 constexpr int32_t kStatusLines = 2;
 constexpr int32_t kMsPerSecond = 1000;
 constexpr uint64_t kMicrosPerMs = 1000;
-constexpr auto kRedrawInterval = std::chrono::milliseconds(20);  // at most 50 drawings a second
+constexpr int32_t kRedrawMs = 20;  // at most 50 drawings a second
+constexpr auto kRedrawInterval = std::chrono::milliseconds(kRedrawMs);
 
 std::atomic<bool> interrupted{false};
 
@@ -214,6 +215,17 @@ int RunPreview(const PreviewOptions& options) {
         terminal = std::make_unique<TerminalView>(stdout, TerminalHasColour());
     }
 
+    // The start-up banner holds up Init for about two seconds: the terminal shows it meanwhile.
+    if (terminal != nullptr) {
+        time.WhileThePlayerSleeps(kRedrawMs, [&] {
+            std::vector<std::string> statusLines;
+            {
+                auto hold = link.Locked();
+                statusLines = StatusLines(player, needColumns);
+            }
+            terminal->Draw(view->Picture(1), statusLines);
+        });
+    }
     VisModule* record = GetModule(module->index);
     record->parentWindow = link.Window();
     record->moduleInstance = reinterpret_cast<platform::ModuleHandle>(&RunPreview);

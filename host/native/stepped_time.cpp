@@ -49,8 +49,22 @@ struct SteppedTime::Start {
 SteppedTime::SteppedTime(double speed)
     : speed_(speed), startRealMicros_(RealMicros()), startLocal_(std::time(nullptr)) {}
 
+void SteppedTime::WhileThePlayerSleeps(uint32_t stepMs, std::function<void()> step) {
+    sleepStepMs_ = stepMs;
+    sleepStep_ = std::move(step);
+}
+
 void SteppedTime::Sleep(uint32_t ms) {
-    clock_.AdvanceNanos(static_cast<uint64_t>(ms) * kMicrosPerMilli * kNanosPerMicro);
+    if (startedHere || speed_ <= 0 || !sleepStep_ || sleepStepMs_ == 0) {
+        clock_.AdvanceNanos(static_cast<uint64_t>(ms) * kMicrosPerMilli * kNanosPerMicro);
+        return;
+    }
+    for (uint32_t slept = 0; slept < ms; slept += sleepStepMs_) {
+        const uint32_t step = ms - slept < sleepStepMs_ ? ms - slept : sleepStepMs_;
+        clock_.AdvanceNanos(static_cast<uint64_t>(step) * kMicrosPerMilli * kNanosPerMicro);
+        KeepPace(clock_.NowMicros());
+        sleepStep_();
+    }
 }
 
 platform::LocalTime SteppedTime::Now() {

@@ -8,9 +8,9 @@
 // work (the panel's bus cycles and busy waits, which advance the clock as they happen) counts
 // in virtual time as it would on the hardware, and nothing runs beside the player's step.
 //
-// As the Clock service: Sleep moves the virtual clock on at once (at a pace, it also waits the
-// real time it stands for); local time is the real local time at the start plus the virtual
-// time passed. As the Threads service: threads started through it that wait with a time-out
+// As the Clock service: Sleep moves the virtual clock on at once (on the player's thread, at a
+// pace, step by step as real time passes); local time is the real local time at the start plus the
+// virtual time passed. As the Threads service: threads started through it that wait with a time-out
 // wait in virtual time; every other wait and all the rest go to the system's threads.
 //
 // Threads: RunUntil on the player's thread only; the services from any thread.
@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -44,6 +45,11 @@ class SteppedTime final : public platform::Clock, public platform::Threads {
     // `awaitThread` is set it first waits (real time, at most a few seconds) until one of
     // them has begun to wait, so a worker started just now is not left behind.
     void RunUntil(uint64_t micros, bool awaitThread);
+
+    // At a pace, a sleep on the player's thread (the start-up banner holds up Init so) passes
+    // in steps of `stepMs`, with `step` called after each, so the player can show the panel
+    // meanwhile. `step` runs on the player's thread.
+    void WhileThePlayerSleeps(uint32_t stepMs, std::function<void()> step);
 
     void Sleep(uint32_t ms) override;
     void Spin(int32_t iterations) override { clock_.Spin(iterations); }
@@ -82,6 +88,8 @@ class SteppedTime final : public platform::Clock, public platform::Threads {
 
     emu::VirtualClock clock_;
     double speed_;
+    uint32_t sleepStepMs_ = 0;
+    std::function<void()> sleepStep_;
     uint64_t startRealMicros_;
     std::time_t startLocal_;
 

@@ -68,6 +68,22 @@ trap 'tmux kill-server 2>/dev/null' EXIT
 tmux new-session -d -s "$session" -x 130 -y 30 \
     "env TERM=xterm-256color COLORTERM=truecolor '$dotmq' preview --seconds 50 good.wav; \
      echo EXIT=\$?; sleep 30" || { echo "FAIL: tmux"; exit 1; }
+# The start-up banner first: "Dotmarquee" from column 15 of line 0 and the credit line from
+# column 13 of line 1. Cell column c starts at dot 1 + 6c of the drawing (after the margin), so
+# in terminal column (1 + 6c) / 2; line 0's top dot row is the lower half of terminal row 0,
+# line 1's the upper half of row 5 (dot row 1 + 9).
+first_lit() { printf '%s\n' "$1" | sed -n "$2p" | sed 's/[^ ].*//' | wc -L; }
+banner=""
+for _ in $(seq 1 100); do
+    banner=$(tmux capture-pane -p -t "$session")
+    [ -n "$(printf '%s\n' "$banner" | sed -n 1p | tr -d ' ')" ] && break
+    sleep 0.02
+done
+[ "$(first_lit "$banner" 1)" = 45 ] || fail "the banner's name is not at column 15:
+$banner"
+[ "$(first_lit "$banner" 6)" = 39 ] || fail "the banner's credit line is not at column 13"
+[ -z "$(printf '%s\n' "$banner" | sed -n 5p | tr -d ' ')" ] || fail "the gap between lines 0 and 1 is not blank"
+
 screen=""
 for _ in $(seq 1 100); do
     screen=$(tmux capture-pane -p -t "$session")
