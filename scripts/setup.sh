@@ -9,8 +9,10 @@ packages=(
     g++-mingw-w64-i686-win32 binutils-mingw-w64-i686  # the 32-bit Windows build, objdump
     wine wine32                                  # running the DLL in a real Win32 process
     xvfb xauth                                   # a display for its windows
-    id3v2 sox lame                               # test and demo audio, and its tags
-    libcli11-dev libpng-dev libsndfile1-dev pkgconf  # dotmq: options, pictures, decoding
+    id3v2                                        # tagging test files
+    pkg-config libsndfile1-dev libmpg123-dev libfftw3-dev  # the audio source
+    sox lame                                     # making the test songs
+    libcli11-dev libpng-dev                      # dotmq: its options, its pictures
     tmux                                         # the terminal tests of dotmq preview
     clang-format
 )

@@ -1,5 +1,6 @@
 #include "preview.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,9 +10,10 @@
 #include <cstring>
 #include <memory>
 
+#include "audio/audio_source.h"
+#include "core/audio_frame.h"
 #include "core/playback.h"
 #include "core/player_model.h"
-#include "core/track.h"
 #include "native/in_process_player_link.h"
 #include "native/stepped_time.h"
 #include "panel_view.h"
@@ -43,6 +45,7 @@ constexpr int32_t kLcdMostColumns = 40;  // what the emulated HD44780 panels mod
 constexpr int32_t kLcdMostLines = 4;
 constexpr int32_t kStatusLines = 2;
 constexpr int32_t kMsPerSecond = 1000;
+constexpr int64_t kBitsPerByte = 8;  // bits per ms are kbit/s
 constexpr uint64_t kMicrosPerMs = 1000;
 constexpr int32_t kRedrawMs = 20;  // at most 50 drawings a second
 constexpr auto kRedrawInterval = std::chrono::milliseconds(kRedrawMs);
@@ -98,6 +101,22 @@ std::string SecondsText(double seconds) {
     return text;
 }
 
+// What a player tells of a file it plays: its length and format, and the average bit rate of
+// the file as it lies on disk (what players show for a compressed file; for PCM the same as
+// the rate times the sample size).
+host::TrackFormat FormatOf(const std::string& path, const host::AudioSource& song) {
+    host::TrackFormat format;
+    format.lengthMs = static_cast<int32_t>(song.LengthMs());
+    format.sampleRateHz = song.SampleRate();
+    format.channels = song.Channels();
+    struct stat status {};
+    if (format.lengthMs > 0 && stat(path.c_str(), &status) == 0) {
+        format.bitRateKbps = static_cast<int32_t>(static_cast<int64_t>(status.st_size) *
+                                                  kBitsPerByte / format.lengthMs);
+    }
+    return format;
+}
+
 int Fail(const std::string& line) {
     std::fprintf(stderr, "dotmq: %s\n", line.c_str());
     return kExitError;
@@ -133,18 +152,18 @@ int RunPreview(const PreviewOptions& options) {
     }
 
     // Every file must decode before anything is shown.
-    std::vector<std::unique_ptr<host::Track>> tracks;
+    std::vector<std::unique_ptr<host::AudioSource>> songs;
     std::vector<host::TrackFormat> formats;
     host::PlayerModel player;
     for (const std::string& path : options.audio) {
+        auto song = std::make_unique<host::AudioSource>();
         std::string error;
-        std::unique_ptr<host::Track> track = host::OpenTrack(path, &error);
-        if (track == nullptr) {
+        if (!song->Open(path, &error)) {
             return Fail(error);
         }
-        formats.push_back(track->Format());
+        formats.push_back(FormatOf(path, *song));
         player.playlist.push_back({path, TitleOf(path)});
-        tracks.push_back(std::move(track));
+        songs.push_back(std::move(song));
     }
 
     RecordingSettings settings(options.ini);
@@ -250,7 +269,7 @@ int RunPreview(const PreviewOptions& options) {
     auto lastDraw = std::chrono::steady_clock::now() - kRedrawInterval;
     bool stopped = false;
     int status = kExitClean;
-    host::SoundFrame frame;
+    host::AudioFrame frame{};
 
     const auto takePicture = [&](const std::string& name) {
         const PanelPicture picture = view->Picture(zoom);
@@ -309,9 +328,11 @@ int RunPreview(const PreviewOptions& options) {
             positionMs = player.positionMs;
         }
         if (playing) {
-            tracks[static_cast<size_t>(current)]->FrameAt(positionMs + record->latencyMs, &frame);
+            songs[static_cast<size_t>(current)]->FrameAt(positionMs + record->latencyMs,
+                                                         record->spectrumChannels,
+                                                         record->waveformChannels, &frame);
         } else {
-            frame = host::SoundFrame{};
+            frame = host::AudioFrame{};
         }
         if (playing || stopped) {
             std::memcpy(record->spectrumData, frame.spectrum, sizeof frame.spectrum);

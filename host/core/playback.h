@@ -10,9 +10,16 @@
 #include <vector>
 
 #include "core/player_model.h"
-#include "core/track.h"
 
 namespace dotmq::host {
+
+// What the player knows of a playlist entry once it has opened the file.
+struct TrackFormat {
+    int32_t lengthMs = 0;
+    int32_t sampleRateHz = 0;
+    int32_t channels = 0;
+    int32_t bitRateKbps = 0;
+};
 
 class Playback {
   public:
