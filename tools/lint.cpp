@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -10,8 +11,10 @@
 
 #include "platform/profile_reader.h"
 #include "platform/service.h"
+#include "platform/threads.h"
 #include "preview.h"
 #include "shell/settings.h"
+#include "vis/visualization.h"
 
 namespace dotmq::tools {
 
@@ -202,6 +205,121 @@ std::string ValueFinding(const SettingsRead& read, const std::vector<Outcome>& o
     return "";
 }
 
+// A finding about a key, before its line is known.
+struct KeyFinding {
+    const char* section;
+    const char* key;
+    std::string message;
+};
+
+std::string Number(int32_t value) {
+    return std::to_string(value);
+}
+
+// What the visualization's set-up made of the [Vis] keys on this device.
+std::vector<KeyFinding> VisFindings(const std::string& path, const DeviceShape& shape) {
+    const PanelSettings panel = ReadPanelSettings(path.c_str());
+    const VisSettings asked = ReadVisSettings(path.c_str());
+    std::vector<KeyFinding> findings;
+    const char* vis = settings::kVis;
+    if (asked.spectrumFalloff < 0 || asked.spectrumFalloff > 0xFF) {
+        findings.push_back({vis, "SpectrumFalloff",
+                            Number(asked.spectrumFalloff) + ": only its low 8 bits count; " +
+                                Number(asked.spectrumFalloff & 0xFF) + " is used"});
+    }
+    if (panel.columns < 1 || panel.lines < 1) {
+        return findings;
+    }
+    LintDisplay display(shape);
+    display.SetSize(panel.columns, panel.lines);
+    platform::Lock visLock;
+    vis::Visualization visualization;
+    visualization.StartRun(visLock);
+    visualization.SetUpVisualizations(display, asked);
+    const vis::VisChoice chosen = visualization.Choice();
+    visualization.EndRun();
+
+    // A position past the edge is taken modulo the grid; a size is cut at the edge.
+    const auto place = [&](const char* key, int32_t given, int32_t used, int32_t room,
+                           const char* unit, const char* what) {
+        if (given != used) {
+            findings.push_back({vis, key,
+                                Number(given) + " is past the panel's " + Number(room) + " " +
+                                    unit + "; the " + what + " starts at " + Number(used)});
+        }
+    };
+    const auto size = [&](const char* key, int32_t given, int32_t used, const std::string& why) {
+        if (given > used) {
+            findings.push_back(
+                {vis, key, Number(given) + " is cut to " + Number(used) + " " + why});
+        }
+    };
+    const bool analyser = chosen.spectrumX >= 0;
+    const bool oscilloscope = chosen.oscilloscopeX >= 0;
+    const bool mini = chosen.miniX >= 0;
+    // A mini spectrum has its one line; a mini oscilloscope none.
+    const bool miniSpectrum = mini && chosen.spectrumHeight == 1;
+    if (analyser) {
+        place("SpectrumX", asked.spectrumX, chosen.spectrumX, panel.columns, "columns", "analyser");
+        place("SpectrumY", asked.spectrumY, chosen.spectrumY, panel.lines, "lines", "analyser");
+        size("SpectrumWidth", asked.spectrumWidth, chosen.spectrumWidth,
+             "(the columns from column " + Number(chosen.spectrumX) + " to the edge)");
+        size("SpectrumHeight", asked.spectrumHeight, chosen.spectrumHeight,
+             "(the lines from line " + Number(chosen.spectrumY) + " down)");
+    }
+    if (oscilloscope) {
+        place("OscilliscopeX", asked.oscilloscopeX, chosen.oscilloscopeX, panel.columns, "columns",
+              "oscilloscope");
+        place("OscilliscopeY", asked.oscilloscopeY, chosen.oscilloscopeY, panel.lines, "lines",
+              "oscilloscope");
+        size("OscilliscopeWidth", asked.oscilloscopeWidth, chosen.oscilloscopeWidth,
+             "(the columns from column " + Number(chosen.oscilloscopeX) + " to the edge)");
+    }
+    if (mini) {
+        const std::string why = "cells: the " + shape.device + " has " + Number(shape.customChars) +
+                                " custom characters" +
+                                (asked.miniVisBackBuffer != 0 ? ", one kept spare" : "");
+        size(miniSpectrum ? "SpectrumWidth" : "OscilliscopeWidth",
+             miniSpectrum ? asked.spectrumWidth : asked.oscilloscopeWidth, chosen.miniCells, why);
+    }
+
+    // Keys of a visualization that does not run: only one runs, the first whose keys are given.
+    const char* running = analyser       ? "spectrum analyser"
+                          : miniSpectrum ? "mini spectrum"
+                          : oscilloscope ? "oscilloscope"
+                          : mini         ? "mini oscilloscope"
+                                         : nullptr;
+    struct Unused {
+        const char* key;
+        int32_t value;
+        bool used;
+        const char* what;
+    };
+    const Unused keys[] = {
+        {"SpectrumX", asked.spectrumX, analyser, "spectrum analyser"},
+        {"SpectrumY", asked.spectrumY, analyser, "spectrum analyser"},
+        {"MiniSpectrumX", asked.miniSpectrumX, miniSpectrum, "mini spectrum"},
+        {"MiniSpectrumY", asked.miniSpectrumY, miniSpectrum, "mini spectrum"},
+        {"OscilliscopeX", asked.oscilloscopeX, oscilloscope, "oscilloscope"},
+        {"OscilliscopeY", asked.oscilloscopeY, oscilloscope, "oscilloscope"},
+        {"MiniOscilliscopeX", asked.miniOscilloscopeX, mini && !miniSpectrum, "mini oscilloscope"},
+        {"MiniOscilliscopeY", asked.miniOscilloscopeY, mini && !miniSpectrum, "mini oscilloscope"},
+    };
+    for (const Unused& key : keys) {
+        if (key.value < 0 || key.used) {
+            continue;
+        }
+        findings.push_back({vis, key.key,
+                            running != nullptr
+                                ? std::string("no ") + key.what +
+                                      ": only one visualization runs, here the " + running
+                                : std::string("no ") + key.what +
+                                      ": it needs its column, line and width all "
+                                      "given (0 or more)"});
+    }
+    return findings;
+}
+
 }  // namespace
 
 int32_t EditDistance(const std::string& a, const std::string& b) {
@@ -238,7 +356,8 @@ std::vector<SettingsRead> ReadAsThePluginDoes(const std::string& path) {
     return settings.Reads();
 }
 
-std::vector<Finding> Lint(const std::string& path, const std::vector<SettingsRead>& reads) {
+std::vector<Finding> Lint(const std::string& path, const std::vector<SettingsRead>& reads,
+                          const DeviceShape& shape) {
     std::vector<Finding> findings;
     std::vector<KeyLine> keys = KeyLines(path);
     std::vector<std::string> sectionsRead;
@@ -311,10 +430,44 @@ std::vector<Finding> Lint(const std::string& path, const std::vector<SettingsRea
             findings.push_back({key.line, key.section, key.key, value});
         }
     }
+    std::vector<KeyFinding> keyFindings;
+    {
+        RecordingSettings settings(path);
+        platform::ScopedService<platform::Settings> use(settings);
+        keyFindings = VisFindings(path, shape);
+    }
+    std::vector<Finding> located;
+    for (const KeyFinding& finding : keyFindings) {
+        for (const KeyLine& key : keys) {
+            if (key.firstSectionLine == 0 && SameName(key.section, finding.section) &&
+                SameName(key.key, finding.key)) {
+                located.push_back({key.line, key.section, key.key, finding.message});
+                break;
+            }
+        }
+    }
+    std::stable_sort(located.begin(), located.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    // One line for one thing wrong: a visualization that does not run is told at its first key.
+    for (const Finding& finding : located) {
+        const bool told = std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+            return f.message == finding.message;
+        });
+        if (!told) {
+            findings.push_back(finding);
+        }
+    }
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
     return findings;
 }
 
-int RunLint(const std::string& path, bool listKeys, std::FILE* out) {
+int RunLint(const std::string& path, bool listKeys, const std::string& module, std::FILE* out) {
+    DeviceShape shape;
+    if (!ShapeOf(module, &shape)) {
+        std::fprintf(stderr, "dotmq: --module %s: no such device in this build\n", module.c_str());
+        return kExitError;
+    }
     if (access(path.c_str(), R_OK) != 0) {
         std::fprintf(stderr, "dotmq: %s: the settings file cannot be read (%s)\n", path.c_str(),
                      std::strerror(errno));
@@ -336,7 +489,7 @@ int RunLint(const std::string& path, bool listKeys, std::FILE* out) {
         }
         return kExitClean;
     }
-    const std::vector<Finding> findings = Lint(path, reads);
+    const std::vector<Finding> findings = Lint(path, reads, shape);
     for (const Finding& finding : findings) {
         std::fprintf(out, "%s:%d: [%s] %s: %s\n", path.c_str(), finding.line,
                      finding.section.c_str(), finding.key.c_str(), finding.message.c_str());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lint_display.h"
 #include "recording_settings.h"
 
 namespace dotmq::tools {
@@ -22,15 +23,18 @@ struct Finding {
 // Runs the plug-in's readers over the file at `path`: every read in order.
 std::vector<SettingsRead> ReadAsThePluginDoes(const std::string& path);
 
-// What in the file at `path` the reads do not take as written, in the order of the file.
-std::vector<Finding> Lint(const std::string& path, const std::vector<SettingsRead>& reads);
+// What in the file at `path` the reads do not take as written, and what the plug-in's set-up
+// on a device of `shape` does otherwise than the file says, in the order of the file.
+std::vector<Finding> Lint(const std::string& path, const std::vector<SettingsRead>& reads,
+                          const DeviceShape& shape);
 
 // Levenshtein distance, ignoring letter case.
 int32_t EditDistance(const std::string& a, const std::string& b);
 
-// `dotmq lint FILE`: the findings as "FILE:LINE: [Section] Key: message" on `out`; kExitClean
-// without findings, kExitFindings with some, kExitError when the file cannot be read. With
-// `listKeys`, one "Section<TAB>Key" line per key read instead, first reads first.
-int RunLint(const std::string& path, bool listKeys, std::FILE* out);
+// `dotmq lint FILE`: the findings for the device of `module` as "FILE:LINE: [Section] Key:
+// message" on `out`; kExitClean without findings, kExitFindings with some, kExitError when the
+// file cannot be read or the module is not known. With `listKeys`, one "Section<TAB>Key" line
+// per key read instead, first reads first.
+int RunLint(const std::string& path, bool listKeys, const std::string& module, std::FILE* out);
 
 }  // namespace dotmq::tools

@@ -77,6 +77,10 @@ int main(int argc, char** argv) {
         "Read a settings file as the plug-in does and report, one line each, what will "
         "not do what it says; exit status 0 when clean, 1 with findings");
     lintCommand->add_option("FILE", lintFile, "The settings file")->required();
+    std::string lintModule = "lcd";
+    lintCommand->add_option("--module", lintModule, "The display module the file is for")
+        ->check(CLI::IsMember({"window", "lcd", "vfd"}))
+        ->capture_default_str();
     lintCommand->add_flag("--list-keys", listKeys,
                           "List every key the plug-in reads, as Section<TAB>Key");
 
@@ -95,5 +99,5 @@ int main(int argc, char** argv) {
         std::sort(preview.at.begin(), preview.at.end());
         return RunPreview(preview);
     }
-    return RunLint(lintFile, listKeys, stdout);
+    return RunLint(lintFile, listKeys, lintModule, stdout);
 }

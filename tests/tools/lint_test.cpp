@@ -39,11 +39,12 @@ struct BrokenFile {
     int32_t line;
     const char* section;
     const char* key;
-    const char* message;  // a part of the finding's message
+    const char* message;         // a part of the finding's message
+    const char* module = "lcd";  // the device the file is for
 };
 
 const BrokenFile kBrokenFiles[] = {
-    {"a key misspelt: the nearest key read", "[Vis]\nSpectrumX=0\nOscilloscopeX=3\n", 3, "Vis",
+    {"a key misspelt: the nearest key read", "[Panel]\nLines=2\n[Vis]\nOscilloscopeX=3\n", 4, "Vis",
      "OscilloscopeX", "did you mean \"OscilliscopeX\""},
     {"a key no one reads", "[Panel]\nColumns=20\nBrightness=3\n", 3, "Panel", "Brightness",
      "never read"},
@@ -63,6 +64,25 @@ const BrokenFile kBrokenFiles[] = {
      "\"twenty\" is not a number; it reads as 0"},
     {"a port that is not hexadecimal", "[VFD]\nPort=LPT1\n", 2, "VFD", "Port",
      "\"LPT1\" is not a hexadecimal number; 378 is used"},
+    {"an analyser past the right edge",
+     "[Panel]\nColumns=20\nLines=2\n[Vis]\nSpectrumY=0\nSpectrumX=25\nSpectrumWidth=5\n", 6, "Vis",
+     "SpectrumX", "25 is past the panel's 20 columns; the analyser starts at 5"},
+    {"an analyser cut at the right edge", "[Vis]\nSpectrumX=30\nSpectrumY=0\nSpectrumWidth=20\n", 4,
+     "Vis", "SpectrumWidth", "20 is cut to 10 (the columns from column 30 to the edge)"},
+    {"an analyser taller than the panel",
+     "[Vis]\nSpectrumX=0\nSpectrumY=2\nSpectrumWidth=10\nSpectrumHeight=4\n", 5, "Vis",
+     "SpectrumHeight", "4 is cut to 2 (the lines from line 2 down)"},
+    {"a mini spectrum wider than the VFD's characters",
+     "[Vis]\nMiniSpectrumX=0\nMiniSpectrumY=0\nSpectrumWidth=5\n", 4, "Vis", "SpectrumWidth",
+     "5 is cut to 2 cells: the VFD has 3 custom characters, one kept spare", "vfd"},
+    {"a second visualization",
+     "[Vis]\nSpectrumX=0\nSpectrumY=0\nSpectrumWidth=10\nOscilliscopeY=1\nOscilliscopeX=0\n"
+     "OscilliscopeWidth=10\n",
+     5, "Vis", "OscilliscopeY", "no oscilloscope: only one visualization runs, here the spectrum"},
+    {"an oscilloscope without its width", "[Vis]\nOscilliscopeX=0\nOscilliscopeY=1\n", 2, "Vis",
+     "OscilliscopeX", "no oscilloscope: it needs its column, line and width all given"},
+    {"a falloff of more than 8 bits", "[Vis]\nSpectrumFalloff=300\n", 2, "Vis", "SpectrumFalloff",
+     "300: only its low 8 bits count; 44 is used"},
 };
 
 class BrokenFileTest : public LintTest, public ::testing::WithParamInterface<BrokenFile> {};
@@ -70,7 +90,9 @@ class BrokenFileTest : public LintTest, public ::testing::WithParamInterface<Bro
 TEST_P(BrokenFileTest, ReportsTheOneFindingOnItsLine) {
     const BrokenFile& file = GetParam();
     const std::string path = Write(file.text);
-    const std::vector<Finding> findings = Lint(path, ReadAsThePluginDoes(path));
+    DeviceShape shape;
+    ASSERT_TRUE(ShapeOf(file.module, &shape));
+    const std::vector<Finding> findings = Lint(path, ReadAsThePluginDoes(path), shape);
     ASSERT_EQ(findings.size(), 1u) << file.what;
     EXPECT_EQ(findings[0].line, file.line);
     EXPECT_EQ(findings[0].section, file.section);
@@ -94,7 +116,7 @@ TEST_F(LintTest, ASoundFileIsCleanAndPrintsNothing) {
         "ClearOnQuit=0\n\n[LCD]\nPort=0x278\nOpenMode=3\n[Window]\nWindowZoom=3\n"
         "[Vis]\nSpectrumX=0\nSpectrumY=1\nSpectrumWidth=10\nMiniVisBackBuffer=0\n");
     std::FILE* out = std::tmpfile();
-    EXPECT_EQ(RunLint(path, false, out), kExitClean);
+    EXPECT_EQ(RunLint(path, false, "lcd", out), kExitClean);
     EXPECT_EQ(std::ftell(out), 0);
     std::fclose(out);
 }
@@ -102,7 +124,7 @@ TEST_F(LintTest, ASoundFileIsCleanAndPrintsNothing) {
 TEST_F(LintTest, FindingsPrintOneLineEachWithFileAndLine) {
     const std::string path = Write("[Panel]\nColums=20\nLines=x\n");
     std::FILE* out = std::tmpfile();
-    EXPECT_EQ(RunLint(path, false, out), kExitFindings);
+    EXPECT_EQ(RunLint(path, false, "lcd", out), kExitFindings);
     std::rewind(out);
     char line[256];
     std::vector<std::string> lines;
@@ -116,13 +138,13 @@ TEST_F(LintTest, FindingsPrintOneLineEachWithFileAndLine) {
 }
 
 TEST_F(LintTest, AMissingFileIsAnError) {
-    EXPECT_EQ(RunLint(::testing::TempDir() + "no such file.ini", false, stdout), kExitError);
+    EXPECT_EQ(RunLint(::testing::TempDir() + "no such file.ini", false, "lcd", stdout), kExitError);
 }
 
 TEST_F(LintTest, ListKeysNamesEachKeyReadOnceAsSpelt) {
     const std::string path = Write("[panel]\ncolumns=16\n");
     std::FILE* out = std::tmpfile();
-    EXPECT_EQ(RunLint(path, true, out), kExitClean);
+    EXPECT_EQ(RunLint(path, true, "lcd", out), kExitClean);
     std::rewind(out);
     std::string all;
     char line[256];
