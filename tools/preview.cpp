@@ -270,6 +270,7 @@ int RunPreview(const PreviewOptions& options) {
     bool stopped = false;
     int status = kExitClean;
     host::AudioFrame frame{};
+    host::AudioFrame ahead{};
 
     const auto takePicture = [&](const std::string& name) {
         const PanelPicture picture = view->Picture(zoom);
@@ -281,7 +282,27 @@ int RunPreview(const PreviewOptions& options) {
     };
 
     for (int64_t playedMs = 0;; playedMs += stepMs) {
-        time.RunUntil(startMicros + static_cast<uint64_t>(playedMs) * kMicrosPerMs, playedMs == 0);
+        // The frame the next step will most likely hand over (the song plays on) is made while
+        // the plug-in's worker ticks.
+        int32_t aheadSong = -1;
+        int64_t aheadMs = 0;
+        {
+            auto hold = link.Locked();
+            if (player.status == host::PlayStatus::Playing &&
+                player.positionMs + stepMs <
+                    formats[static_cast<size_t>(player.current)].lengthMs) {
+                aheadSong = player.current;
+                aheadMs = player.positionMs + stepMs;
+            }
+        }
+        time.RunUntil(startMicros + static_cast<uint64_t>(playedMs) * kMicrosPerMs, playedMs == 0,
+                      [&] {
+                          if (aheadSong >= 0) {
+                              songs[static_cast<size_t>(aheadSong)]->FrameAt(
+                                  aheadMs + record->latencyMs, record->spectrumChannels,
+                                  record->waveformChannels, &ahead);
+                          }
+                      });
         const double played = static_cast<double>(playedMs) / kMsPerSecond;
         while (!options.png.empty() && nextPicture < pictures.size() &&
                pictures[nextPicture] <= played) {
@@ -327,7 +348,9 @@ int RunPreview(const PreviewOptions& options) {
             current = player.current;
             positionMs = player.positionMs;
         }
-        if (playing) {
+        if (playing && current == aheadSong && positionMs == aheadMs) {
+            frame = ahead;
+        } else if (playing) {
             songs[static_cast<size_t>(current)]->FrameAt(positionMs + record->latencyMs,
                                                          record->spectrumChannels,
                                                          record->waveformChannels, &frame);

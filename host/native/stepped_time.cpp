@@ -130,7 +130,9 @@ bool SteppedTime::AnyRunning() const {
     return false;
 }
 
-void SteppedTime::RunUntil(uint64_t micros, bool awaitThread) {
+void SteppedTime::RunUntil(uint64_t micros, bool awaitThread,
+                           const std::function<void()>& meanwhile) {
+    bool meanwhileDone = !meanwhile;
     std::unique_lock<std::mutex> hold(mutex_);
     if (awaitThread) {
         changed_.wait_for(hold, kFirstWaitPatience, [this] { return !waiters_.empty(); });
@@ -158,7 +160,18 @@ void SteppedTime::RunUntil(uint64_t micros, bool awaitThread) {
         }
         if (woke) {
             Changed();
+            if (!meanwhileDone) {
+                // The woken thread runs on the plug-in's side; the player's own work overlaps it.
+                hold.unlock();
+                meanwhile();
+                meanwhileDone = true;
+                hold.lock();
+            }
         } else if (now >= micros) {
+            hold.unlock();
+            if (!meanwhileDone) {
+                meanwhile();
+            }
             return;
         }
     }

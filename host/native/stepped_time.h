@@ -43,8 +43,11 @@ class SteppedTime final : public platform::Clock, public platform::Threads {
 
     // Runs the plug-in's waiting threads until virtual time reaches `micros`. When
     // `awaitThread` is set it first waits (real time, at most a few seconds) until one of
-    // them has begun to wait, so a worker started just now is not left behind.
-    void RunUntil(uint64_t micros, bool awaitThread);
+    // them has begun to wait, so a worker started just now is not left behind. `meanwhile`,
+    // when given, is called once on this thread before the return, while a plug-in thread
+    // runs where there is one: work of the player's that touches nothing of the plug-in's.
+    void RunUntil(uint64_t micros, bool awaitThread,
+                  const std::function<void()>& meanwhile = nullptr);
 
     // At a pace, a sleep on the player's thread (the start-up banner holds up Init so) passes
     // in steps of `stepMs`, with `step` called after each, so the player can show the panel
