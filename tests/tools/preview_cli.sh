@@ -60,6 +60,17 @@ done
 [ "$(file -b zoomed.png | cut -d, -f1-2)" = "PNG image data, 643 x 103" ] ||
     fail "zoomed.png: $(file -b zoomed.png 2>&1)"
 
+# --- the same moment looks the same at any pace: a spectrum on the LCD at 1.5 s, as fast as
+# possible and at 4 x real time
+printf '[Vis]\nSpectrumX=0\nSpectrumY=2\nSpectrumWidth=40\nSpectrumHeight=2\n' >spectrum.ini
+sox -n -r 44100 -c 2 -b 16 sweep.wav synth 3 sine 100-8000 2>/dev/null
+"$dotmq" preview --ini spectrum.ini --speed 0 --png fast.png --at 1.5 sweep.wav >/dev/null &&
+    "$dotmq" preview --ini spectrum.ini --speed 4 --png paced.png --at 1.5 sweep.wav \
+        --seconds 2 >/dev/null || fail "the spectrum pictures: status $?"
+cmp -s fast.png paced.png || fail "the picture at 1.5 s differs between speed 0 and speed 4"
+[ "$(stat -c %s fast.png)" -gt 0 ] && ! cmp -s fast.png panel-0.5s.png ||
+    fail "the spectrum picture shows no spectrum"
+
 # --- the terminal: 40 x 4 panel of 2 x 2 dots a cell is 121 x 19 cells, status 2 lines
 # A tmux server of this test's own, so no other session is touched.
 session="dotmq-preview-test-$$"
