@@ -56,7 +56,7 @@ void BM_PreviewThreeMinutesOnLcd(benchmark::State& state) {
     options.audio = {MakeTrack()};
     options.module = "lcd";
     options.speed = 0;
-    const std::string example = std::string(DOTMQ_SOURCE_DIR) + "/examples/40x4.ini";
+    const std::string example = std::string(DOTMQ_SOURCE_DIR) + "/examples/lcd_40x4.ini";
     if (access(example.c_str(), R_OK) == 0) {
         options.ini = example;
     }

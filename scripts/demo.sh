@@ -19,7 +19,7 @@ if [ ! -s "$track" ]; then
 fi
 
 settings=()
-[ -f examples/40x4.ini ] && settings=(--ini examples/40x4.ini)
+[ -f examples/lcd_40x4.ini ] && settings=(--ini examples/lcd_40x4.ini)
 picture="$PWD/$demo/panel.png"
 build/native/dotmq preview "${settings[@]}" --module lcd --seconds 6 --png "$picture" --at 5 \
     "$track"
