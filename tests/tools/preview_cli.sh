@@ -20,6 +20,15 @@ sox -n -r 44100 -c 2 -b 16 good.wav synth 60 sine 440 2>/dev/null || { echo "FAI
 printf 'this is a text, not sound\n' >text.mp3
 head -c 2000 good.wav >cut.wav
 
+# --- the program explains itself
+[ "$("$dotmq" --version)" = "Dotmarquee v1.00" ] || fail "--version: $("$dotmq" --version 2>&1)"
+for command in "" preview lint; do
+    "$dotmq" $command --help >help.txt 2>&1 || fail "dotmq $command --help: status $?"
+    grep -q "^Usage: .*dotmq $command" help.txt || fail "dotmq $command --help: $(head -3 help.txt)"
+done
+grep -q -- "--png" help.txt && fail "lint's help names preview's options"
+"$dotmq" preview --help | grep -q -- "--at" || fail "preview's help does not name --at"
+
 # --- bad audio and missing files: (arguments, what the one line must name)
 expect_error() {
     local name=$1
