@@ -217,9 +217,10 @@ std::string Number(int32_t value) {
 }
 
 // What the visualization's set-up made of the [Vis] keys on this device.
-std::vector<KeyFinding> VisFindings(const std::string& path, const DeviceShape& shape) {
-    const PanelSettings panel = ReadPanelSettings(path.c_str());
-    const VisSettings asked = ReadVisSettings(path.c_str());
+std::vector<KeyFinding> VisFindings(const PluginReading& reading, const DeviceShape& shape) {
+    const PanelSettings& panel = reading.panel;
+    const VisSettings& asked = reading.vis;
+    const vis::VisChoice& chosen = reading.chosen;
     std::vector<KeyFinding> findings;
     const char* vis = settings::kVis;
     if (asked.spectrumFalloff < 0 || asked.spectrumFalloff > 0xFF) {
@@ -230,14 +231,6 @@ std::vector<KeyFinding> VisFindings(const std::string& path, const DeviceShape& 
     if (panel.columns < 1 || panel.lines < 1) {
         return findings;
     }
-    LintDisplay display(shape);
-    display.SetSize(panel.columns, panel.lines);
-    platform::Lock visLock;
-    vis::Visualization visualization;
-    visualization.StartRun(visLock);
-    visualization.SetUpVisualizations(display, asked);
-    const vis::VisChoice chosen = visualization.Choice();
-    visualization.EndRun();
 
     // A position past the edge is taken modulo the grid; a size is cut at the edge.
     const auto place = [&](const char* key, int32_t given, int32_t used, int32_t room,
@@ -343,21 +336,36 @@ int32_t EditDistance(const std::string& a, const std::string& b) {
     return previous[b.size()];
 }
 
-std::vector<SettingsRead> ReadAsThePluginDoes(const std::string& path) {
+PluginReading ReadAsThePluginDoes(const std::string& path, const DeviceShape& shape) {
+    PluginReading reading;
     RecordingSettings settings(path);
     platform::ScopedService<platform::Settings> use(settings);
-    // Every module's Init and Quit, in the order a display run reads them.
+    // Every module's own section, then what every display run reads, in its order.
     ReadWindowSettings(path.c_str());
     ReadLcdSettings(path.c_str());
     ReadVfdSettings(path.c_str());
-    ReadPanelSettings(path.c_str());
-    ReadVisSettings(path.c_str());
+    reading.panel = ReadPanelSettings(path.c_str());
+    reading.vis = ReadVisSettings(path.c_str());
+    if (reading.panel.columns >= 1 && reading.panel.lines >= 1) {
+        LintDisplay display(shape);
+        display.SetSize(reading.panel.columns, reading.panel.lines);
+        platform::Lock visLock;
+        vis::Visualization visualization;
+        visualization.StartRun(visLock);
+        display.SetDefiner("the visualization");
+        visualization.SetUpVisualizations(display, reading.vis);
+        reading.chosen = visualization.Choice();
+        visualization.EndRun();
+        reading.definitions = display.Definitions();
+    }
     ReadClearOnQuit(path.c_str());
-    return settings.Reads();
+    reading.reads = settings.Reads();
+    return reading;
 }
 
-std::vector<Finding> Lint(const std::string& path, const std::vector<SettingsRead>& reads,
+std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
                           const DeviceShape& shape) {
+    const std::vector<SettingsRead>& reads = reading.reads;
     std::vector<Finding> findings;
     std::vector<KeyLine> keys = KeyLines(path);
     std::vector<std::string> sectionsRead;
@@ -430,12 +438,7 @@ std::vector<Finding> Lint(const std::string& path, const std::vector<SettingsRea
             findings.push_back({key.line, key.section, key.key, value});
         }
     }
-    std::vector<KeyFinding> keyFindings;
-    {
-        RecordingSettings settings(path);
-        platform::ScopedService<platform::Settings> use(settings);
-        keyFindings = VisFindings(path, shape);
-    }
+    const std::vector<KeyFinding> keyFindings = VisFindings(reading, shape);
     std::vector<Finding> located;
     for (const KeyFinding& finding : keyFindings) {
         for (const KeyLine& key : keys) {
@@ -473,10 +476,10 @@ int RunLint(const std::string& path, bool listKeys, const std::string& module, s
                      std::strerror(errno));
         return kExitError;
     }
-    const std::vector<SettingsRead> reads = ReadAsThePluginDoes(path);
+    const PluginReading reading = ReadAsThePluginDoes(path, shape);
     if (listKeys) {
         std::vector<std::string> listed;
-        for (const SettingsRead& read : reads) {
+        for (const SettingsRead& read : reading.reads) {
             const std::string line = read.section + "\t" + read.key;
             bool seen = false;
             for (const std::string& earlier : listed) {
@@ -489,7 +492,7 @@ int RunLint(const std::string& path, bool listKeys, const std::string& module, s
         }
         return kExitClean;
     }
-    const std::vector<Finding> findings = Lint(path, reads, shape);
+    const std::vector<Finding> findings = Lint(path, reading, shape);
     for (const Finding& finding : findings) {
         std::fprintf(out, "%s:%d: [%s] %s: %s\n", path.c_str(), finding.line,
                      finding.section.c_str(), finding.key.c_str(), finding.message.c_str());

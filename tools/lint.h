@@ -10,6 +10,8 @@
 
 #include "lint_display.h"
 #include "recording_settings.h"
+#include "shell/settings.h"
+#include "vis/visualization.h"
 
 namespace dotmq::tools {
 
@@ -20,12 +22,21 @@ struct Finding {
     std::string message;
 };
 
-// Runs the plug-in's readers over the file at `path`: every read in order.
-std::vector<SettingsRead> ReadAsThePluginDoes(const std::string& path);
+// What the plug-in makes of the file on a device of `shape`: every read of its readers in
+// order (those of each module's Init, the display run's and Quit's), and what its set-up of
+// the panel did with them.
+struct PluginReading {
+    std::vector<SettingsRead> reads;
+    PanelSettings panel;
+    VisSettings vis;
+    vis::VisChoice chosen;  // the visualization that runs, as fitted to the panel
+    std::vector<LintDisplay::Definition> definitions;  // custom characters, in order
+};
+PluginReading ReadAsThePluginDoes(const std::string& path, const DeviceShape& shape);
 
 // What in the file at `path` the reads do not take as written, and what the plug-in's set-up
-// on a device of `shape` does otherwise than the file says, in the order of the file.
-std::vector<Finding> Lint(const std::string& path, const std::vector<SettingsRead>& reads,
+// does otherwise than the file says, in the order of the file.
+std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
                           const DeviceShape& shape);
 
 // Levenshtein distance, ignoring letter case.

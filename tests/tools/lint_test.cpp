@@ -92,7 +92,7 @@ TEST_P(BrokenFileTest, ReportsTheOneFindingOnItsLine) {
     const std::string path = Write(file.text);
     DeviceShape shape;
     ASSERT_TRUE(ShapeOf(file.module, &shape));
-    const std::vector<Finding> findings = Lint(path, ReadAsThePluginDoes(path), shape);
+    const std::vector<Finding> findings = Lint(path, ReadAsThePluginDoes(path, shape), shape);
     ASSERT_EQ(findings.size(), 1u) << file.what;
     EXPECT_EQ(findings[0].line, file.line);
     EXPECT_EQ(findings[0].section, file.section);
