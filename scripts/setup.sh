@@ -14,6 +14,7 @@ packages=(
     sox lame                                     # making the test songs
     libcli11-dev libpng-dev                      # dotmq: its options, its pictures
     tmux                                         # the terminal tests of dotmq preview
+    valgrind                                     # instructions per tick (callgrind) for bench/
     clang-format
 )
 
