@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <functional>
 
+#include "layout/layout.h"
+#include "layout/layout_keys.h"
 #include "platform/profile_reader.h"
 #include "platform/service.h"
 #include "platform/threads.h"
@@ -20,10 +24,12 @@ namespace dotmq::tools {
 
 namespace {
 
-// The sections that the layout reads; they are looked at once the layout's loading runs here.
-constexpr const char* kLayoutSections[] = {"PlayTextItems", "PlayStringItems", "PlayItems",
-                                           "PlayStaticItems"};
+constexpr const char* kIconsDefiner = "the icons";
+constexpr const char* kVisDefiner = "the visualization";
 constexpr const char* kGlyphSectionPrefix = "c";  // "c%d": a custom character's rows
+constexpr int32_t kGlyphRowDots = 5;              // characters of a glyph row that count
+// "item%d" of "PlayItems" at -1 ends the list, like a missing one.
+constexpr int32_t kEndOfPlayItems = -1;
 
 bool SameName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) {
@@ -38,12 +44,12 @@ bool SameName(const std::string& a, const std::string& b) {
     return true;
 }
 
-bool IsLayoutSection(const std::string& section) {
-    for (const char* name : kLayoutSections) {
-        if (SameName(section, name)) {
-            return true;
-        }
-    }
+// A row key of a glyph section: "0" to "7".
+bool IsGlyphRow(const std::string& key) {
+    return key.size() == 1 && key[0] >= '0' && key[0] < '0' + layout::kGlyphRows;
+}
+
+bool IsGlyphSection(const std::string& section) {
     const size_t prefix = std::strlen(kGlyphSectionPrefix);
     if (section.size() <= prefix || !SameName(section.substr(0, prefix), kGlyphSectionPrefix)) {
         return false;
@@ -54,6 +60,33 @@ bool IsLayoutSection(const std::string& section) {
         }
     }
     return true;
+}
+
+// A key's name, lower case, with each run of digits as '#' (and "%d" as '#', for the formats
+// the layout reads with), and the numbers of those runs.
+std::string Shape(const std::string& key, std::vector<int64_t>* numbers) {
+    std::string shape;
+    for (size_t index = 0; index < key.size();) {
+        if (std::isdigit(static_cast<unsigned char>(key[index]))) {
+            int64_t number = 0;
+            while (index < key.size() && std::isdigit(static_cast<unsigned char>(key[index]))) {
+                number = number * 10 + (key[index] - '0');
+                number = number > INT32_MAX ? INT32_MAX : number;
+                ++index;
+            }
+            if (numbers != nullptr) {
+                numbers->push_back(number);
+            }
+            shape += '#';
+        } else if (key.compare(index, 2, "%d") == 0) {
+            shape += '#';
+            index += 2;
+        } else {
+            shape += static_cast<char>(std::tolower(static_cast<unsigned char>(key[index])));
+            ++index;
+        }
+    }
+    return shape;
 }
 
 std::string Trimmed(const std::string& text) {
@@ -102,6 +135,8 @@ std::vector<KeyLine> KeyLines(const std::string& path) {
                 }
             }
             sections.emplace_back(section, number);
+            // The section's own line, with no key, for what is said of the section as a whole.
+            keys.push_back({number, section, "", firstSectionLine});
             continue;
         }
         const size_t equals = line.find('=');
@@ -207,8 +242,8 @@ std::string ValueFinding(const SettingsRead& read, const std::vector<Outcome>& o
 
 // A finding about a key, before its line is known.
 struct KeyFinding {
-    const char* section;
-    const char* key;
+    std::string section;
+    std::string key;  // empty: the section as a whole
     std::string message;
 };
 
@@ -313,6 +348,247 @@ std::vector<KeyFinding> VisFindings(const PluginReading& reading, const DeviceSh
     return findings;
 }
 
+// The keys whose absence ends a list of the layout: a text item, a field item, a label, a
+// composite string's field.
+bool EndsAList(const std::string& shape) {
+    for (const char* format :
+         {layout::keys::kItemKey, layout::keys::kItemTextKey, layout::keys::kStringItemKey}) {
+        if (shape == Shape(format, nullptr)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where a read of a list's key ended the list: missing, empty, or -1 for a field item.
+bool Ended(const SettingsRead& read) {
+    return !read.found || Trimmed(read.raw).empty() ||
+           (!read.text && read.number == kEndOfPlayItems &&
+            SameName(read.section, layout::keys::kPlayItems));
+}
+
+// Why an entry of a list that the plug-in never read is never read: after a gap (the read of
+// the entry key that ended the list comes before it), or past the last entry a list has.
+std::string GapBefore(const KeyLine& key, const std::vector<SettingsRead>& reads) {
+    std::vector<int64_t> numbers;
+    const std::string shape = Shape(key.key, &numbers);
+    if (numbers.empty()) {
+        return "";
+    }
+    const std::string family = shape.substr(0, shape.find('#'));
+    const SettingsRead* last = nullptr;
+    std::vector<int64_t> lastNumbers;
+    for (const SettingsRead& read : reads) {
+        std::vector<int64_t> readNumbers;
+        const std::string readShape = Shape(read.key, &readNumbers);
+        if (SameName(read.section, key.section) && EndsAList(readShape) &&
+            readShape.substr(0, readShape.find('#')) == family && readNumbers < numbers &&
+            (last == nullptr || readNumbers > lastNumbers)) {
+            last = &read;
+            lastNumbers = readNumbers;
+        }
+    }
+    if (last != nullptr && Ended(*last)) {
+        return "never read: after a gap, the list ends at \"" + last->key + "\", " +
+               (!last->found                 ? "which is missing"
+                : Trimmed(last->raw).empty() ? "which is empty"
+                                             : "which is -1");
+    }
+    if (numbers[0] > layout::keys::kMaxListEntries) {
+        return "never read: a list has at most " + std::to_string(layout::keys::kMaxListEntries) +
+               " entries";
+    }
+    return "";
+}
+
+// Whether the plug-in read a key of the same form as this one in its section, for another
+// entry ("item2ScrollDelay" beside "item1ScrollDelay").
+bool SameFamily(const KeyLine& key, const std::vector<SettingsRead>& reads) {
+    std::vector<int64_t> numbers;
+    const std::string shape = Shape(key.key, &numbers);
+    if (numbers.empty()) {
+        return false;
+    }
+    for (const SettingsRead& read : reads) {
+        if (SameName(read.section, key.section) && Shape(read.key, nullptr) == shape) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The value the plug-in read for `key` of `section`, when the file gives it.
+const SettingsRead* FoundRead(const std::vector<SettingsRead>& reads, const char* section,
+                              const std::string& key) {
+    for (const SettingsRead& read : reads) {
+        if (read.found && SameName(read.section, section) && SameName(read.key, key)) {
+            return &read;
+        }
+    }
+    return nullptr;
+}
+
+std::string KeyOf(const char* format, int64_t n) {
+    char name[48];
+    std::snprintf(name, sizeof name, format, static_cast<int>(n));
+    return name;
+}
+
+// The "icon..." key of the file that names glyph section `section`.
+const SettingsRead* GlyphKeyRead(const std::vector<SettingsRead>& reads, int32_t section) {
+    for (const SettingsRead& read : reads) {
+        const std::string key = Shape(read.key, nullptr);
+        const bool position = key.back() == 'x' || key.back() == 'y';
+        const bool code = key.size() > 4 && key.compare(key.size() - 4, 4, "char") == 0;
+        if (read.found && !read.text && read.number == section && !position && !code &&
+            SameName(read.section, layout::keys::kPlayItems) && key.rfind("icon", 0) == 0) {
+            return &read;
+        }
+    }
+    return nullptr;
+}
+
+// A glyph section of the user's that the icons cannot take: a row missing or shorter than 5
+// dots, so the whole symbol falls back to its built-in glyph.
+void GlyphFindings(const PluginReading& reading, layout::Symbol symbol, const char* name,
+                   std::vector<KeyFinding>* findings) {
+    const int32_t section = reading.icons.GlyphSection(symbol);
+    if (section < 0 || section >= layout::kBuiltInGlyphSection) {
+        return;
+    }
+    const std::string glyphSection = KeyOf("c%d", section);
+    for (int32_t row = 0; row < layout::kGlyphRows; ++row) {
+        const std::string key = Number(row);
+        const SettingsRead* read = FoundRead(reading.reads, glyphSection.c_str(), key);
+        const std::string fallback =
+            std::string(": the ") + name + " symbol shows its built-in glyph";
+        if (read == nullptr) {
+            const std::string message = "has no row " + key + fallback;
+            const SettingsRead* glyphKey = GlyphKeyRead(reading.reads, section);
+            if (row == 0 && FoundRead(reading.reads, glyphSection.c_str(), "1") == nullptr &&
+                glyphKey != nullptr) {
+                // No such section in the file at all: told where an icon names it.
+                findings->push_back(
+                    {layout::keys::kPlayItems, glyphKey->key, "[" + glyphSection + "] " + message});
+            } else {
+                findings->push_back({glyphSection, "", message});
+            }
+            return;
+        }
+        if (read->value.size() < static_cast<size_t>(kGlyphRowDots)) {
+            findings->push_back({glyphSection, read->key,
+                                 "\"" + read->value + "\" is shorter than " +
+                                     Number(kGlyphRowDots) + " dots" + fallback});
+            return;
+        }
+    }
+}
+
+// Entries of the item sections that land outside the panel, or whose window is cut.
+void PlacementFindings(const PluginReading& reading, std::vector<KeyFinding>* findings) {
+    const int32_t columns = reading.panel.columns;
+    const int32_t lines = reading.panel.lines;
+    for (const char* section : {layout::keys::kPlayItems, layout::keys::kPlayStaticItems}) {
+        const std::string xShape = Shape(layout::keys::kItemXKey, nullptr);
+        for (const SettingsRead& read : reading.reads) {
+            std::vector<int64_t> numbers;
+            if (!SameName(read.section, section) || Shape(read.key, &numbers) != xShape) {
+                continue;
+            }
+            // The entry was loaded: its placement was read, x first.
+            const int64_t n = numbers[0];
+            const SettingsRead* x = FoundRead(reading.reads, section, read.key);
+            const SettingsRead* y =
+                FoundRead(reading.reads, section, KeyOf(layout::keys::kItemYKey, n));
+            const SettingsRead* length =
+                FoundRead(reading.reads, section, KeyOf(layout::keys::kItemLengthKey, n));
+            const int32_t column = x != nullptr ? x->number : 0;
+            const int32_t width = length != nullptr ? length->number : 0;
+            if (y != nullptr && (y->number < 0 || y->number >= lines)) {
+                findings->push_back({section, y->key,
+                                     "line " + Number(y->number) + " is outside the panel's " +
+                                         Number(lines) + " lines"});
+            }
+            if (x != nullptr && (column < 0 || column >= columns)) {
+                findings->push_back({section, x->key,
+                                     "column " + Number(column) + " is outside the panel's " +
+                                         Number(columns) + " columns"});
+            } else if (length != nullptr && width > 0 && column + width > columns) {
+                findings->push_back({section, length->key,
+                                     "the " + Number(width) + "-column window from column " +
+                                         Number(column) + " is cut to " + Number(columns - column) +
+                                         " at load"});
+            }
+        }
+    }
+}
+
+struct IconPlace {
+    layout::IconKeys keys;
+    const char* name;
+    std::vector<layout::Symbol> symbols;  // what the icon shows
+};
+
+// The icons outside the panel, and the custom characters of the icons that show that the
+// device lacks or that the visualization takes.
+void IconFindings(const PluginReading& reading, const DeviceShape& shape,
+                  std::vector<KeyFinding>* findings) {
+    using layout::Symbol;
+    static const char* const kSymbolNames[layout::kSymbolCount] = {
+        "play", "stop", "pause", "mono", "stereo", "shuffle", "repeat"};
+    const IconPlace icons[] = {
+        {layout::kPlayStatusIconKeys, "play status", {Symbol::Play, Symbol::Stop, Symbol::Pause}},
+        {layout::kChannelIconKeys, "channel", {Symbol::Mono, Symbol::Stereo}},
+        {layout::kShuffleIconKeys, "shuffle", {Symbol::Shuffle}},
+        {layout::kRepeatIconKeys, "repeat", {Symbol::Repeat}},
+    };
+    const char* section = layout::keys::kPlayItems;
+    for (const IconPlace& icon : icons) {
+        const SettingsRead* column = FoundRead(reading.reads, section, icon.keys.column);
+        const SettingsRead* line = FoundRead(reading.reads, section, icon.keys.line);
+        // An icon is drawn when both its numbers are given, 0 or more and below NOT_SET.
+        const auto given = [](const SettingsRead* read) {
+            return read != nullptr && read->number >= 0 && read->number < platform::NOT_SET;
+        };
+        if (!given(column) || !given(line)) {
+            continue;
+        }
+        if (column->number >= reading.panel.columns) {
+            findings->push_back({section, column->key,
+                                 "column " + Number(column->number) + " is outside the panel's " +
+                                     Number(reading.panel.columns) + " columns"});
+        }
+        if (line->number >= reading.panel.lines) {
+            findings->push_back({section, line->key,
+                                 "line " + Number(line->number) + " is outside the panel's " +
+                                     Number(reading.panel.lines) + " lines"});
+        }
+        for (const Symbol symbol : icon.symbols) {
+            if (!reading.icons.Defines(symbol)) {
+                continue;
+            }
+            const int32_t code = reading.icons.Code(symbol);
+            const std::string what = std::string("the ") + kSymbolNames[static_cast<int>(symbol)] +
+                                     " symbol (custom character " + Number(code) + ")";
+            if (code >= shape.customChars) {
+                findings->push_back({section, column->key,
+                                     what + " is beyond the " + shape.device + "'s " +
+                                         Number(shape.customChars) + " custom characters"});
+                continue;
+            }
+            const bool taken = std::any_of(reading.definitions.begin(), reading.definitions.end(),
+                                           [&](const LintDisplay::Definition& d) {
+                                               return d.index == code && d.definer == kVisDefiner;
+                                           });
+            if (taken) {
+                findings->push_back(
+                    {section, column->key, what + " is overwritten by the visualization"});
+            }
+            GlyphFindings(reading, symbol, kSymbolNames[static_cast<int>(symbol)], findings);
+        }
+    }
+}
+
 }  // namespace
 
 int32_t EditDistance(const std::string& a, const std::string& b) {
@@ -349,10 +625,17 @@ PluginReading ReadAsThePluginDoes(const std::string& path, const DeviceShape& sh
     if (reading.panel.columns >= 1 && reading.panel.lines >= 1) {
         LintDisplay display(shape);
         display.SetSize(reading.panel.columns, reading.panel.lines);
+        // The layout as Init loads and starts it, against a player that answers nothing.
+        player::PlayerState player;
+        layout::Layout layout(player);
+        layout.Load(path.c_str(), reading.panel.columns);
+        display.SetDefiner(kIconsDefiner);
+        layout.Start(display);
+        reading.icons = layout.GetIcons();
         platform::Lock visLock;
         vis::Visualization visualization;
         visualization.StartRun(visLock);
-        display.SetDefiner("the visualization");
+        display.SetDefiner(kVisDefiner);
         visualization.SetUpVisualizations(display, reading.vis);
         reading.chosen = visualization.Choice();
         visualization.EndRun();
@@ -387,7 +670,7 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
 
     for (size_t index = 0; index < keys.size(); ++index) {
         const KeyLine& key = keys[index];
-        if (IsLayoutSection(key.section)) {
+        if (key.key.empty()) {
             continue;
         }
         if (key.firstSectionLine != 0) {
@@ -422,7 +705,18 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
         }
         if (match == nullptr) {
             std::string message = "never read";
-            if (sameSection.empty()) {
+            const std::string gap = GapBefore(key, reads);
+            if (!gap.empty()) {
+                message = gap;
+            } else if (IsGlyphSection(key.section) && !sameSection.empty() && IsGlyphRow(key.key)) {
+                // The rows after one that cannot be taken are not read: that row's finding
+                // says all there is.
+                continue;
+            } else if (sameSection.empty() && IsGlyphSection(key.section)) {
+                message += ": no icon takes its glyph from [" + key.section + "]";
+            } else if (SameFamily(key, reads)) {
+                message += ": the plug-in reads it only for some entries, and not for this one";
+            } else if (sameSection.empty()) {
                 const std::string nearest = Nearest(key.section, sectionsRead);
                 message += nearest.empty() ? " (no such section)"
                                            : " (no such section; did you mean [" + nearest + "]?)";
@@ -438,7 +732,9 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
             findings.push_back({key.line, key.section, key.key, value});
         }
     }
-    const std::vector<KeyFinding> keyFindings = VisFindings(reading, shape);
+    std::vector<KeyFinding> keyFindings = VisFindings(reading, shape);
+    PlacementFindings(reading, &keyFindings);
+    IconFindings(reading, shape, &keyFindings);
     std::vector<Finding> located;
     for (const KeyFinding& finding : keyFindings) {
         for (const KeyLine& key : keys) {
@@ -494,8 +790,9 @@ int RunLint(const std::string& path, bool listKeys, const std::string& module, s
     }
     const std::vector<Finding> findings = Lint(path, reading, shape);
     for (const Finding& finding : findings) {
-        std::fprintf(out, "%s:%d: [%s] %s: %s\n", path.c_str(), finding.line,
-                     finding.section.c_str(), finding.key.c_str(), finding.message.c_str());
+        std::fprintf(out, "%s:%d: [%s]%s%s: %s\n", path.c_str(), finding.line,
+                     finding.section.c_str(), finding.key.empty() ? "" : " ", finding.key.c_str(),
+                     finding.message.c_str());
     }
     return findings.empty() ? kExitClean : kExitFindings;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/icons.h"
 #include "lint_display.h"
 #include "recording_settings.h"
 #include "shell/settings.h"
@@ -30,6 +31,7 @@ struct PluginReading {
     PanelSettings panel;
     VisSettings vis;
     vis::VisChoice chosen;  // the visualization that runs, as fitted to the panel
+    layout::Icons icons;    // the status icons as the layout loaded them
     std::vector<LintDisplay::Definition> definitions;  // custom characters, in order
 };
 PluginReading ReadAsThePluginDoes(const std::string& path, const DeviceShape& shape);

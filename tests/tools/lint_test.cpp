@@ -83,6 +83,43 @@ const BrokenFile kBrokenFiles[] = {
      "OscilliscopeX", "no oscilloscope: it needs its column, line and width all given"},
     {"a falloff of more than 8 bits", "[Vis]\nSpectrumFalloff=300\n", 2, "Vis", "SpectrumFalloff",
      "300: only its low 8 bits count; 44 is used"},
+    {"a field item after a gap", "[PlayItems]\nitem1=16\nitem3=17\n", 3, "PlayItems", "item3",
+     "after a gap, the list ends at \"item2\", which is missing"},
+    {"a label after an empty one", "[PlayStaticItems]\nitem1text=Hi\nitem2text=\nitem3text=There\n",
+     4, "PlayStaticItems", "item3text", "the list ends at \"item2text\", which is empty"},
+    {"a composite's field after a gap", "[PlayStringItems]\nstring1item1=5\nstring1item3=8\n", 3,
+     "PlayStringItems", "string1item3", "the list ends at \"string1item2\", which is missing"},
+    {"an item below the last line", "[Panel]\nLines=2\n[PlayItems]\nitem1=16\nitem1y=3\n", 5,
+     "PlayItems", "item1y", "line 3 is outside the panel's 2 lines"},
+    {"a marquee cut at the right edge", "[PlayItems]\nitem1=16\nitem1x=30\nitem1length=20\n", 4,
+     "PlayItems", "item1length", "the 20-column window from column 30 is cut to 10 at load"},
+    {"an icon past the right edge",
+     "[Panel]\nColumns=16\nLines=2\n[PlayItems]\niconx=20\nicony=0\n", 5, "PlayItems", "iconx",
+     "column 20 is outside the panel's 16 columns"},
+    {"an icon's character taken by the analyser",
+     "[PlayItems]\niconx=0\nicony=0\niconplaychar=62\niconpausechar=80\n[Vis]\nSpectrumX=0\n"
+     "SpectrumY=1\nSpectrumWidth=10\n",
+     2, "PlayItems", "iconx",
+     "the stop symbol (custom character 0) is overwritten by the visualization"},
+    {"an icon's character beyond the VFD's three", "[PlayItems]\nshufflex=0\nshuffley=0\n", 2,
+     "PlayItems", "shufflex",
+     "the shuffle symbol (custom character 5) is beyond the VFD's 3 custom characters", "vfd"},
+    {"a glyph row too short",
+     "[PlayItems]\niconx=0\nicony=0\niconplaychar=62\niconpausechar=80\niconstop=3\n[c3]\n"
+     "0=11111\n1=11111\n2=11111\n3=11111\n4=11111\n5=111\n6=11111\n7=11111\n",
+     13, "c3", "5", "\"111\" is shorter than 5 dots: the stop symbol shows its built-in glyph"},
+    {"a glyph row missing",
+     "[PlayItems]\niconx=0\nicony=0\niconplaychar=62\niconpausechar=80\niconstop=3\n[c3]\n"
+     "0=11111\n1=11111\n2=11111\n3=11111\n4=11111\n6=11111\n7=11111\n",
+     7, "c3", "", "has no row 5: the stop symbol shows its built-in glyph"},
+    {"a glyph section missing",
+     "[PlayItems]\niconx=0\nicony=0\niconplaychar=62\niconpausechar=80\niconstop=4\n", 6,
+     "PlayItems", "iconstop", "[c4] has no row 0: the stop symbol shows its built-in glyph"},
+    {"a glyph section no icon names", "[c9]\n0=11111\n", 2, "c9", "0",
+     "no icon takes its glyph from [c9]"},
+    {"a scroll key of an item that does not scroll",
+     "[PlayItems]\nitem1=16\nitem1length=10\nitem2=17\nitem2ScrollDelay=5\n", 5, "PlayItems",
+     "item2ScrollDelay", "reads it only for some entries, and not for this one"},
 };
 
 class BrokenFileTest : public LintTest, public ::testing::WithParamInterface<BrokenFile> {};
@@ -135,6 +172,20 @@ TEST_F(LintTest, FindingsPrintOneLineEachWithFileAndLine) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], path + ":2: [Panel] Colums: never read (did you mean \"Columns\"?)\n");
     EXPECT_EQ(lines[1], path + ":3: [Panel] Lines: \"x\" is not a number; it reads as 0\n");
+}
+
+TEST_F(LintTest, TheExamplesAreClean) {
+    for (const char* example : {"lcd_40x4.ini", "lcd_20x4.ini", "lcd_16x2.ini"}) {
+        const std::string path = std::string(DOTMQ_SOURCE_DIR) + "/examples/" + example;
+        std::FILE* out = std::tmpfile();
+        EXPECT_EQ(RunLint(path, false, "lcd", out), kExitClean) << example;
+        std::rewind(out);
+        char line[512];
+        while (std::fgets(line, sizeof line, out) != nullptr) {
+            ADD_FAILURE() << line;
+        }
+        std::fclose(out);
+    }
 }
 
 TEST_F(LintTest, AMissingFileIsAnError) {
