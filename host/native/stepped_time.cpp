@@ -21,7 +21,7 @@ constexpr auto kFirstWaitPatience = std::chrono::seconds(5);
 constexpr uint64_t kLeastWaitMicros = 100;
 // How long a hand-over between the player's thread and a plug-in thread spins before it sleeps.
 // Only as fast as possible: at a pace the sides have real time to sleep through.
-constexpr uint64_t kSpinMicros = 500;
+constexpr uint64_t kSpinMicros = 5000;
 
 // The thread started through SteppedTime that runs here, and its place among the waiters once
 // it has waited; none on every other thread.
