@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -12,8 +13,8 @@
 
 #include "audio/audio_source.h"
 #include "core/audio_frame.h"
-#include "core/playback.h"
 #include "core/player_model.h"
+#include "core/playlist.h"
 #include "native/in_process_player_link.h"
 #include "native/stepped_time.h"
 #include "panel_view.h"
@@ -46,6 +47,7 @@ constexpr int32_t kLcdMostLines = 4;
 constexpr int32_t kStatusLines = 2;
 constexpr int32_t kMsPerSecond = 1000;
 constexpr int64_t kBitsPerByte = 8;  // bits per ms are kbit/s
+constexpr int32_t kHzPerKhz = 1000;  // players report the rate in whole kHz: 44100 reads 44
 constexpr uint64_t kMicrosPerMs = 1000;
 constexpr int32_t kRedrawMs = 20;  // at most 50 drawings a second
 constexpr auto kRedrawInterval = std::chrono::milliseconds(kRedrawMs);
@@ -101,20 +103,23 @@ std::string SecondsText(double seconds) {
     return text;
 }
 
-// What a player tells of a file it plays: its length and format, and the average bit rate of
-// the file as it lies on disk (what players show for a compressed file; for PCM the same as
-// the rate times the sample size).
-host::TrackFormat FormatOf(const std::string& path, const host::AudioSource& song) {
-    host::TrackFormat format;
-    format.lengthMs = static_cast<int32_t>(song.LengthMs());
-    format.sampleRateHz = song.SampleRate();
-    format.channels = song.Channels();
+// What a player tells of a file it plays: its length in whole seconds (rounded up, so the
+// end is heard), its format, and the average bit rate of the file as it lies on disk (what
+// players show for a compressed file; for PCM the rate times the sample size).
+host::Track TrackOf(const std::string& path, const host::AudioSource& song) {
+    host::Track track;
+    const int64_t lengthMs = song.LengthMs();
+    track.lengthSeconds = static_cast<int32_t>((lengthMs + kMsPerSecond - 1) / kMsPerSecond);
+    track.sampleRateKhz = song.SampleRate() / kHzPerKhz;
+    track.channels = song.Channels();
     struct stat status {};
-    if (format.lengthMs > 0 && stat(path.c_str(), &status) == 0) {
-        format.bitRateKbps = static_cast<int32_t>(static_cast<int64_t>(status.st_size) *
-                                                  kBitsPerByte / format.lengthMs);
+    if (lengthMs > 0 && stat(path.c_str(), &status) == 0) {
+        track.bitRateKbps =
+            static_cast<int32_t>(static_cast<int64_t>(status.st_size) * kBitsPerByte / lengthMs);
     }
-    return format;
+    track.file = path;
+    track.title = TitleOf(path);
+    return track;
 }
 
 int Fail(const std::string& line) {
@@ -153,16 +158,14 @@ int RunPreview(const PreviewOptions& options) {
 
     // Every file must decode before anything is shown.
     std::vector<std::unique_ptr<host::AudioSource>> songs;
-    std::vector<host::TrackFormat> formats;
-    host::PlayerModel player;
+    host::Playlist playlist;
     for (const std::string& path : options.audio) {
         auto song = std::make_unique<host::AudioSource>();
         std::string error;
         if (!song->Open(path, &error)) {
             return Fail(error);
         }
-        formats.push_back(FormatOf(path, *song));
-        player.playlist.push_back({path, TitleOf(path)});
+        playlist.Add(TrackOf(path, *song));
         songs.push_back(std::move(song));
     }
 
@@ -209,14 +212,17 @@ int RunPreview(const PreviewOptions& options) {
                     std::to_string(needColumns) + " x " + std::to_string(needRows));
     }
 
+    // The player plays from the start of the preview on, the start-up banner's time included,
+    // its position following the virtual clock.
+    host::PlayerModel player;
     host::InProcessPlayerLink link(player);
-    host::Playback playback(player, formats);
+    playlist.SetClock([&time] { return time.NowMicros() / kMicrosPerMs; });
+    const uint64_t startMicros = time.NowMicros();
     {
         auto hold = link.Locked();
         player.shuffle = options.shuffle;
         player.repeat = options.repeat;
-        playback.Select(0);
-        player.status = host::PlayStatus::Playing;
+        playlist.Play(player);
     }
     platform::ScopedService<platform::Clock> useClock(time);
     platform::ScopedService<platform::Threads> useThreads(time);
@@ -248,26 +254,20 @@ int RunPreview(const PreviewOptions& options) {
     VisModule* record = GetModule(module->index);
     record->parentWindow = link.Window();
     record->moduleInstance = reinterpret_cast<platform::ModuleHandle>(&RunPreview);
-    record->audioRate = formats[0].sampleRateHz;
-    record->audioChannels = formats[0].channels;
+    record->audioRate = songs[0]->SampleRate();
+    record->audioChannels = songs[0]->Channels();
     if (record->Init(record) != 0) {
         sigaction(SIGINT, &previous, nullptr);
         terminal.reset();
         return Fail("the plug-in's Init returned 1: the display run did not start");
     }
 
-    double totalSeconds = 0;
-    for (const host::TrackFormat& format : formats) {
-        totalSeconds += static_cast<double>(format.lengthMs) / kMsPerSecond;
-    }
-    const double endSeconds = options.seconds >= 0 ? options.seconds : totalSeconds;
+    const double endSeconds = options.seconds >= 0 ? options.seconds : HUGE_VAL;
     const int32_t stepMs = record->delayMs > 0 ? record->delayMs : 1;
-    const uint64_t startMicros = time.NowMicros();
     std::vector<double> pictures = options.at;
     size_t nextPicture = 0;
     int32_t nextTextSecond = 0;
     auto lastDraw = std::chrono::steady_clock::now() - kRedrawInterval;
-    bool stopped = false;
     int status = kExitClean;
     host::AudioFrame frame{};
     host::AudioFrame ahead{};
@@ -281,73 +281,63 @@ int RunPreview(const PreviewOptions& options) {
         }
     };
 
-    for (int64_t playedMs = 0;; playedMs += stepMs) {
-        // The frame the next step will most likely hand over (the song plays on) is made while
-        // the plug-in's worker ticks.
-        int32_t aheadSong = -1;
-        int64_t aheadMs = 0;
+    // The player's steps, every delayMs from the start, the first after Init has returned.
+    const uint64_t stepMicros = static_cast<uint64_t>(stepMs) * kMicrosPerMs;
+    uint64_t stepAt = startMicros + (time.NowMicros() - startMicros) / stepMicros * stepMicros;
+    int32_t aheadSong = -1;
+    int64_t aheadMs = 0;
+    for (bool first = true;; first = false, stepAt += stepMicros) {
+        // The frame the step will most likely hand over (the song plays on) is made while the
+        // plug-in's worker ticks.
+        time.RunUntil(stepAt, first, [&] {
+            if (aheadSong >= 0) {
+                songs[static_cast<size_t>(aheadSong)]->FrameAt(aheadMs + record->latencyMs,
+                                                               record->spectrumChannels,
+                                                               record->waveformChannels, &ahead);
+            }
+        });
+        bool playing = false;
+        bool stopped = false;
+        int32_t current = 0;
+        int32_t positionMs = 0;
+        std::vector<std::string> statusLines;
         {
             auto hold = link.Locked();
-            if (player.status == host::PlayStatus::Playing &&
-                player.positionMs + stepMs <
-                    formats[static_cast<size_t>(player.current)].lengthMs) {
-                aheadSong = player.current;
-                aheadMs = player.positionMs + stepMs;
-            }
+            playlist.Follow(player);
+            playing = player.status == host::PlayStatus::Playing;
+            stopped = player.status == host::PlayStatus::Stopped;
+            current = player.current;
+            positionMs = player.positionMs;
+            statusLines =
+                StatusLines(player, terminal != nullptr ? needColumns : view->Columns() + 2);
         }
-        time.RunUntil(startMicros + static_cast<uint64_t>(playedMs) * kMicrosPerMs, playedMs == 0,
-                      [&] {
-                          if (aheadSong >= 0) {
-                              songs[static_cast<size_t>(aheadSong)]->FrameAt(
-                                  aheadMs + record->latencyMs, record->spectrumChannels,
-                                  record->waveformChannels, &ahead);
-                          }
-                      });
-        const double played = static_cast<double>(playedMs) / kMsPerSecond;
+        const uint64_t now = time.NowMicros();
+        const double played =
+            static_cast<double>(now - startMicros) / (kMicrosPerMs * kMsPerSecond);
         while (!options.png.empty() && nextPicture < pictures.size() &&
                pictures[nextPicture] <= played) {
             takePicture(pictures.size() > 1 ? PictureName(options.png, pictures[nextPicture])
                                             : options.png);
             ++nextPicture;
         }
-        std::vector<std::string> statusLines;
-        {
-            auto hold = link.Locked();
-            statusLines =
-                StatusLines(player, terminal != nullptr ? needColumns : view->Columns() + 2);
-        }
         if (terminal != nullptr) {
-            const auto now = std::chrono::steady_clock::now();
-            if (now - lastDraw >= kRedrawInterval) {
+            const auto real = std::chrono::steady_clock::now();
+            if (real - lastDraw >= kRedrawInterval) {
                 terminal->Draw(view->Picture(1), statusLines);
-                lastDraw = now;
+                lastDraw = real;
             }
-        } else if (playedMs >= static_cast<int64_t>(nextTextSecond) * kMsPerSecond) {
+        } else if (played >= nextTextSecond) {
             std::string text = statusLines[1] + "  " + statusLines[0] + "\n";
             for (const std::string& line : view->Text()) {
                 text += "|" + line + "|\n";
             }
             std::fputs(text.c_str(), stdout);
             std::fflush(stdout);
-            ++nextTextSecond;
-        }
-        if (interrupted || played >= endSeconds || stopped) {
-            break;
+            nextTextSecond = static_cast<int32_t>(played) + 1;
         }
 
-        // The player's step: time passes, and while it plays the plug-in gets the frame that
-        // is heard latencyMs from now; on stop one frame of silence, then none.
-        bool playing = false;
-        int32_t current = 0;
-        int32_t positionMs = 0;
-        {
-            auto hold = link.Locked();
-            playback.Advance(stepMs);
-            playing = player.status == host::PlayStatus::Playing;
-            stopped = player.status == host::PlayStatus::Stopped;
-            current = player.current;
-            positionMs = player.positionMs;
-        }
+        // While it plays the plug-in gets the frame that is heard latencyMs from now; on stop
+        // one frame of silence, and then none: the preview ends.
         if (playing && current == aheadSong && positionMs == aheadMs) {
             frame = ahead;
         } else if (playing) {
@@ -361,6 +351,19 @@ int RunPreview(const PreviewOptions& options) {
             std::memcpy(record->spectrumData, frame.spectrum, sizeof frame.spectrum);
             std::memcpy(record->waveformData, frame.waveform, sizeof frame.waveform);
             record->Render(record);
+        }
+        if (interrupted || played >= endSeconds || stopped) {
+            break;
+        }
+        const int64_t lengthMs =
+            static_cast<int64_t>(playlist.tracks()[static_cast<size_t>(current)].lengthSeconds) *
+            kMsPerSecond;
+        aheadSong = -1;
+        if (playing && positionMs + stepMs < lengthMs) {
+            aheadSong = current;
+            // The position follows the clock in whole milliseconds, as Follow counts them.
+            aheadMs = positionMs + static_cast<int64_t>((stepAt + stepMicros) / kMicrosPerMs) -
+                      static_cast<int64_t>(now / kMicrosPerMs);
         }
     }
 

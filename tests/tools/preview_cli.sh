@@ -50,13 +50,14 @@ expect_error missing.wav missing.wav
 expect_error missing.wav good.wav missing.wav
 expect_error nowhere.ini --ini nowhere.ini good.wav
 
-# --- not a terminal: the panel's text once a second of playing, the playlist going on
-sox -n -r 22050 -c 1 -b 16 short.wav synth 1.5 sine 300 2>/dev/null
-"$dotmq" preview --speed 0 short.wav good.wav --seconds 3 >text.txt 2>err.txt ||
+# --- not a terminal: the panel's text once a second, from the first step after Init (the
+# banner holds it up for about two seconds while the player plays on), the playlist going on
+sox -n -r 22050 -c 1 -b 16 short.wav synth 3.5 sine 300 2>/dev/null
+"$dotmq" preview --speed 0 short.wav good.wav --seconds 6 >text.txt 2>err.txt ||
     fail "the text preview: status $?: $(cat err.txt)"
-[ "$(grep -c '^|' text.txt)" = 16 ] || fail "not 4 seconds of 4 lines each: $(cat text.txt)"
-grep -q '^0:01 / 0:01 .*\[1/2\] short$' text.txt || fail "the first track at 1 s: $(cat text.txt)"
-grep -q '^0:01 / 1:00 .*\[2/2\] good$' text.txt || fail "the second track at 3 s: $(cat text.txt)"
+[ "$(grep -c '^|' text.txt)" = 20 ] || fail "not 5 seconds of 4 lines each: $(cat text.txt)"
+grep -q '^0:02 / 0:04 .*\[1/2\] short$' text.txt || fail "the first track at 2 s: $(cat text.txt)"
+grep -q '^0:02 / 1:00 .*\[2/2\] good$' text.txt || fail "the second track at 6 s: $(cat text.txt)"
 
 # --- pictures: one per --at, the time in the name; the window's size for the 40 x 4 default
 "$dotmq" preview --speed 0 --png panel.png --at 2 --at 0.5 good.wav --seconds 3 >/dev/null ||
@@ -69,14 +70,14 @@ done
 [ "$(file -b zoomed.png | cut -d, -f1-2)" = "PNG image data, 643 x 103" ] ||
     fail "zoomed.png: $(file -b zoomed.png 2>&1)"
 
-# --- the same moment looks the same at any pace: a spectrum on the LCD at 1.5 s, as fast as
+# --- the same moment looks the same at any pace: a spectrum on the LCD at 2.5 s, as fast as
 # possible and at 4 x real time
 printf '[Vis]\nSpectrumX=0\nSpectrumY=2\nSpectrumWidth=40\nSpectrumHeight=2\n' >spectrum.ini
-sox -n -r 44100 -c 2 -b 16 sweep.wav synth 3 sine 100-8000 2>/dev/null
-"$dotmq" preview --ini spectrum.ini --speed 0 --png fast.png --at 1.5 sweep.wav >/dev/null &&
-    "$dotmq" preview --ini spectrum.ini --speed 4 --png paced.png --at 1.5 sweep.wav \
-        --seconds 2 >/dev/null || fail "the spectrum pictures: status $?"
-cmp -s fast.png paced.png || fail "the picture at 1.5 s differs between speed 0 and speed 4"
+sox -n -r 44100 -c 2 -b 16 sweep.wav synth 4 sine 100-8000 2>/dev/null
+"$dotmq" preview --ini spectrum.ini --speed 0 --png fast.png --at 2.5 sweep.wav >/dev/null &&
+    "$dotmq" preview --ini spectrum.ini --speed 4 --png paced.png --at 2.5 sweep.wav \
+        --seconds 3 >/dev/null || fail "the spectrum pictures: status $?"
+cmp -s fast.png paced.png || fail "the picture at 2.5 s differs between speed 0 and speed 4"
 [ "$(stat -c %s fast.png)" -gt 0 ] && ! cmp -s fast.png panel-0.5s.png ||
     fail "the spectrum picture shows no spectrum"
 
