@@ -188,6 +188,12 @@ void SteppedTime::SetEvent(platform::EventHandle event) {
     Changed();
 }
 
+void SteppedTime::ResetEvent(platform::EventHandle event) {
+    System().ResetEvent(event);
+    std::lock_guard<std::mutex> hold(mutex_);
+    setEvents_.erase(std::remove(setEvents_.begin(), setEvents_.end(), event), setEvents_.end());
+}
+
 platform::WaitResult SteppedTime::Wait(platform::EventHandle event, uint32_t timeoutMs) {
     if (!startedHere) {
         return System().Wait(event, timeoutMs);

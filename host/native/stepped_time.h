@@ -60,6 +60,7 @@ class SteppedTime final : public platform::Clock, public platform::Threads {
 
     platform::EventHandle MakeEvent() override;
     void SetEvent(platform::EventHandle event) override;
+    void ResetEvent(platform::EventHandle event) override;
     platform::WaitResult Wait(platform::EventHandle event, uint32_t timeoutMs) override;
     void CloseEvent(platform::EventHandle event) override;
     platform::ThreadHandle StartThread(platform::ThreadBody body, void* context,
