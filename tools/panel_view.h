@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/panel_picture.h"
 #include "emu/hd44780.h"
 #include "emu/parallel_port.h"
 #include "emu/vfd_module.h"
-#include "panel_picture.h"
 
 namespace dotmq::tools {
 
@@ -24,7 +24,9 @@ class PanelView {
     virtual ~PanelView() = default;
     virtual int32_t Columns() const = 0;
     virtual int32_t Lines() const = 0;
-    virtual PanelPicture Picture(int32_t zoom) const = 0;
+    // The panel as the simulation window shows it, at `zoom` pixels per dot (where the
+    // device's own pixels are looked at, at the device's zoom).
+    virtual host::PanelPicture Picture(int32_t zoom) const = 0;
     // One text per line: printable ASCII as it is, a custom character as '*', a dark cell as a
     // blank, anything else as '?'.
     virtual std::vector<std::string> Text() const = 0;
@@ -33,20 +35,20 @@ class PanelView {
 // A panel on an emulated parallel port at `base`, looked at cell by cell.
 class EmulatedPanelView : public PanelView {
   public:
-    EmulatedPanelView(emu::VirtualClock& clock, uint16_t base, int32_t columns, int32_t lines,
-                      int32_t cellRows);
+    EmulatedPanelView(emu::VirtualClock& clock, uint16_t base, int32_t columns, int32_t lines);
     platform::PortIo& Bus() { return port_; }
 
     int32_t Columns() const override { return columns_; }
     int32_t Lines() const override { return lines_; }
-    PanelPicture Picture(int32_t zoom) const override;
+    host::PanelPicture Picture(int32_t zoom) const override;
     std::vector<std::string> Text() const override;
 
   protected:
     struct Cell {
         int32_t code;         // the character code shown; below 0 for a dark cell
         bool custom;          // a character the plug-in defined
-        const uint8_t* rows;  // its dot rows, cellRows of them
+        const uint8_t* rows;  // its dot rows when custom (the device's cell height of them)
+        int32_t rowCount;
     };
     virtual Cell At(int32_t column, int32_t line) const = 0;
 
@@ -55,7 +57,6 @@ class EmulatedPanelView : public PanelView {
   private:
     int32_t columns_;
     int32_t lines_;
-    int32_t cellRows_;
 };
 
 // An HD44780 panel of columns x lines (up to 40 x 4).

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace dotmq::tools {
 
@@ -13,8 +14,9 @@ constexpr int kBitDepth = 8;
 constexpr int32_t kBytesPerPixel = 3;
 }  // namespace
 
-bool WritePng(const std::string& path, int32_t width, int32_t height,
-              const std::vector<uint8_t>& rgb, std::string* error) {
+bool WritePng(const std::string& path, const host::PanelPicture& picture, std::string* error) {
+    const int32_t width = picture.width;
+    const int32_t height = picture.height;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
         *error = path + ": cannot be written (" + std::strerror(errno) + ")";
@@ -40,8 +42,16 @@ bool WritePng(const std::string& path, int32_t width, int32_t height,
                  kBitDepth, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
+    // Windows colour values are 0x00BBGGRR.
+    std::vector<uint8_t> row(static_cast<size_t>(width * kBytesPerPixel));
     for (int32_t y = 0; y < height; ++y) {
-        png_write_row(png, rgb.data() + static_cast<size_t>(y * width * kBytesPerPixel));
+        for (int32_t x = 0; x < width; ++x) {
+            const uint32_t colour = picture.At(x, y);
+            row[static_cast<size_t>(x * kBytesPerPixel)] = static_cast<uint8_t>(colour);
+            row[static_cast<size_t>(x * kBytesPerPixel + 1)] = static_cast<uint8_t>(colour >> 8);
+            row[static_cast<size_t>(x * kBytesPerPixel + 2)] = static_cast<uint8_t>(colour >> 16);
+        }
+        png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

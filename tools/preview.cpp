@@ -200,7 +200,7 @@ int RunPreview(const PreviewOptions& options) {
     }
 
     // The terminal must hold the panel and its status before anything is drawn.
-    const PanelPicture blank = view->Picture(1);
+    const host::PanelPicture blank = view->Picture(1);
     int32_t terminalColumns = 0;
     int32_t terminalRows = 0;
     const bool live = !options.text && TerminalSize(&terminalColumns, &terminalRows);
@@ -273,9 +273,8 @@ int RunPreview(const PreviewOptions& options) {
     host::AudioFrame ahead{};
 
     const auto takePicture = [&](const std::string& name) {
-        const PanelPicture picture = view->Picture(zoom);
         std::string error;
-        if (!WritePng(name, picture.Width(), picture.Height(), picture.RgbRows(), &error)) {
+        if (!WritePng(name, view->Picture(zoom), &error)) {
             std::fprintf(stderr, "dotmq: %s\n", error.c_str());
             status = kExitError;
         }

@@ -15,6 +15,15 @@ constexpr const char* kShowCursor = "\x1b[?25h";
 constexpr const char* kResetAttributes = "\x1b[0m";
 constexpr const char* kClearToEnd = "\x1b[K";  // the rest of the line, for shorter status lines
 constexpr int32_t kDotsPerCell = 2;            // across and down
+constexpr uint32_t kBlack = 0x000000;          // a lit dot (and the frame), as a Windows colour
+
+struct Rgb {
+    int red;
+    int green;
+    int blue;
+};
+constexpr Rgb kPanelColour{209, 222, 189};  // the window's panel, RGB(209, 222, 189)
+constexpr Rgb kDotColour{0, 0, 0};          // its lit dots
 
 // The quadrant blocks by the dots they light: bit 0 top left, 1 top right, 2 bottom left,
 // 3 bottom right.
@@ -49,12 +58,12 @@ bool TerminalSize(int32_t* columns, int32_t* rows) {
     return true;
 }
 
-int32_t TerminalView::ColumnsFor(const PanelPicture& picture) {
-    return (picture.Width() - 2 + kDotsPerCell - 1) / kDotsPerCell;
+int32_t TerminalView::ColumnsFor(const host::PanelPicture& picture) {
+    return (picture.width - 2 + kDotsPerCell - 1) / kDotsPerCell;
 }
 
-int32_t TerminalView::RowsFor(const PanelPicture& picture, int32_t statusLines) {
-    return (picture.Height() - 2 + kDotsPerCell - 1) / kDotsPerCell + statusLines;
+int32_t TerminalView::RowsFor(const host::PanelPicture& picture, int32_t statusLines) {
+    return (picture.height - 2 + kDotsPerCell - 1) / kDotsPerCell + statusLines;
 }
 
 TerminalView::TerminalView(std::FILE* out, bool colour) : out_(out), colour_(colour) {
@@ -68,7 +77,7 @@ TerminalView::~TerminalView() {
     std::fflush(out_);
 }
 
-void TerminalView::Draw(const PanelPicture& picture, const std::vector<std::string>& status) {
+void TerminalView::Draw(const host::PanelPicture& picture, const std::vector<std::string>& status) {
     std::string frame;
     if (drawnRows_ > 0) {
         frame += "\x1b[" + std::to_string(drawnRows_) + "F";  // to the start of the first row
@@ -76,10 +85,10 @@ void TerminalView::Draw(const PanelPicture& picture, const std::vector<std::stri
     // The picture without its frame: the frame is the window's edge, not the panel.
     const int32_t left = 1;
     const int32_t top = 1;
-    const int32_t right = picture.Width() - 1;
-    const int32_t bottom = picture.Height() - 1;
+    const int32_t right = picture.width - 1;
+    const int32_t bottom = picture.height - 1;
     const auto dark = [&](int32_t x, int32_t y) {
-        return x < right && y < bottom && picture.Dark(x, y);
+        return x < right && y < bottom && picture.At(x, y) == kBlack;
     };
     char colours[64];
     std::snprintf(colours, sizeof colours, "\x1b[38;2;%d;%d;%d;48;2;%d;%d;%dm", kDotColour.red,

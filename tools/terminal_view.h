@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "panel_picture.h"
+#include "core/panel_picture.h"
 
 namespace dotmq::tools {
 
@@ -24,8 +24,8 @@ bool TerminalSize(int32_t* columns, int32_t* rows);
 class TerminalView {
   public:
     // The terminal cells a panel picture (at zoom 1) and `statusLines` lines beneath take.
-    static int32_t ColumnsFor(const PanelPicture& picture);
-    static int32_t RowsFor(const PanelPicture& picture, int32_t statusLines);
+    static int32_t ColumnsFor(const host::PanelPicture& picture);
+    static int32_t RowsFor(const host::PanelPicture& picture, int32_t statusLines);
 
     TerminalView(std::FILE* out, bool colour);
     ~TerminalView();
@@ -34,7 +34,7 @@ class TerminalView {
 
     // Draws the panel (a picture at zoom 1; its frame is left out) and the status lines over
     // the previous drawing.
-    void Draw(const PanelPicture& picture, const std::vector<std::string>& status);
+    void Draw(const host::PanelPicture& picture, const std::vector<std::string>& status);
 
   private:
     std::FILE* out_;

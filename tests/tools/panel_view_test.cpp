@@ -23,11 +23,12 @@ constexpr int32_t kBusyFlagWriter = 3;  // LCD OpenMode: the busy-flag writer
 constexpr uint8_t kBox[8] = {0x1F, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1F, 0x00};
 
 // The dots of the cell, read back from the picture at zoom 1.
-std::string CellDots(const PanelPicture& picture, int32_t column, int32_t line, int32_t rows) {
+std::string CellDots(const host::PanelPicture& picture, int32_t column, int32_t line,
+                     int32_t rows) {
     std::string dots;
     for (int32_t row = 0; row < rows; ++row) {
-        for (int32_t dot = 0; dot < kCellDots; ++dot) {
-            dots += picture.Dark(2 + column * 6 + dot, 2 + line * (rows + 1) + row) ? '#' : '.';
+        for (int32_t dot = 0; dot < 5; ++dot) {
+            dots += picture.At(2 + column * 6 + dot, 2 + line * 9 + row) == 0x000000 ? '#' : '.';
         }
     }
     return dots;
@@ -36,7 +37,7 @@ std::string CellDots(const PanelPicture& picture, int32_t column, int32_t line, 
 std::string GlyphDots(const uint8_t* glyph, int32_t rows) {
     std::string dots;
     for (int32_t row = 0; row < rows; ++row) {
-        for (int32_t dot = 0; dot < kCellDots; ++dot) {
+        for (int32_t dot = 0; dot < 5; ++dot) {
             dots += (glyph[row] & (0x10 >> dot)) != 0 ? '#' : '.';
         }
     }
@@ -65,8 +66,8 @@ TEST(PanelViewTest, LcdShowsWhatTheDisplayWrote) {
 
     EXPECT_EQ(view.Text()[0], std::string(20, ' '));
     EXPECT_EQ(view.Text()[1], "  Hi*!" + std::string(14, ' '));
-    const PanelPicture picture = view.Picture(1);
-    EXPECT_EQ(picture.Width(), 6 * 20 + 3);
+    const host::PanelPicture picture = view.Picture(1);
+    EXPECT_EQ(picture.width, 6 * 20 + 3);
     EXPECT_EQ(CellDots(picture, 2, 1, 8), GlyphDots(resources::kFontRows['H'], 8));
     EXPECT_EQ(CellDots(picture, 4, 1, 8), GlyphDots(kBox, 8));
     EXPECT_EQ(CellDots(picture, 5, 1, 8), GlyphDots(resources::kFontRows['!'], 8));
@@ -85,8 +86,8 @@ TEST(PanelViewTest, VfdShowsWhatTheDisplayWrote) {
 
     ASSERT_EQ(view.Text().size(), 2u);
     EXPECT_EQ(view.Text()[1].substr(0, 6), "  Hi*!");
-    const PanelPicture picture = view.Picture(1);
-    EXPECT_EQ(picture.Height(), 8 * 2 + 3);
+    const host::PanelPicture picture = view.Picture(1);
+    EXPECT_EQ(picture.height, 9 * 2 + 3);
     EXPECT_EQ(CellDots(picture, 3, 1, 7), GlyphDots(resources::kFontRows['i'], 7));
     EXPECT_EQ(CellDots(picture, 4, 1, 7), GlyphDots(kBox, 7));
     display.reset();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "panel_picture.h"
+#include "core/panel_picture.h"
 #include "png_writer.h"
 #include "resources/font_a00.h"
 
@@ -35,9 +35,26 @@ Png ReadPng(const std::string& path) {
     return png;
 }
 
-bool IsColour(const Png& png, int32_t x, int32_t y, Rgb colour) {
+// The Windows colour value (0x00BBGGRR) of a pixel read back.
+uint32_t ColourAt(const Png& png, int32_t x, int32_t y) {
     const uint8_t* pixel = &png.rgb[static_cast<size_t>((y * png.width + x) * 3)];
-    return pixel[0] == colour.red && pixel[1] == colour.green && pixel[2] == colour.blue;
+    return static_cast<uint32_t>(pixel[0] | pixel[1] << 8 | pixel[2] << 16);
+}
+
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kPanel = 0xBDDED1;  // RGB(209, 222, 189)
+
+const host::GlyphSet& Font() {
+    static const host::GlyphSet glyphs =
+        host::GlyphsFromResource(resources::kFontResource, resources::kFontResourceSize);
+    return glyphs;
+}
+
+std::string WriteAndName(const host::PanelPicture& picture, const char* name) {
+    const std::string path = ::testing::TempDir() + name;
+    std::string error;
+    EXPECT_TRUE(WritePng(path, picture, &error)) << error;
+    return path;
 }
 
 struct Geometry {
@@ -55,61 +72,46 @@ const Geometry kGeometries[] = {
     {20, 2, 3, 323, 53},
 };
 
-TEST(PanelPictureTest, HasTheWindowsSize) {
+TEST(PanelPictureTest, APictureIsWrittenInTheWindowsSize) {
     for (const Geometry& geometry : kGeometries) {
-        const PanelPicture picture(geometry.columns, geometry.lines, 8, geometry.zoom);
-        EXPECT_EQ(picture.Width(), geometry.width) << geometry.columns << "x" << geometry.lines;
-        EXPECT_EQ(picture.Height(), geometry.height) << geometry.columns << "x" << geometry.lines;
+        const Png png = ReadPng(WriteAndName(
+            host::DrawPanel(geometry.columns, geometry.lines, geometry.zoom, {}, Font()),
+            "geometry.png"));
+        EXPECT_EQ(png.width, geometry.width) << geometry.columns << "x" << geometry.lines;
+        EXPECT_EQ(png.height, geometry.height) << geometry.columns << "x" << geometry.lines;
     }
 }
 
 TEST(PanelPictureTest, WrittenAndReadBackPixelForPixel) {
-    // Two cells at zoom 2: "0" from the font table in the second; the first stays blank.
+    // Two cells at zoom 2: "0" from the font in the second; the first blank.
     constexpr int32_t kZoom = 2;
-    PanelPicture picture(2, 1, 8, kZoom);
-    picture.SetCell(1, 0, resources::kFontRows['0']);
-    const std::string path = ::testing::TempDir() + "picture_test.png";
-    std::string error;
-    ASSERT_TRUE(WritePng(path, picture.Width(), picture.Height(), picture.RgbRows(), &error))
-        << error;
-
-    const Png png = ReadPng(path);
-    ASSERT_EQ(png.width, (5 * kZoom + 1) * 2 + 3);
-    ASSERT_EQ(png.height, (8 * kZoom + 1) + 3);
-    for (int32_t x = 0; x < png.width; ++x) {
-        EXPECT_TRUE(IsColour(png, x, 0, kDotColour)) << "the frame at x " << x;
-        EXPECT_TRUE(IsColour(png, x, png.height - 1, kDotColour)) << "the frame at x " << x;
+    const host::PanelPicture picture = host::DrawPanel(2, 1, kZoom, {' ', '0'}, Font());
+    const Png png = ReadPng(WriteAndName(picture, "picture_test.png"));
+    ASSERT_EQ(png.width, picture.width);
+    ASSERT_EQ(png.height, picture.height);
+    for (int32_t y = 0; y < png.height; ++y) {
+        for (int32_t x = 0; x < png.width; ++x) {
+            ASSERT_EQ(ColourAt(png, x, y), picture.At(x, y)) << x << "," << y;
+        }
     }
-    for (int32_t x = 1; x < png.width - 1; ++x) {
-        EXPECT_TRUE(IsColour(png, x, 1, kPanelColour)) << "the margin at x " << x;
-    }
-    // The second cell starts after the frame, the margin, the first cell and the gap.
+    // And those pixels are the glyph: frame, margin, blank cell, gap, then "0" from its rows.
+    EXPECT_EQ(ColourAt(png, 0, 0), kBlack);
+    EXPECT_EQ(ColourAt(png, 1, 1), kPanel);
     const int32_t left = 1 + 1 + 5 * kZoom + 1;
-    const int32_t top = 2;
     for (int32_t row = 0; row < 8; ++row) {
         for (int32_t dot = 0; dot < 5; ++dot) {
             const bool lit = (resources::kFontRows['0'][row] & (0x10 >> dot)) != 0;
-            for (int32_t y = 0; y < kZoom; ++y) {
-                for (int32_t x = 0; x < kZoom; ++x) {
-                    EXPECT_TRUE(IsColour(png, left + dot * kZoom + x, top + row * kZoom + y,
-                                         lit ? kDotColour : kPanelColour))
-                        << "row " << row << " dot " << dot;
-                }
-            }
-        }
-    }
-    for (int32_t y = top; y < top + 8 * kZoom; ++y) {
-        for (int32_t x = 2; x < 2 + 5 * kZoom; ++x) {
-            EXPECT_TRUE(IsColour(png, x, y, kPanelColour)) << "the blank cell at " << x << "," << y;
+            EXPECT_EQ(ColourAt(png, left + dot * kZoom + 1, 2 + row * kZoom + 1),
+                      lit ? kBlack : kPanel)
+                << "row " << row << " dot " << dot;
         }
     }
 }
 
 TEST(PanelPictureTest, AFileThatCannotBeWrittenSaysWhich) {
-    const PanelPicture picture(1, 1, 8, 1);
     std::string error;
-    EXPECT_FALSE(WritePng("/no/such/folder/panel.png", picture.Width(), picture.Height(),
-                          picture.RgbRows(), &error));
+    EXPECT_FALSE(
+        WritePng("/no/such/folder/panel.png", host::DrawPanel(1, 1, 1, {}, Font()), &error));
     EXPECT_EQ(error.rfind("/no/such/folder/panel.png: cannot be written", 0), 0u) << error;
 }
 

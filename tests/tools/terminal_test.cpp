@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "panel_picture.h"
+#include "core/panel_picture.h"
 #include "resources/font_a00.h"
 #include "terminal_view.h"
 
@@ -68,12 +68,16 @@ std::vector<int> Blocks(const std::string& line) {
     return blocks;
 }
 
+const host::GlyphSet& Font() {
+    static const host::GlyphSet glyphs =
+        host::GlyphsFromResource(resources::kFontResource, resources::kFontResourceSize);
+    return glyphs;
+}
+
 TEST(TerminalViewTest, EveryDotInItsQuadrant) {
-    // 3 x 2 cells with glyphs of odd and even widths, so cells straddle terminal cells.
-    PanelPicture picture(3, 2, 8, 1);
-    picture.SetCell(0, 0, resources::kFontRows['A']);
-    picture.SetCell(2, 0, resources::kFontRows[0xFF]);
-    picture.SetCell(1, 1, resources::kFontRows['g']);
+    // 3 x 2 cells, so cells straddle terminal cells: "A", a full block and a "g".
+    const host::PanelPicture picture =
+        host::DrawPanel(3, 2, 1, {'A', ' ', 0xFF, ' ', 'g', ' '}, Font());
     const std::string text = Output([&](std::FILE* out) {
         TerminalView view(out, false);
         view.Draw(picture, {"status"});
@@ -82,8 +86,8 @@ TEST(TerminalViewTest, EveryDotInItsQuadrant) {
     ASSERT_THAT(text, HasSubstr("\x1b[?25l"));
     const std::string drawing = text.substr(text.find("\x1b[?25l") + 6);
     const std::vector<std::string> rows = Lines(drawing);
-    const int32_t dotRows = picture.Height() - 2;
-    const int32_t dotColumns = picture.Width() - 2;
+    const int32_t dotRows = picture.height - 2;
+    const int32_t dotColumns = picture.width - 2;
     ASSERT_EQ(static_cast<int32_t>(rows.size()), (dotRows + 1) / 2 + 1);
     ASSERT_EQ(TerminalView::RowsFor(picture, 1), static_cast<int32_t>(rows.size()));
     for (int32_t row = 0; row < (dotRows + 1) / 2; ++row) {
@@ -95,7 +99,7 @@ TEST(TerminalViewTest, EveryDotInItsQuadrant) {
                 const int32_t x = 1 + column * 2 + quadrant % 2;
                 const int32_t y = 1 + row * 2 + quadrant / 2;
                 const bool dark =
-                    x < picture.Width() - 1 && y < picture.Height() - 1 && picture.Dark(x, y);
+                    x < picture.width - 1 && y < picture.height - 1 && picture.At(x, y) == 0x000000;
                 EXPECT_EQ((blocks[static_cast<size_t>(column)] >> quadrant & 1) != 0, dark)
                     << "dot " << x << "," << y;
             }
@@ -106,8 +110,7 @@ TEST(TerminalViewTest, EveryDotInItsQuadrant) {
 }
 
 TEST(TerminalViewTest, InColourOnThePanelAndRestoredAtTheEnd) {
-    PanelPicture picture(1, 1, 8, 1);
-    picture.SetCell(0, 0, resources::kFontRows['0']);
+    const host::PanelPicture picture = host::DrawPanel(1, 1, 1, {'0'}, Font());
     const std::string text = Output([&](std::FILE* out) {
         TerminalView view(out, true);
         view.Draw(picture, {"one"});
