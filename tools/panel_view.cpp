@@ -2,6 +2,7 @@
 
 #include "emu/panel_rig.h"
 #include "resources/font_a00.h"
+#include "shell/display_modules.h"
 
 namespace dotmq::tools {
 
@@ -12,7 +13,10 @@ constexpr char kFirstPrintable = 0x20;
 constexpr char kLastPrintable = 0x7D;  // 0x7E and 0x7F are arrows in the A00 table
 constexpr char kCustomText = '*';
 constexpr char kOtherText = '?';
-constexpr uint8_t kDarkCode = ' ';  // what a dark cell is drawn as
+constexpr uint8_t kDarkCode = ' ';      // what a dark cell is drawn as
+constexpr uint32_t kBlack = 0x000000;   // a lit dot, as a Windows colour value
+constexpr int32_t kCellDots = 5;        // dots across a cell of the window
+constexpr int32_t kFirstCellPixel = 2;  // the frame and the margin before the first cell
 
 // The glyphs of the window's font, custom characters blank.
 const host::GlyphSet& FontGlyphs() {
@@ -114,6 +118,85 @@ EmulatedPanelView::Cell VfdView::At(int32_t column, int32_t line) const {
         return {code, true, glyph_.data(), emu::EmulatedVfdModule::kGlyphRows};
     }
     return {code, false, nullptr, 0};
+}
+
+WindowView::WindowView(platform::MemoryWindows& windows, int32_t columns, int32_t lines,
+                       int32_t zoom)
+    : windows_(windows), columns_(columns), lines_(lines), zoom_(zoom) {}
+
+host::PanelPicture WindowView::WindowPixels() const {
+    const std::vector<platform::WindowHandle> found = windows_.WindowsOfClass(kWindowClass);
+    host::PanelPicture picture;
+    if (found.empty()) {
+        return host::DrawPanel(columns_, lines_, zoom_, {}, FontGlyphs());
+    }
+    const platform::MemoryWindows::WindowInfo info = windows_.Info(found.front());
+    picture.width = info.width;
+    picture.height = info.height;
+    picture.pixels = windows_.Pixels(found.front());
+    return picture;
+}
+
+std::array<uint8_t, 8> WindowView::CellRows(const host::PanelPicture& window, int32_t column,
+                                            int32_t line) const {
+    std::array<uint8_t, 8> rows{};
+    const int32_t left = kFirstCellPixel + column * (kCellDots * zoom_ + 1);
+    const int32_t top = kFirstCellPixel + line * (static_cast<int32_t>(rows.size()) * zoom_ + 1);
+    for (size_t row = 0; row < rows.size(); ++row) {
+        for (int32_t dot = 0; dot < kCellDots; ++dot) {
+            const int32_t x = left + dot * zoom_;
+            const int32_t y = top + static_cast<int32_t>(row) * zoom_;
+            if (x < window.width && y < window.height && window.At(x, y) == kBlack) {
+                rows[row] |= static_cast<uint8_t>(0x10 >> dot);
+            }
+        }
+    }
+    return rows;
+}
+
+host::PanelPicture WindowView::Picture(int32_t zoom) const {
+    const host::PanelPicture window = WindowPixels();
+    if (zoom == zoom_) {
+        return window;
+    }
+    // Each cell's dots as a glyph of its own, one code per cell in turn.
+    host::PanelPicture picture = host::DrawPanel(columns_, lines_, zoom, {}, FontGlyphs());
+    for (int32_t line = 0; line < lines_; ++line) {
+        for (int32_t column = 0; column < columns_; ++column) {
+            host::GlyphSet one{};
+            one[1] = CellRows(window, column, line);
+            const host::PanelPicture cell = host::DrawPanel(1, 1, zoom, {1}, one);
+            const int32_t left = column * (kCellDots * zoom + 1);
+            const int32_t top = line * (static_cast<int32_t>(one[1].size()) * zoom + 1);
+            for (int32_t y = kFirstCellPixel; y < cell.height - kFirstCellPixel; ++y) {
+                for (int32_t x = kFirstCellPixel; x < cell.width - kFirstCellPixel; ++x) {
+                    picture.pixels[static_cast<size_t>((top + y) * picture.width + left + x)] =
+                        cell.At(x, y);
+                }
+            }
+        }
+    }
+    return picture;
+}
+
+std::vector<std::string> WindowView::Text() const {
+    const host::PanelPicture window = WindowPixels();
+    const host::GlyphSet& font = FontGlyphs();
+    std::vector<std::string> text;
+    for (int32_t line = 0; line < lines_; ++line) {
+        std::string row;
+        for (int32_t column = 0; column < columns_; ++column) {
+            const std::array<uint8_t, 8> rows = CellRows(window, column, line);
+            int32_t code = -1;
+            for (int32_t candidate = ' '; candidate < static_cast<int32_t>(font.size()) && code < 0;
+                 ++candidate) {
+                code = font[static_cast<size_t>(candidate)] == rows ? candidate : -1;
+            }
+            row += TextOf(code, code < 0);
+        }
+        text.push_back(row);
+    }
+    return text;
 }
 
 }  // namespace dotmq::tools

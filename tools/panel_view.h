@@ -16,6 +16,7 @@
 #include "emu/hd44780.h"
 #include "emu/parallel_port.h"
 #include "emu/vfd_module.h"
+#include "platform/posix/memory_windows.h"
 
 namespace dotmq::tools {
 
@@ -83,6 +84,34 @@ class VfdView final : public EmulatedPanelView {
 
     emu::EmulatedVfdModule module_;
     mutable std::array<uint8_t, emu::EmulatedVfdModule::kGlyphRows> glyph_{};
+};
+
+// The simulation window of the window module, read from the pixels of the window service that
+// keeps windows in memory: the panel as the window draws it, pixel for pixel.
+class WindowView final : public PanelView {
+  public:
+    // A panel of columns x lines cells that the window draws at `zoom` pixels per dot.
+    WindowView(platform::MemoryWindows& windows, int32_t columns, int32_t lines, int32_t zoom);
+
+    int32_t Columns() const override { return columns_; }
+    int32_t Lines() const override { return lines_; }
+    // At the window's own zoom its pixels as they are; at any other the dots it shows, drawn
+    // again. A blank panel while there is no window.
+    host::PanelPicture Picture(int32_t zoom) const override;
+    // Each cell's dots taken for the character of the window's font that has them; '*' for
+    // dots no character of the font has (a custom character).
+    std::vector<std::string> Text() const override;
+
+  private:
+    // The dot rows of a cell of the window's picture.
+    std::array<uint8_t, 8> CellRows(const host::PanelPicture& window, int32_t column,
+                                    int32_t line) const;
+    host::PanelPicture WindowPixels() const;
+
+    platform::MemoryWindows& windows_;
+    int32_t columns_;
+    int32_t lines_;
+    int32_t zoom_;
 };
 
 }  // namespace dotmq::tools

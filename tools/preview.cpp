@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "audio/audio_source.h"
 #include "core/audio_frame.h"
@@ -18,9 +19,11 @@
 #include "native/in_process_player_link.h"
 #include "native/stepped_time.h"
 #include "panel_view.h"
+#include "platform/posix/memory_windows.h"
 #include "platform/service.h"
 #include "png_writer.h"
 #include "recording_settings.h"
+#include "resources/font_a00.h"
 #include "shell/plugin_entry.h"
 #include "shell/settings.h"
 #include "terminal_view.h"
@@ -145,9 +148,6 @@ int RunPreview(const PreviewOptions& options) {
     if (module == nullptr) {
         return Fail("no module \"" + options.module + "\" (window, lcd or vfd)");
     }
-    if (module->index == kWindowModule) {
-        return Fail("--module window: the window display is not in this build yet");
-    }
     if (!options.ini.empty() && access(options.ini.c_str(), R_OK) != 0) {
         return Fail(options.ini + ": the settings file cannot be read (" + std::strerror(errno) +
                     ")");
@@ -172,8 +172,8 @@ int RunPreview(const PreviewOptions& options) {
     RecordingSettings settings(options.ini);
     platform::ScopedService<platform::Settings> useSettings(settings);
     const PanelSettings panel = ReadPanelSettings(options.ini.c_str());
-    const int32_t zoom =
-        options.zoom > 0 ? options.zoom : ReadWindowSettings(options.ini.c_str()).zoom;
+    const int32_t windowZoom = ReadWindowSettings(options.ini.c_str()).zoom;
+    const int32_t zoom = options.zoom > 0 ? options.zoom : windowZoom;
     if (panel.columns < 1 || panel.lines < 1 ||
         (module->index == kLcdModule &&
          (panel.columns > kLcdMostColumns || panel.lines > kLcdMostLines))) {
@@ -185,18 +185,26 @@ int RunPreview(const PreviewOptions& options) {
     host::SteppedTime time(options.speed);
     std::unique_ptr<PanelView> view;
     platform::PortIo* bus = nullptr;
+    platform::MemoryWindows* windows = nullptr;
     if (module->index == kLcdModule) {
         auto lcd = std::make_unique<LcdView>(
             time.Virtual(), static_cast<uint16_t>(ReadLcdSettings(options.ini.c_str()).port),
             panel.columns, panel.lines);
         bus = &lcd->Bus();
         view = std::move(lcd);
-    } else {
+    } else if (module->index == kVfdModule) {
         auto vfd = std::make_unique<VfdView>(
             time.Virtual(), static_cast<uint16_t>(ReadVfdSettings(options.ini.c_str()).port),
             panel.columns, panel.lines);
         bus = &vfd->Bus();
         view = std::move(vfd);
+    } else {
+        // Never destroyed: a UI thread that Quit had to let go may still wait on its queue.
+        static auto* memory = new platform::MemoryWindows;
+        memory->AddBitmapResource(resources::kFontResourceId, resources::kFontResource,
+                                  resources::kFontResourceSize);
+        windows = memory;
+        view = std::make_unique<WindowView>(*windows, panel.columns, panel.lines, windowZoom);
     }
 
     // The terminal must hold the panel and its status before anything is drawn.
@@ -227,7 +235,14 @@ int RunPreview(const PreviewOptions& options) {
     platform::ScopedService<platform::Clock> useClock(time);
     platform::ScopedService<platform::Threads> useThreads(time);
     platform::ScopedService<platform::PlayerLink> usePlayer(link);
-    platform::ScopedService<platform::PortIo> useBus(*bus);
+    std::optional<platform::ScopedService<platform::PortIo>> useBus;
+    std::optional<platform::ScopedService<platform::WindowSystem>> useWindows;
+    if (bus != nullptr) {
+        useBus.emplace(*bus);
+    }
+    if (windows != nullptr) {
+        useWindows.emplace(*windows);
+    }
 
     interrupted = false;
     struct sigaction action {};
