@@ -762,14 +762,14 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
 }
 
 int RunLint(const std::string& path, bool listKeys, const std::string& module, std::FILE* out) {
-    DeviceShape shape;
-    if (!ShapeOf(module, &shape)) {
-        std::fprintf(stderr, "dotmq: --module %s: no such device in this build\n", module.c_str());
-        return kExitError;
-    }
     if (access(path.c_str(), R_OK) != 0) {
         std::fprintf(stderr, "dotmq: %s: the settings file cannot be read (%s)\n", path.c_str(),
                      std::strerror(errno));
+        return kExitError;
+    }
+    DeviceShape shape;
+    if (!ShapeOf(module, path, &shape)) {
+        std::fprintf(stderr, "dotmq: --module %s: no such module\n", module.c_str());
         return kExitError;
     }
     const PluginReading reading = ReadAsThePluginDoes(path, shape);

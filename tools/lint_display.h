@@ -21,9 +21,9 @@ struct DeviceShape {
     int32_t customChars = 0;
 };
 
-// The shape of the device of module "lcd", "vfd" or "window"; false for any other name, or
-// for a device this build does not have.
-bool ShapeOf(const std::string& module, DeviceShape* shape);
+// The shape of the device of module "lcd", "vfd" or "window" (opened with the settings file
+// at `path` where the device needs them); false for any other name.
+bool ShapeOf(const std::string& module, const std::string& path, DeviceShape* shape);
 
 class LintDisplay final : public CharDisplay {
   public:

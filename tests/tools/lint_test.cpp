@@ -75,6 +75,9 @@ const BrokenFile kBrokenFiles[] = {
     {"a mini spectrum wider than the VFD's characters",
      "[Vis]\nMiniSpectrumX=0\nMiniSpectrumY=0\nSpectrumWidth=5\n", 4, "Vis", "SpectrumWidth",
      "5 is cut to 2 cells: the VFD has 3 custom characters, one kept spare", "vfd"},
+    {"a mini spectrum wider than the window's characters",
+     "[Vis]\nMiniSpectrumX=0\nMiniSpectrumY=1\nSpectrumWidth=12\n", 4, "Vis", "SpectrumWidth",
+     "12 is cut to 7 cells: the window has 8 custom characters, one kept spare", "window"},
     {"a second visualization",
      "[Vis]\nSpectrumX=0\nSpectrumY=0\nSpectrumWidth=10\nOscilliscopeY=1\nOscilliscopeX=0\n"
      "OscilliscopeWidth=10\n",
@@ -128,7 +131,7 @@ TEST_P(BrokenFileTest, ReportsTheOneFindingOnItsLine) {
     const BrokenFile& file = GetParam();
     const std::string path = Write(file.text);
     DeviceShape shape;
-    ASSERT_TRUE(ShapeOf(file.module, &shape));
+    ASSERT_TRUE(ShapeOf(file.module, path, &shape));
     const std::vector<Finding> findings = Lint(path, ReadAsThePluginDoes(path, shape), shape);
     ASSERT_EQ(findings.size(), 1u) << file.what;
     EXPECT_EQ(findings[0].line, file.line);
