@@ -1,6 +1,7 @@
 #!/bin/bash
 # Builds everything: the native build (tests, tools), the 32-bit Windows build (the plug-in
-# vis_Dotmq.dll and the player simulator dotmq-host.exe) and the release under build/dist/.
+# vis_Dotmq.dll and the player simulator dotmq-host.exe) and the release under build/dist/,
+# then plays a demo track through the plug-in's own code in the terminal (scripts/demo.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,12 +13,11 @@ for preset in native win32; do
 done
 
 bash scripts/package.sh
+bash scripts/demo.sh
 
-dll="$PWD/build/win32/vis_Dotmq.dll"
 cat <<TEXT
-
-The plug-in: $dll
-The release: $PWD/build/dist/ (the installer Dotmarquee-*-setup.exe and a zip of the same files)
+The release:          $PWD/build/dist/ (the installer Dotmarquee-*-setup.exe and a zip of the
+                      same files)
 
 To install it into a player, run the installer on Windows, or copy vis_Dotmq.dll into the
 player's Plugins folder with your vis_Dotmq.ini beside it (the plug-in reads its settings from
