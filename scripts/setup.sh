@@ -17,6 +17,7 @@ packages=(
     valgrind                                     # instructions per tick (callgrind) for bench/
     clang-format
     nsis                                         # the installer, makensis
+    faketime                                     # one moment on the clock of the guide's pictures
 )
 
 installed() {

@@ -3,13 +3,16 @@
 // The plug-in's readers (the settings of the shell and the layout's Load and Start) run under a
 // settings service that passes every read on to the real profile reader and notes its section,
 // key, kind and default. The settings file they read gives each key that decides whether others
-// are read (an item's length, an icon's glyph section) a value that has them read. The guide's
+// are read (an item's length, an icon's glyph section) a value that has them read. `dotmq lint
+// --list-keys`, which reads the file as the plug-in's Init and Quit do, must list no key that
+// the guide lacks either. The guide's
 // tables are those whose header begins "| Key | Type | Default |"; the section of a table is the
 // first `[Name]` of the heading above it. Numbered names are compared in pattern form: the guide
 // writes item{n}x and [c{n}], a read of item12x or of section c3 counts as item%dx and c%d.
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -223,6 +226,27 @@ TEST_F(GuideKeys, EveryKeyReadIsInTheGuideWithItsTypeAndDefault) {
         EXPECT_EQ(listed->second.fallback, read.fallback)
             << read.where << ", " << listed->second.where;
     }
+}
+
+TEST_F(GuideKeys, EveryKeyThatLintListsIsInTheGuide) {
+    const std::string command = std::string(DOTMQ_TOOL) + " lint --list-keys " + file.Path();
+    FILE* listing = popen(command.c_str(), "r");
+    ASSERT_NE(listing, nullptr) << command;
+    char line[256];
+    int listed = 0;
+    while (std::fgets(line, sizeof line, listing) != nullptr) {
+        std::string text(line);
+        text.erase(text.find_last_not_of("\r\n") + 1);
+        const size_t tab = text.find('\t');
+        ASSERT_NE(tab, std::string::npos) << "not Section<TAB>Key: " << text;
+        ++listed;
+        const KeyName name{PatternOfRead(text.substr(0, tab)), PatternOfRead(text.substr(tab + 1))};
+        EXPECT_EQ(guide.keys.count(name), 1u)
+            << "[" << text.substr(0, tab) << "] " << text.substr(tab + 1)
+            << " is read but not in the guide's tables";
+    }
+    EXPECT_EQ(pclose(listing), 0) << command;
+    EXPECT_GT(listed, 0);
 }
 
 TEST_F(GuideKeys, EveryKeyInTheGuideIsRead) {

@@ -1,0 +1,40 @@
+#!/bin/bash
+# Makes the pictures of the INI Guide's worked examples: each file of examples/ played by
+# `dotmq preview` on the emulated LCD with a song of its own, pictured a few seconds in, as
+# docs/images/NAME.png. The local time is held at one moment (faketime), so that the clock and
+# the date on the panel, and with them the pictures, come out the same at every run.
+#
+#   bash scripts/guide_pictures.sh DOTMQ [OUT]    the dotmq program; OUT is docs/images unless
+#                                                 given (the test makes them afresh elsewhere)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+dotmq=$(realpath "$1")
+out=${2:-$root/docs/images}
+
+# Friday 12/18/2026, 09:05:00pm on the panel's clock, whatever the time zone of the machine:
+# the system time stands still there, and the panel's clock runs on with the playing time.
+moment='2026-12-18 21:05:00'
+# Playing time of the picture: past the two seconds of the start-up banner, with the marquees
+# under way and the spectrum up.
+at=6.5
+
+song_folder=$(mktemp -d)
+trap 'rm -rf "$song_folder"' EXIT
+song="$song_folder/Night Drive.mp3"
+# Two voices a third apart gliding up, with a slow tremolo, so that the bars move; tagged so
+# that the title and artist fields have texts longer than the narrow panels' marquees.
+sox -D -n -r 44100 -c 2 -b 16 "$song_folder/song.wav" synth 12 sine 200-800 sine 250-1000 \
+    tremolo 3 50 vol 0.5
+lame --quiet -b 160 "$song_folder/song.wav" "$song"
+id3v2 -1 -a "The Dotmarquee Players" -t "Night Drive on the Parallel Port" -A "Examples" \
+    -y 2026 -g 52 "$song"
+
+mkdir -p "$out"
+for example in "$root"/examples/*.ini; do
+    name=$(basename "$example" .ini)
+    # The sanitizers of the test build must come first among the libraries; faketime's
+    # library goes in before them, which they allow when told.
+    TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS=verify_asan_link_order=0 \
+        faketime -f "$moment" "$dotmq" preview --ini "$example" --module lcd --speed 0 \
+        --zoom 2 --seconds "$at" --png "$out/$name.png" --at "$at" "$song" >/dev/null
+done
