@@ -9,6 +9,7 @@ packages=(
     g++-mingw-w64-i686-win32 binutils-mingw-w64-i686  # the 32-bit Windows build, objdump
     wine wine32                                  # running the DLL in a real Win32 process
     xvfb xauth                                   # a display for its windows
+    clang libclang-rt-dev                        # the fuzz targets (libFuzzer, sanitizers)
     id3v2                                        # tagging test files
     clang-format
 )
