@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/scenario.h"
+#include "core/soak.h"
 
 namespace dotmq::host {
 
@@ -340,6 +341,8 @@ const Scenario kScenarios[] = {
      AttachToThePlayer},
     {"panel-run", "Init, Render and Quit of a panel module (module=1 or 2, box=TEXT)", "module box",
      PanelRun},
+    {"soak", "cycles= display runs of every module, changing settings; what the process holds",
+     "cycles every", Soak},
 };
 
 }  // namespace
@@ -358,6 +361,7 @@ void PrintScenarios() {
         "usage: dotmq-host SCENARIO [name=value ...]\n"
         "  plugin=PATH   the library to load (default: vis_Dotmq.dll beside the program)\n"
         "  version=N     the player's answer to the version query (default 0x%x)\n"
+        "  limit=S       seconds the whole scenario may take (default 60)\n"
         "scenarios:\n",
         static_cast<unsigned>(kDefaultVersion));
     for (const Scenario& scenario : kScenarios) {

@@ -320,9 +320,10 @@ DWORD WINAPI Win32Front::WatcherThread(LPVOID argument) {
     auto* self = static_cast<Win32Front*>(argument);
     while (WaitForSingleObject(self->stopWatching_, kWatchPeriodMs) == WAIT_TIMEOUT) {
         self->WatchOnce();
-        if (GetTickCount() - self->startTick_ > kRunLimitMs) {
+        if (GetTickCount() - self->startTick_ > self->runLimitMs_) {
             std::printf("FAIL: the scenario did not end within %lu ms (running: %s)\n",
-                        static_cast<unsigned long>(kRunLimitMs), self->running_.load());
+                        static_cast<unsigned long>(self->runLimitMs_.load()),
+                        self->running_.load());
             std::fflush(stdout);
             TerminateProcess(GetCurrentProcess(), kExitFailed);
         }

@@ -41,6 +41,9 @@ class Win32Front final : public HostFront {
     void Config(VisModule* module) override;
     std::vector<SeenBox> TakeBoxes() override;
 
+    // A longer (or shorter) limit than kRunLimitMs for the whole run, for long scenarios.
+    void SetRunLimitMs(DWORD ms) { runLimitMs_ = ms; }
+
     // The player window, for test programs that send it messages themselves. Other programs
     // may have player windows on the same desktop, so look it up here, never by its class.
     HWND window() const { return window_; }
@@ -72,6 +75,7 @@ class Win32Front final : public HostFront {
     HANDLE watcher_ = nullptr;
     HANDLE stopWatching_ = nullptr;
     DWORD startTick_ = 0;
+    std::atomic<DWORD> runLimitMs_{kRunLimitMs};
     // What the main thread or the plug-in thread is running, for the watchdog's report.
     std::atomic<const char*> running_{"scenario"};
 
