@@ -96,7 +96,7 @@ struct Rig {
         }
         for (int32_t line = 0; line < kLines; ++line) {
             display.SetCursor(0, line);
-            display.PutString(kText[line], 0);
+            display.PutString(kText[line], kNoTranslation);
         }
     }
 
@@ -178,7 +178,7 @@ void BM_CpuPerCharacter(benchmark::State& state) {
     Rig rig(kWriters[8]);
     for (auto _ : state) {
         rig.display.SetCursor(0, 0);
-        rig.display.PutString(Rig::kText[0], 0);
+        rig.display.PutString(Rig::kText[0], kNoTranslation);
         rig.panel.transfers.clear();
     }
     state.SetItemsProcessed(state.iterations() * kColumns);

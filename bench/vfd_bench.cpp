@@ -38,7 +38,7 @@ void Redraw(VfdDisplay& display) {
     const std::string text(40, 'W');
     for (int32_t line = 0; line < 4; ++line) {
         display.SetCursor(0, line);
-        display.PutString(text.c_str(), 1);
+        display.PutString(text.c_str(), kTranslate);
     }
 }
 

@@ -2,14 +2,6 @@
 
 namespace dotmq::emu {
 
-VirtualClock::VirtualClock() {
-    lock_.Initialize();
-}
-
-VirtualClock::~VirtualClock() {
-    lock_.Delete();
-}
-
 void VirtualClock::Sleep(uint32_t ms) {
     std::function<void(uint32_t)> hook;
     {

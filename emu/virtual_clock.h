@@ -16,8 +16,7 @@ namespace dotmq::emu {
 
 class VirtualClock final : public platform::Clock {
   public:
-    VirtualClock();
-    ~VirtualClock();
+    VirtualClock() = default;
     VirtualClock(const VirtualClock&) = delete;
     VirtualClock& operator=(const VirtualClock&) = delete;
 
@@ -43,7 +42,8 @@ class VirtualClock final : public platform::Clock {
     void SetNanosPerSpinIteration(uint64_t nanos);
 
   private:
-    platform::Lock lock_;
+    // The system's own lock, whatever threads service a test has put in force.
+    platform::Lock lock_{platform::SystemService<platform::Threads>()};
     uint64_t nowNanos_ = 0;
     uint64_t nanosPerSpin_ = 1;
     platform::LocalTime localTime_;

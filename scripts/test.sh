@@ -1,12 +1,20 @@
 #!/bin/bash
-# Builds the three presets and runs all their tests: the native tests, the checks of the DLL
-# and, where Wine is installed, the plug-in inside a real Win32 process; and each fuzz target
-# over its seed corpus and a short, fixed number of inputs. Exits non-zero on any failure,
-# after printing every summary.
+# Checks the formatting, builds the three presets and runs all their tests: the native tests,
+# the checks of the DLL and, where Wine is installed, the plug-in inside a real Win32 process;
+# and each fuzz target over its seed corpus and a short, fixed number of inputs. Exits non-zero
+# on any failure, after printing every summary.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh || exit 1
+
+# Every tracked C++ file must be as the project's .clang-format lays it out.
+mapfile -t sources < <(git ls-files '*.h' '*.cpp')
+if ! clang-format --dry-run --Werror "${sources[@]}"; then
+    echo "test: files differ from .clang-format; run clang-format -i on them" >&2
+    exit 1
+fi
+
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 for preset in native win32 fuzz; do
     { cmake --preset "$preset" && cmake --build --preset "$preset" -j"$jobs"; } || {

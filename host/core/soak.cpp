@@ -163,6 +163,7 @@ void Soak(ScenarioContext& context) {
     report.ExpectEqual("system handle count at the end", start.systemHandles, now.systemHandles);
     report.ExpectEqual("threads at the end", start.threads, now.threads);
     report.ExpectEqual("windows at the end", start.windows, now.windows);
+    report.ExpectEqual("window classes at the end", start.windowClasses, now.windowClasses);
     report.ExpectEqual("GDI objects at the end", start.gdiObjects, now.gdiObjects);
     report.ExpectEqual("USER objects at the end", start.userObjects, now.userObjects);
     report.ExpectTrue(

@@ -19,6 +19,7 @@ struct ProcessGauges {
     int64_t systemHandles = -1;  // the system's own handle count (GetProcessHandleCount)
     int64_t threads = -1;        // threads of the process
     int64_t windows = -1;        // windows of the process, top-level, child and message-only
+    std::string windowClasses;   // their classes, in the order found, for the report
     int64_t gdiObjects = -1;     // GDI objects (GetGuiResources)
     int64_t userObjects = -1;    // USER objects (GetGuiResources)
     int64_t privateBytes = -1;   // private memory (GetProcessMemoryInfo)

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     if (!SetUpRun(argc, argv, &options, &player, &exitCode)) {
         return exitCode;
     }
-    Win32Front front(player);
+    const std::unique_ptr<Win32Front> front = Win32Front::Make(player);
     Win32SoakProbe probe;
     UseSoakProbe(&probe);
     std::string error;
@@ -23,11 +23,11 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     if (limitSeconds > 0) {
-        front.SetRunLimitMs(static_cast<DWORD>(limitSeconds) * 1000);
+        front->SetRunLimitMs(static_cast<uint32_t>(limitSeconds) * 1000u);
     }
-    if (!front.Start(options.Text("plugin", ""), &error)) {
+    if (!front->Start(options.Text("plugin", ""), &error)) {
         std::printf("dotmq-host: %s\n", error.c_str());
         return kExitHostBroken;
     }
-    return RunScenario(options, player, front);
+    return RunScenario(options, player, *front);
 }

@@ -7,6 +7,7 @@
 // clang-format on
 
 #include <cstring>
+#include <string>
 
 namespace dotmq::host {
 
@@ -49,10 +50,18 @@ int64_t CountThreads() {
 struct WindowCount {
     DWORD process;
     int64_t count;
+    std::string classes;
 };
 
-BOOL CALLBACK CountChild(HWND, LPARAM context) {
-    ++reinterpret_cast<WindowCount*>(context)->count;
+void Note(HWND window, WindowCount* windows) {
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    windows->classes += (windows->count == 0 ? "" : ", ") + std::string(name);
+    ++windows->count;
+}
+
+BOOL CALLBACK CountChild(HWND window, LPARAM context) {
+    Note(window, reinterpret_cast<WindowCount*>(context));
     return TRUE;
 }
 
@@ -62,21 +71,21 @@ BOOL CALLBACK CountWindow(HWND window, LPARAM context) {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     if (process == windows->process) {
-        ++windows->count;
+        Note(window, windows);
         EnumChildWindows(window, CountChild, context);
     }
     return TRUE;
 }
 
-int64_t CountWindows() {
-    WindowCount windows{GetCurrentProcessId(), 0};
+WindowCount CountWindows() {
+    WindowCount windows{GetCurrentProcessId(), 0, ""};
     EnumWindows(CountWindow, reinterpret_cast<LPARAM>(&windows));
     // Message-only windows are not top-level windows: walk them apart.
     for (HWND window = FindWindowExA(HWND_MESSAGE, nullptr, nullptr, nullptr); window != nullptr;
          window = FindWindowExA(HWND_MESSAGE, window, nullptr, nullptr)) {
         CountWindow(window, reinterpret_cast<LPARAM>(&windows));
     }
-    return windows.count;
+    return windows;
 }
 
 void WINAPI HurriedSleep(DWORD ms) {
@@ -142,7 +151,9 @@ ProcessGauges Win32SoakProbe::Read() {
         gauges.systemHandles = systemHandles;
     }
     gauges.threads = CountThreads();
-    gauges.windows = CountWindows();
+    const WindowCount windows = CountWindows();
+    gauges.windows = windows.count;
+    gauges.windowClasses = windows.classes;
     gauges.gdiObjects = GetGuiResources(process, GR_GDIOBJECTS);
     gauges.userObjects = GetGuiResources(process, GR_USEROBJECTS);
     PROCESS_MEMORY_COUNTERS_EX memory{};

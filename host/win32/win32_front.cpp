@@ -1,12 +1,75 @@
 #include "win32/win32_front.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <new>
+#include <vector>
 
 #include "core/host_main.h"
 
 namespace dotmq::host {
+
+class Win32FrontImpl final : public Win32Front {
+  public:
+    static constexpr DWORD kRunLimitMs = 60000;  // the longest a whole scenario may take
+
+    explicit Win32FrontImpl(PlayerModel& player);
+    ~Win32FrontImpl() override;
+    Win32FrontImpl(const Win32FrontImpl&) = delete;
+    Win32FrontImpl& operator=(const Win32FrontImpl&) = delete;
+
+    bool Start(const std::string& pluginPath, std::string* error) override;
+
+    const VisHeader* Load(std::string* error) override;
+    void Unload() override;
+    int32_t Init(VisModule* module) override;
+    int32_t Render(VisModule* module) override;
+    void Quit(VisModule* module) override;
+    void Config(VisModule* module) override;
+    std::vector<SeenBox> TakeBoxes() override;
+
+    platform::WindowHandle window() const override { return window_; }
+    void SetRunLimitMs(uint32_t ms) override { runLimitMs_ = ms; }
+
+  private:
+    struct Call;
+    static LRESULT CALLBACK PlayerWindowProc(HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam);
+    static DWORD WINAPI PluginThread(LPVOID self);
+    static DWORD WINAPI WatcherThread(LPVOID self);
+    static BOOL CALLBACK NoteWindow(HWND window, LPARAM self);
+
+    // Runs `call` on the plug-in thread, pumping the main thread's messages meanwhile.
+    void RunOnPluginThread(Call& call);
+    void WatchOnce();
+    // Checks the shuffle and repeat items as the player's state says.
+    void ShowSwitches();
+    HostThread ThreadOf(DWORD threadId) const;
+
+    PlayerModel& player_;
+    std::string pluginPath_;
+    HMODULE library_ = nullptr;
+    int loads_ = 0;
+    HWND window_ = nullptr;
+    DWORD mainThreadId_ = 0;
+    HANDLE pluginThread_ = nullptr;
+    DWORD pluginThreadId_ = 0;
+    HANDLE pluginReady_ = nullptr;
+    HANDLE watcher_ = nullptr;
+    HANDLE stopWatching_ = nullptr;
+    DWORD startTick_ = 0;
+    std::atomic<DWORD> runLimitMs_{kRunLimitMs};
+    // What the main thread or the plug-in thread is running, for the watchdog's report.
+    std::atomic<const char*> running_{"scenario"};
+
+    // Written by the watcher thread, taken by the main thread; guarded by boxesLock_.
+    CRITICAL_SECTION boxesLock_;
+    std::vector<SeenBox> boxes_;
+    std::vector<HWND> closing_;  // boxes already read and asked to close (watcher thread only)
+};
 
 namespace {
 
@@ -77,7 +140,7 @@ std::string ProgramFolder() {
 }  // namespace
 
 // One callback to run on the plug-in thread.
-struct Win32Front::Call {
+struct Win32FrontImpl::Call {
     VisModuleIntCallback intCallback = nullptr;
     VisModuleCallback callback = nullptr;
     VisModule* module = nullptr;
@@ -86,11 +149,11 @@ struct Win32Front::Call {
     HANDLE done = nullptr;
 };
 
-Win32Front::Win32Front(PlayerModel& player) : player_(player) {
+Win32FrontImpl::Win32FrontImpl(PlayerModel& player) : player_(player) {
     InitializeCriticalSection(&boxesLock_);
 }
 
-Win32Front::~Win32Front() {
+Win32FrontImpl::~Win32FrontImpl() {
     if (pluginThread_ != nullptr) {
         PostThreadMessageA(pluginThreadId_, WM_QUIT, 0, 0);
         WaitForSingleObject(pluginThread_, INFINITE);
@@ -115,7 +178,7 @@ Win32Front::~Win32Front() {
     DeleteCriticalSection(&boxesLock_);
 }
 
-bool Win32Front::Start(const std::string& pluginPath, std::string* error) {
+bool Win32FrontImpl::Start(const std::string& pluginPath, std::string* error) {
     startTick_ = GetTickCount();
     runningNow = &running_;
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
@@ -166,7 +229,7 @@ bool Win32Front::Start(const std::string& pluginPath, std::string* error) {
     return true;
 }
 
-const VisHeader* Win32Front::Load(std::string* error) {
+const VisHeader* Win32FrontImpl::Load(std::string* error) {
     HMODULE library = LoadLibraryA(pluginPath_.c_str());
     if (library == nullptr) {
         *error =
@@ -190,7 +253,7 @@ const VisHeader* Win32Front::Load(std::string* error) {
     return header;
 }
 
-void Win32Front::Unload() {
+void Win32FrontImpl::Unload() {
     if (loads_ == 0) {
         return;
     }
@@ -200,7 +263,7 @@ void Win32Front::Unload() {
     }
 }
 
-void Win32Front::ShowSwitches() {
+void Win32FrontImpl::ShowSwitches() {
     HMENU menu = GetSystemMenu(window_, FALSE);
     CheckMenuItem(menu, kShuffleCommand,
                   MF_BYCOMMAND | (player_.shuffle ? MF_CHECKED : MF_UNCHECKED));
@@ -208,7 +271,7 @@ void Win32Front::ShowSwitches() {
                   MF_BYCOMMAND | (player_.repeat ? MF_CHECKED : MF_UNCHECKED));
 }
 
-int32_t Win32Front::Init(VisModule* module) {
+int32_t Win32FrontImpl::Init(VisModule* module) {
     ShowSwitches();
     module->parentWindow = window_;
     module->moduleInstance = library_;
@@ -222,7 +285,7 @@ int32_t Win32Front::Init(VisModule* module) {
     return call.result;
 }
 
-int32_t Win32Front::Render(VisModule* module) {
+int32_t Win32FrontImpl::Render(VisModule* module) {
     Call call;
     call.intCallback = module->Render;
     call.module = module;
@@ -231,7 +294,7 @@ int32_t Win32Front::Render(VisModule* module) {
     return call.result;
 }
 
-void Win32Front::Quit(VisModule* module) {
+void Win32FrontImpl::Quit(VisModule* module) {
     Call call;
     call.callback = module->Quit;
     call.module = module;
@@ -239,7 +302,7 @@ void Win32Front::Quit(VisModule* module) {
     RunOnPluginThread(call);
 }
 
-void Win32Front::Config(VisModule* module) {
+void Win32FrontImpl::Config(VisModule* module) {
     module->parentWindow = window_;
     module->moduleInstance = library_;
     running_ = "Config";
@@ -247,7 +310,7 @@ void Win32Front::Config(VisModule* module) {
     running_ = "scenario";
 }
 
-std::vector<SeenBox> Win32Front::TakeBoxes() {
+std::vector<SeenBox> Win32FrontImpl::TakeBoxes() {
     // A box is recorded before it is closed, so every box that a callback waited on is here.
     EnterCriticalSection(&boxesLock_);
     std::vector<SeenBox> taken;
@@ -256,7 +319,7 @@ std::vector<SeenBox> Win32Front::TakeBoxes() {
     return taken;
 }
 
-void Win32Front::RunOnPluginThread(Call& call) {
+void Win32FrontImpl::RunOnPluginThread(Call& call) {
     running_ = call.name;
     call.done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     PostThreadMessageA(pluginThreadId_, kRunCall, 0, reinterpret_cast<LPARAM>(&call));
@@ -276,14 +339,14 @@ void Win32Front::RunOnPluginThread(Call& call) {
     running_ = "scenario";
 }
 
-LRESULT CALLBACK Win32Front::PlayerWindowProc(HWND window, UINT message, WPARAM wParam,
-                                              LPARAM lParam) {
+LRESULT CALLBACK Win32FrontImpl::PlayerWindowProc(HWND window, UINT message, WPARAM wParam,
+                                                  LPARAM lParam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
         SetWindowLongPtrA(window, GWLP_USERDATA,
                           reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    auto* self = reinterpret_cast<Win32Front*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* self = reinterpret_cast<Win32FrontImpl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     intptr_t answer = 0;
     if (self != nullptr && self->player_.Answer(message, wParam, lParam, &answer)) {
         if (message == WM_COMMAND) {
@@ -294,8 +357,8 @@ LRESULT CALLBACK Win32Front::PlayerWindowProc(HWND window, UINT message, WPARAM 
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-DWORD WINAPI Win32Front::PluginThread(LPVOID argument) {
-    auto* self = static_cast<Win32Front*>(argument);
+DWORD WINAPI Win32FrontImpl::PluginThread(LPVOID argument) {
+    auto* self = static_cast<Win32FrontImpl*>(argument);
     MSG message;
     PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // makes the queue
     SetEvent(self->pluginReady_);
@@ -316,8 +379,8 @@ DWORD WINAPI Win32Front::PluginThread(LPVOID argument) {
     return 0;
 }
 
-DWORD WINAPI Win32Front::WatcherThread(LPVOID argument) {
-    auto* self = static_cast<Win32Front*>(argument);
+DWORD WINAPI Win32FrontImpl::WatcherThread(LPVOID argument) {
+    auto* self = static_cast<Win32FrontImpl*>(argument);
     while (WaitForSingleObject(self->stopWatching_, kWatchPeriodMs) == WAIT_TIMEOUT) {
         self->WatchOnce();
         if (GetTickCount() - self->startTick_ > self->runLimitMs_) {
@@ -331,7 +394,7 @@ DWORD WINAPI Win32Front::WatcherThread(LPVOID argument) {
     return 0;
 }
 
-void Win32Front::WatchOnce() {
+void Win32FrontImpl::WatchOnce() {
     // Forget boxes that have gone, so a new box with a reused handle is read again.
     closing_.erase(std::remove_if(closing_.begin(), closing_.end(),
                                   [](HWND box) { return IsWindow(box) == 0; }),
@@ -339,8 +402,8 @@ void Win32Front::WatchOnce() {
     EnumWindows(NoteWindow, reinterpret_cast<LPARAM>(this));
 }
 
-BOOL CALLBACK Win32Front::NoteWindow(HWND window, LPARAM argument) {
-    auto* self = reinterpret_cast<Win32Front*>(argument);
+BOOL CALLBACK Win32FrontImpl::NoteWindow(HWND window, LPARAM argument) {
+    auto* self = reinterpret_cast<Win32FrontImpl*>(argument);
     DWORD process = 0;
     const DWORD thread = GetWindowThreadProcessId(window, &process);
     if (process != GetCurrentProcessId() || IsWindowVisible(window) == 0 ||
@@ -364,11 +427,15 @@ BOOL CALLBACK Win32Front::NoteWindow(HWND window, LPARAM argument) {
     return TRUE;
 }
 
-HostThread Win32Front::ThreadOf(DWORD threadId) const {
+HostThread Win32FrontImpl::ThreadOf(DWORD threadId) const {
     if (threadId == mainThreadId_) {
         return HostThread::Main;
     }
     return threadId == pluginThreadId_ ? HostThread::Plugin : HostThread::Other;
+}
+
+std::unique_ptr<Win32Front> Win32Front::Make(PlayerModel& player) {
+    return std::unique_ptr<Win32Front>(new Win32FrontImpl(player));
 }
 
 }  // namespace dotmq::host

@@ -61,7 +61,15 @@ class CharDisplay {
     // characters and returns S_FALSE; every device overrides it.
     virtual Result DefineChar(int32_t index, const uint8_t* rows);
 
-    // Device primitives, called only with positions already on the grid.
+    int32_t Columns() const { return columns; }
+    int32_t Lines() const { return lines; }
+    int32_t CursorColumn() const { return cursorColumn; }
+    int32_t CursorLine() const { return cursorLine; }
+    uint8_t Translate(uint8_t code) const { return translation[code]; }
+
+  protected:
+    // Device primitives, called by the operations above only, with positions already on the
+    // grid; they follow DefineChar in the slot order.
     //
     // Shows `code` at the cursor and advances it along the line, to the next line at its end
     // and from the last cell back to (0, 0). A refused code returns non-zero and leaves the
@@ -74,13 +82,6 @@ class CharDisplay {
     // Adapts the device to a new grid before it is stored. The base does nothing.
     virtual Result DeviceResize(int32_t newColumns, int32_t newLines);
 
-    int32_t Columns() const { return columns; }
-    int32_t Lines() const { return lines; }
-    int32_t CursorColumn() const { return cursorColumn; }
-    int32_t CursorLine() const { return cursorLine; }
-    uint8_t Translate(uint8_t code) const { return translation[code]; }
-
-  protected:
     CharDisplay();
     ~CharDisplay() = default;
 

@@ -2,18 +2,23 @@
 //
 // An event is manual-reset: once set it stays set until it is closed. A thread runs a plain
 // function; it can be joined with a time-out and, when it will not end, ended by force (on POSIX
-// a forced end can only let the thread go: it is detached and keeps running). Any thread may
-// call; a handle belongs to whoever created it and must be closed by that owner.
+// a forced end can only let the thread go: it is detached and keeps running). A lock is a
+// critical section: the thread that holds it may take it again. Any thread may call; a handle
+// belongs to whoever created it and must be closed (deleted) by that owner.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/service.h"
 
 namespace dotmq::platform {
 
 struct EventObject;
 struct ThreadObject;
+struct LockObject;
 using EventHandle = EventObject*;
 using ThreadHandle = ThreadObject*;
+using LockHandle = LockObject*;
 
 enum class WaitResult {
     Signalled,  // the event is set
@@ -42,25 +47,49 @@ class Threads {
     virtual void Terminate(ThreadHandle thread, uint32_t exitCode) = 0;
     virtual void CloseThread(ThreadHandle thread) = 0;
 
+    // A lock ready for use; null when the system refuses one.
+    virtual LockHandle MakeLock() = 0;
+    // Waits until no other thread holds the lock and takes it; the holder may take it again and
+    // leaves it as often as it took it.
+    virtual void EnterLock(LockHandle lock) = 0;
+    virtual void LeaveLock(LockHandle lock) = 0;
+    // Deletes a lock that no thread holds.
+    virtual void DeleteLock(LockHandle lock) = 0;
+
   protected:
     ~Threads() = default;
 };
 
-// A lock that the same thread may take again (a critical section). It must be initialised
-// before use and deleted after its last use; the object itself can live for the whole process.
+// A lock that exists exactly as long as the object: made through the threads service in force
+// at construction (or the one given), deleted through the same service at destruction, so it
+// is never used before it is made nor deleted twice. Where the system refused the lock, Enter
+// and Leave do nothing.
 class Lock {
   public:
-    Lock() = default;
+    Lock() : Lock(Service<Threads>()) {}
+    explicit Lock(Threads& threads) : threads_(threads), handle_(threads_.MakeLock()) {}
+    ~Lock() {
+        if (handle_ != nullptr) {
+            threads_.DeleteLock(handle_);
+        }
+    }
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
 
-    void Initialize();
-    void Delete();
-    void Enter();
-    void Leave();
+    void Enter() {
+        if (handle_ != nullptr) {
+            threads_.EnterLock(handle_);
+        }
+    }
+    void Leave() {
+        if (handle_ != nullptr) {
+            threads_.LeaveLock(handle_);
+        }
+    }
 
   private:
-    alignas(16) unsigned char storage_[64];
+    Threads& threads_;
+    LockHandle handle_;
 };
 
 // Holds a lock for the scope.

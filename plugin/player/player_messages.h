@@ -10,6 +10,10 @@ namespace dotmq::player {
 // wait at most their time-out (SendMessageTimeoutA, SMTO_NORMAL). The answer is the result word.
 constexpr uint32_t kWmUser = 1024;
 
+// The plain version query: SendMessageA (WM_USER, 0, kVersionQuery), no time-out. 0x20yx for
+// 2.yx, 0x50yx for 5.yx.
+constexpr intptr_t kVersionQuery = 0;
+
 struct PlayerQuery {
     intptr_t number;     // lParam: which piece of state
     uintptr_t wParam;    // the query's argument

@@ -4,91 +4,89 @@
 #include "platform/message_box.h"
 #include "platform/player_link.h"
 #include "platform/service.h"
+#include "player/player_messages.h"
 #include "shell/plugin_objects.h"
 #include "shell/settings_path.h"
 #include "shell/startup_banner.h"
-#include "shell/worker.h"
 
 namespace dotmq {
 
 namespace {
 
-// One refresh of the panel, on the worker thread. The layout's Tick and then the
-// visualization drawing belong here, in that order.
-void DisplayTick(void*) {}
-
-// What a display run keeps between its Init and its Quit.
-struct RunState {
-    Worker worker{DisplayTick, nullptr};
-    platform::Lock visLock;
-    bool visLockReady = false;  // the vis lock is initialised and not yet deleted
-    VisSettings vis;
-};
-
-RunState& Run() {
-    static RunState state;
-    return state;
-}
-
-bool HostIsTooOld(platform::WindowHandle host) {
-    const intptr_t version =
-        platform::Service<platform::PlayerLink>().Send(host, kWmUser, 0, kHostVersionQuery);
+bool PlayerIsTooOld(platform::WindowHandle player) {
+    const intptr_t version = platform::Service<platform::PlayerLink>().Send(
+        player, player::kWmUser, 0, player::kVersionQuery);
     return static_cast<int32_t>(version) < kMinimumHostVersion;
 }
 
 }  // namespace
 
-int32_t DOTMQ_CDECL StartDisplayRun(VisModule* module) {
-    RunState& run = Run();
-    if (HostIsTooOld(module->parentWindow)) {
-        platform::Service<platform::MessageBoxes>().Show(
-            module->parentWindow, "Sorry, You must have Winamp 2.05 or later", "Error");
-        return 1;
+// The order of a display run's start; each step is the one the next builds on.
+int32_t DisplayRun::Start(platform::WindowHandle player) {
+    // A run going on keeps its display; otherwise the run (and its Quit) has the current one,
+    // even when it does not get far.
+    if (!worker_.IsRunning()) {
+        display_ = CurrentDisplay();
     }
-    CharDisplay* display = CurrentDisplay();
-    if (display == nullptr) {
+    if (PlayerIsTooOld(player)) {
+        platform::Service<platform::MessageBoxes>().Show(
+            player, "Sorry, You must have Winamp 2.05 or later", "Error");
         return 1;
     }
     // A second Init without Quit must not draw beside the running worker.
-    if (run.worker.IsRunning()) {
+    if (display_ == nullptr || worker_.IsRunning()) {
         return 1;
     }
-    if (!run.visLockReady) {
-        run.visLock.Initialize();
-        run.visLockReady = true;
+    if (!visLock_) {
+        visLock_.emplace();
     }
 
     const PanelSettings panel = ReadPanelSettings(SettingsPath());
-    run.worker.SetTickDelay(panel.tickDelay);
-    display->SetSize(panel.columns, panel.lines);
-    run.vis = ReadVisSettings(SettingsPath());
-    Objects().playerState.Attach(module->parentWindow);
+    worker_.SetTickDelay(panel.tickDelay);
+    display_->SetSize(panel.columns, panel.lines);
+    vis_ = ReadVisSettings(SettingsPath());
+    playerState_.Attach(player);
     ShowStartupBanner(panel.columns, panel.lines);
-    // Then the layout is loaded and started (its first draw), and the visualization chosen
-    // from run.vis.
-    return run.worker.StartWorker() ? 0 : 1;
+    // The layout's Load (SettingsPath(), panel.columns) and Start (its first draw) go here.
+    // The visualization set-up from vis_ goes here, after the layout has defined its icons.
+    return worker_.StartWorker() ? 0 : 1;
 }
 
-int32_t DOTMQ_CDECL Render(VisModule*) {
-    // Nothing is captured until a visualization is chosen, so the lock is not taken.
+void DisplayRun::RunTick(void* self) {
+    static_cast<DisplayRun*>(self)->Tick();
+}
+
+void DisplayRun::Tick() {
+    // The layout's Tick comes first: it polls the player and redraws the items and icons.
+    // Then the visualization drawing, reading the capture under the vis lock.
+}
+
+int32_t DisplayRun::Render(const VisModule&) {
+    // The visualizations' capture goes here: only while one of their capture flags is set, it
+    // copies from the module's spectrum and waveform data under the vis lock.
     return 0;
 }
 
-void DOTMQ_CDECL EndDisplayRun(VisModule*) {
-    RunState& run = Run();
-    run.worker.StopWorker();
-    CharDisplay* display = CurrentDisplay();
-    if (display != nullptr && ReadClearOnQuit(SettingsPath())) {
-        display->Clear();
+void DisplayRun::End() {
+    worker_.StopWorker();
+    if (display_ != nullptr && ReadClearOnQuit(SettingsPath())) {
+        display_->Clear();
     }
-    if (run.visLockReady) {
-        run.visLock.Delete();
-        run.visLockReady = false;
-    }
+    // The visualizations' ReleaseMiniVis goes here.
+    visLock_.reset();
+    display_ = nullptr;
 }
 
-platform::Lock& VisLock() {
-    return Run().visLock;
+int32_t DOTMQ_CDECL StartDisplayRun(VisModule* module) {
+    return Objects().displayRun.Start(module->parentWindow);
+}
+
+int32_t DOTMQ_CDECL Render(VisModule* module) {
+    return Objects().displayRun.Render(*module);
+}
+
+void DOTMQ_CDECL EndDisplayRun(VisModule*) {
+    Objects().displayRun.End();
 }
 
 }  // namespace dotmq

@@ -8,33 +8,65 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "display/char_display.h"
 #include "platform/threads.h"
+#include "player/player_state.h"
 #include "shell/settings.h"
 #include "shell/vis_module.h"
+#include "shell/worker.h"
 
 namespace dotmq {
 
-constexpr uint32_t kWmUser = 1024;               // WM_USER: the player's query message
-constexpr intptr_t kHostVersionQuery = 0;        // lParam of the version query
 constexpr int32_t kMinimumHostVersion = 0x2005;  // 2.05, the first player the plug-in serves
 
-// Starts the display run on the current display: checks the player's version, sets the panel
-// size, shows the start-up banner and starts the worker thread. 0 when the run has started;
-// 1 when the player is too old (after telling the user), when there is no current display,
-// when a run is going on already (it is left alone) or when the worker cannot be started.
+// The one display run of the process, a member of PluginObjects. It owns the worker thread
+// (whose tick is this object's Tick) and the vis lock, and uses the player state and the
+// display that was current at Start; it owns neither of those.
+//
+// Threads: Start and End on the host's thread that calls Init and Quit; Render on the host's
+// thread that calls Render, at any time; Tick on the worker thread only. Guarded: the capture
+// that Render and the visualization drawing share, by the vis lock. Everything else is used by
+// the host's thread before the worker starts and after it has stopped, and by the worker in
+// between.
+class DisplayRun {
+  public:
+    explicit DisplayRun(player::PlayerState& playerState) : playerState_(playerState) {}
+    DisplayRun(const DisplayRun&) = delete;
+    DisplayRun& operator=(const DisplayRun&) = delete;
+
+    // Starts the run on the current display: checks the player's version (`player` is its
+    // window), sets the panel size, shows the start-up banner and starts the worker thread. 0
+    // when the run has started; 1 when the player is too old (after telling the user), when
+    // there is no current display, when a run is going on already (it is left alone) or when the
+    // worker cannot be started (the vis lock then stays for the next attempt or the Quit).
+    int32_t Start(platform::WindowHandle player);
+    // The host's frame of sound data. Never draws, never touches a device; always 0.
+    int32_t Render(const VisModule& module);
+    // Stops the worker, clears the run's display unless "ClearOnQuit" is 0 and releases what
+    // the run made, the vis lock last. Safe after a Start that failed, and when no run is on.
+    void End();
+
+  private:
+    static void RunTick(void* self);
+    // One refresh of the panel, on the worker thread.
+    void Tick();
+
+    player::PlayerState& playerState_;
+    CharDisplay* display_ = nullptr;  // the current display at Start; null once the run ended
+    VisSettings vis_;                 // section "Vis" as Start read it
+    std::optional<platform::Lock> visLock_;  // made at Start, gone at End
+    Worker worker_{RunTick, this};           // last: its thread uses everything above
+};
+
+// The module records' entries, forwarding to the display run of PluginObjects.
+//
+// StartDisplayRun: the common part of every module's Init; its result is the Init's result.
 int32_t DOTMQ_CDECL StartDisplayRun(VisModule* module);
-
-// The host's Render callback: hands the frame's sound data to the visualization. Never draws,
-// never touches a device; always 0.
+// The Render callback of all three modules.
 int32_t DOTMQ_CDECL Render(VisModule* module);
-
-// Ends the display run: stops the worker, clears the display unless "ClearOnQuit" is 0, and
-// releases what the run set up. Safe after an Init that failed and when no run is going on.
+// The Quit of the panel modules, and the first step of the window module's Quit.
 void DOTMQ_CDECL EndDisplayRun(VisModule* module);
-
-// The lock between Render and the worker's visualization drawing; initialised from
-// StartDisplayRun to EndDisplayRun.
-platform::Lock& VisLock();
 
 }  // namespace dotmq

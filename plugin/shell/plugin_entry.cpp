@@ -2,13 +2,11 @@
 
 #include <cstdio>
 
-#include "display/lcd/lcd_module.h"
-#include "display/vfd/vfd_module.h"
 #include "platform/message_box.h"
 #include "platform/service.h"
+#include "shell/display_modules.h"
 #include "shell/display_run.h"
 #include "shell/product.h"
-#include "shell/settings_path.h"
 
 namespace dotmq {
 
@@ -18,13 +16,6 @@ constexpr int32_t kLatencyMs = 15;  // the player hands over data this far ahead
 constexpr int32_t kDelayMs = 15;    // the player waits this long between Render calls
 constexpr int32_t kSpectrumChannels = 2;
 constexpr int32_t kWaveformChannels = 1;
-
-// The modules whose device is not built into the plug-in yet run the common steps alone; with
-// no current display the run does not start and Init reports 1.
-int32_t DOTMQ_CDECL InitWithoutDevice(VisModule* module) {
-    ComputeSettingsPath(module->moduleInstance);
-    return StartDisplayRun(module);
-}
 
 VisModule MakeRecord(const char* description, VisModuleIntCallback init, VisModuleCallback quit) {
     VisModule record{};
@@ -40,11 +31,12 @@ VisModule MakeRecord(const char* description, VisModuleIntCallback init, VisModu
     return record;
 }
 
-// Writable: the player fills in its fields.
+// The display modules in the order of their index: the name the player lists, the Init with
+// the opener of the module's device, the Quit. Writable: the player fills in their fields.
 VisModule modules[] = {
-    MakeRecord("Window (LCD Simulation)", InitWithoutDevice, EndDisplayRun),
-    MakeRecord("LCD Panel", InitLcdModule, EndDisplayRun),
-    MakeRecord("Futaba VFD Panel", InitVfdModule, EndDisplayRun),
+    MakeRecord("Window (LCD Simulation)", InitModule<OpenNoDevice>, EndDisplayRun),
+    MakeRecord("LCD Panel", InitModule<OpenLcdPanel>, EndDisplayRun),
+    MakeRecord("Futaba VFD Panel", InitModule<OpenVfdPanel>, EndDisplayRun),
 };
 
 VisHeader header = {kVisHeaderVersion, kProductBanner, GetModule};

@@ -1,7 +1,8 @@
 // The plug-in's process-wide objects. They are members of one object built when the library is
 // loaded and destroyed when it is unloaded, so the language guarantees their order: the
-// window's UI thread, the window display, the LCD display, the VFD display, the player state
-// and the layout, destroyed in the reverse order. They outlive display runs.
+// window's UI thread, the window display, the LCD display, the VFD display, the player state,
+// the layout and the display run that uses them, destroyed in the reverse order. They outlive
+// display runs.
 //
 // Everything else takes what it uses as arguments or through the current display, so tests
 // build their own devices and player state beside these.
@@ -10,15 +11,18 @@
 #include "display/lcd/lcd_display.h"
 #include "display/vfd/vfd_display.h"
 #include "player/player_state.h"
+#include "shell/display_run.h"
 
 namespace dotmq {
 
 struct PluginObjects {
-    // The window's UI thread and the window display come first.
+    // The window's UI thread goes here.
+    // The window display goes here.
     LcdDisplay lcd;
     VfdDisplay vfd;
     player::PlayerState playerState;
-    // The layout follows.
+    // The layout goes here.
+    DisplayRun displayRun{playerState};
 };
 
 PluginObjects& Objects();

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+#include "display/lcd/lcd_settings.h"
+#include "display/vfd/vfd_settings.h"
+
 namespace dotmq {
 
 constexpr int32_t NOT_SET = 9999999;  // default that marks a key or position as not given
@@ -37,20 +40,9 @@ struct WindowSettings {
 WindowSettings ReadWindowSettings(const char* path);
 
 // [LCD], read by the LCD module's Init.
-struct LcdSettings {
-    int32_t port = 0x378;       // "Port" (hex): base address of the parallel port
-    int32_t openMode = 0;       // "OpenMode": 1 to 5; 0 (and anything else) automatic
-    int32_t compatibility = 0;  // "Compatibility": 1 to 3; anything else 0
-    int32_t controlDelay = 0;   // "ControlDelay": ms after an instruction byte (timed writes)
-    int32_t dataDelay = 0;      // "DataDelay": wait after a data byte (timed writes)
-    bool showInit = false;      // "ShowInit": report the probe in a message box
-};
 LcdSettings ReadLcdSettings(const char* path);
 
 // [VFD], read by the VFD module's Init.
-struct VfdSettings {
-    int32_t port = 0x378;  // "Port" (hex)
-};
 VfdSettings ReadVfdSettings(const char* path);
 
 // [Vis], read by every Init; a position or width below 0 means not given.

@@ -33,13 +33,13 @@ INSTANTIATE_TEST_SUITE_P(Positions, SetCursorWraps,
 TEST(CharDisplay, WritingRunsAlongTheLinesAndBackToTheTop) {
     ScreenDisplay display;
     display.SetCursor(0, 3);
-    display.PutString(std::string(40, 'x').c_str(), 0);
+    display.PutString(std::string(40, 'x').c_str(), kNoTranslation);
     EXPECT_EQ(display.CursorColumn(), 0);
     EXPECT_EQ(display.CursorLine(), 0);
     EXPECT_EQ(display.Line(3), std::string(40, 'x'));
 
     display.SetCursor(38, 0);
-    display.PutString("abcd", 0);
+    display.PutString("abcd", kNoTranslation);
     EXPECT_EQ(display.Line(0).substr(38), "ab");
     EXPECT_EQ(display.Line(1).substr(0, 2), "cd");
 }
@@ -48,7 +48,7 @@ TEST(CharDisplay, ClearCharsStopsAtTheEndOfTheLineAndKeepsTheCursor) {
     ScreenDisplay display;
     for (int line = 0; line < 4; ++line) {
         display.SetCursor(0, line);
-        display.PutString(std::string(40, '#').c_str(), 0);
+        display.PutString(std::string(40, '#').c_str(), kNoTranslation);
     }
     display.SetCursor(7, 2);
     EXPECT_EQ(display.ClearChars(38, 0, 10), S_OK);
@@ -74,7 +74,7 @@ TEST(CharDisplay, ClearCharsRefusesCountsBelowOne) {
 TEST(CharDisplay, ClearLineWrapsTheLineAndBlanksItWhole) {
     ScreenDisplay display;
     display.SetCursor(0, 1);
-    display.PutString("hello", 0);
+    display.PutString("hello", kNoTranslation);
     display.SetCursor(3, 3);
     EXPECT_EQ(display.ClearLine(5), S_OK);
     EXPECT_EQ(display.Line(1), std::string(40, ' '));
@@ -118,7 +118,7 @@ TEST(CharDisplay, SizesBelowOneAreTakenAsOne) {
     EXPECT_EQ(display.Columns(), 1);
     EXPECT_EQ(display.Lines(), 1);
     display.SetCursor(17, -3);
-    display.PutString("ab", 0);
+    display.PutString("ab", kNoTranslation);
     display.ClearChars(5, 5, 5);
     EXPECT_EQ(display.CursorColumn(), 0);
     EXPECT_EQ(display.CursorLine(), 0);
@@ -134,22 +134,30 @@ TEST(CharDisplay, ClearAlwaysHomesTheCursor) {
 }
 
 TEST(CharDisplay, TranslationAppliesOnlyWhenAskedAndToTheLowByte) {
-    ScreenDisplay display;
+    ScreenDisplay display;  // translates 0x7F to '#', nothing else
     display.log.clear();
-    display.PutChar(0x141, 1);
-    display.PutChar(0x141, 0);
-    EXPECT_EQ(display.log, (std::vector<std::string>{"write 41", "write 41"}));
-    EXPECT_EQ(display.PutString(nullptr, 1), S_OK);
-    EXPECT_EQ(display.log.size(), 2u);
+    display.PutChar(0x17F, kTranslate);
+    display.PutChar(0x17F, kNoTranslation);
+    display.PutChar(0x141, kTranslate);
+    display.PutChar(0x141, kNoTranslation);
+    EXPECT_EQ(display.log,
+              (std::vector<std::string>{"write 23", "write 7f", "write 41", "write 41"}));
+    display.log.clear();
+    display.PutString("a\x7f", kTranslate);
+    display.PutString("a\x7f", kNoTranslation);
+    EXPECT_EQ(display.log,
+              (std::vector<std::string>{"write 61", "write 23", "write 61", "write 7f"}));
+    EXPECT_EQ(display.PutString(nullptr, kTranslate), S_OK);
+    EXPECT_EQ(display.log.size(), 4u);
 }
 
 TEST(CharDisplay, RefusedCharactersAreSkippedWithoutMovingTheCursor) {
     ScreenDisplay display;
     display.refusedCodes = {10};
-    EXPECT_EQ(display.PutString("ab\ncd", 0), S_OK);
+    EXPECT_EQ(display.PutString("ab\ncd", kNoTranslation), S_OK);
     EXPECT_EQ(display.Line(0).substr(0, 5), "abcd ");
     EXPECT_EQ(display.CursorColumn(), 4);
-    EXPECT_EQ(display.PutChar(10, 0), S_FALSE);
+    EXPECT_EQ(display.PutChar(10, kNoTranslation), S_FALSE);
 }
 
 TEST(CharDisplay, GettersStoreTheirFieldAndRefuseNull) {
@@ -168,7 +176,7 @@ TEST(CharDisplay, GettersStoreTheirFieldAndRefuseNull) {
 
 // A display with no definable characters keeps the base DefineChar.
 class PlainDisplay final : public CharDisplay {
-  public:
+  private:
     Result DeviceWriteChar(uint8_t) override { return S_OK; }
     Result DeviceClear() override { return S_OK; }
     Result DeviceSetCursor(int32_t, int32_t) override { return S_OK; }

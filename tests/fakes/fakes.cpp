@@ -207,6 +207,24 @@ void RecordingThreads::CloseThread(platform::ThreadHandle thread) {
     real_.CloseThread(thread);
 }
 
+platform::LockHandle RecordingThreads::MakeLock() {
+    ++locksMade;
+    return real_.MakeLock();
+}
+
+void RecordingThreads::EnterLock(platform::LockHandle lock) {
+    real_.EnterLock(lock);
+}
+
+void RecordingThreads::LeaveLock(platform::LockHandle lock) {
+    real_.LeaveLock(lock);
+}
+
+void RecordingThreads::DeleteLock(platform::LockHandle lock) {
+    ++locksDeleted;
+    real_.DeleteLock(lock);
+}
+
 std::vector<uint32_t> RecordingThreads::Waits() {
     std::lock_guard<std::mutex> hold(mutex_);
     return waits_;

@@ -116,12 +116,18 @@ class RecordingThreads final : public platform::Threads {
     bool Join(platform::ThreadHandle thread, uint32_t timeoutMs) override;
     void Terminate(platform::ThreadHandle thread, uint32_t exitCode) override;
     void CloseThread(platform::ThreadHandle thread) override;
+    platform::LockHandle MakeLock() override;
+    void EnterLock(platform::LockHandle lock) override;
+    void LeaveLock(platform::LockHandle lock) override;
+    void DeleteLock(platform::LockHandle lock) override;
 
     std::vector<uint32_t> Waits();
     int eventsMade = 0;
     int threadsStarted = 0;
     std::vector<uint32_t> joins;       // time-outs of the joins
     std::vector<uint32_t> forcedEnds;  // exit codes of the forced ends
+    int locksMade = 0;
+    int locksDeleted = 0;
 
   private:
     platform::Threads& real_;

@@ -15,7 +15,8 @@ ScreenDisplay::ScreenDisplay() : glyphs_(kCustomChars, std::vector<uint8_t>(kCel
     customCharCount = kCustomChars;
     cellHeight = kCellHeight;
     cellWidth = kCellWidth;
-    cells_.assign(lines, std::vector<uint8_t>(columns, ' '));
+    translation[kTranslatedCode] = kTranslatedTo;
+    cells_.Resize(columns, lines);
 }
 
 Result ScreenDisplay::DefineChar(int32_t index, const uint8_t* rows) {
@@ -34,16 +35,14 @@ Result ScreenDisplay::DeviceWriteChar(uint8_t code) {
     if (std::find(refusedCodes.begin(), refusedCodes.end(), code) != refusedCodes.end()) {
         return S_FALSE;
     }
-    cells_.at(cursorLine).at(cursorColumn) = code;
+    cells_.Set(cursorColumn, cursorLine, code);
     AdvanceCursor();
     return S_OK;
 }
 
 Result ScreenDisplay::DeviceClear() {
     log.push_back("clear");
-    for (auto& line : cells_) {
-        std::fill(line.begin(), line.end(), ' ');
-    }
+    cells_.Fill();
     return S_OK;
 }
 
@@ -55,16 +54,20 @@ Result ScreenDisplay::DeviceSetCursor(int32_t column, int32_t line) {
 Result ScreenDisplay::DeviceResize(int32_t newColumns, int32_t newLines) {
     log.push_back("resize " + std::to_string(newColumns) + "x" + std::to_string(newLines) +
                   " from " + std::to_string(columns) + "x" + std::to_string(lines));
-    cells_.assign(newLines, std::vector<uint8_t>(newColumns, ' '));
+    cells_.Resize(newColumns, newLines);
     return resizeResult;
 }
 
 std::string ScreenDisplay::Line(int32_t line) const {
-    return std::string(cells_.at(line).begin(), cells_.at(line).end());
+    std::string text;
+    for (int32_t column = 0; column < cells_.Columns(); ++column) {
+        text += static_cast<char>(cells_.Get(column, line));
+    }
+    return text;
 }
 
 uint8_t ScreenDisplay::Cell(int32_t column, int32_t line) const {
-    return cells_.at(line).at(column);
+    return cells_.Get(column, line);
 }
 
 }  // namespace dotmq::fakes

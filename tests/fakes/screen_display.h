@@ -1,24 +1,27 @@
 // A character display that keeps what it shows in memory, for tests of everything that draws:
 // the visible characters, the glyphs of its custom characters and a log of the device calls.
+//
+// Its translation table sends every code as it is but one: kTranslatedCode goes out as
+// kTranslatedTo, so a test sees whether a text went through the table.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "display/cell_buffer.h"
 #include "display/char_display.h"
 
 namespace dotmq::fakes {
 
 class ScreenDisplay final : public CharDisplay {
   public:
+    static constexpr uint8_t kTranslatedCode = 0x7F;  // DEL, never a character of a text
+    static constexpr uint8_t kTranslatedTo = '#';
+
     ScreenDisplay();
 
     Result DefineChar(int32_t index, const uint8_t* rows) override;
-    Result DeviceWriteChar(uint8_t code) override;
-    Result DeviceClear() override;
-    Result DeviceSetCursor(int32_t column, int32_t line) override;
-    Result DeviceResize(int32_t newColumns, int32_t newLines) override;
 
     // Line `line` as text; custom characters appear as their codes.
     std::string Line(int32_t line) const;
@@ -34,7 +37,12 @@ class ScreenDisplay final : public CharDisplay {
     std::vector<uint8_t> refusedCodes;
 
   private:
-    std::vector<std::vector<uint8_t>> cells_;
+    Result DeviceWriteChar(uint8_t code) override;
+    Result DeviceClear() override;
+    Result DeviceSetCursor(int32_t column, int32_t line) override;
+    Result DeviceResize(int32_t newColumns, int32_t newLines) override;
+
+    CellBuffer cells_{' '};
     std::vector<std::vector<uint8_t>> glyphs_;
 };
 

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -166,7 +167,7 @@ void PollThroughTheWindow(Win32Front& front, PlayerModel& player, Report& report
 
     // The next entry; the switches turned over from the player's own menu commands.
     player.current = 2;
-    HWND window = front.window();
+    HWND window = static_cast<HWND>(front.window());
     PostMessageA(window, WM_COMMAND, dotmq::host::kRepeatCommand, 0);
     PostMessageA(window, WM_COMMAND, dotmq::host::kShuffleCommand, 0);
     MSG message;
@@ -189,7 +190,8 @@ void PollThroughTheWindow(Win32Front& front, PlayerModel& player, Report& report
 
 int main() {
     PlayerModel player;
-    Win32Front front(player);
+    const std::unique_ptr<Win32Front> made = Win32Front::Make(player);
+    Win32Front& front = *made;
     std::string error;
     if (!front.Start("", &error)) {
         std::printf("player_link_test: %s\n", error.c_str());

@@ -78,7 +78,7 @@ TEST(LcdBytesTest, SetCursorSendsTheDdramAddressOfTheCell) {
         LcdRig rig(c.columns, c.lines);
         rig.panel.transfers.clear();
         rig.display.SetCursor(c.column, c.line);
-        rig.display.PutChar('A', 0);
+        rig.display.PutChar('A', kNoTranslation);
         EXPECT_EQ(Transfers(rig.panel), c.sent);
     }
 }
@@ -185,7 +185,7 @@ TEST(LcdBytesTest, TheTranslationTableSendsLookalikesFromThePanelsRom) {
     // On the wire: 219 goes out as 0xFF, 92 as 0x2F, custom characters 0-7 as themselves.
     LcdRig rig(20, 2);
     rig.panel.transfers.clear();
-    rig.display.PutString("\xDB\\\x03", 1);
+    rig.display.PutString("\xDB\\\x03", kTranslate);
     EXPECT_EQ(Transfers(rig.panel), "DFF D2F D03");
 }
 
@@ -206,8 +206,8 @@ TEST(LcdBytesTest, WithoutAWriterEveryDrawingCallSucceedsAndSendsNothing) {
     const uint8_t rows[8] = {};
     EXPECT_EQ(display.Clear(), S_OK);
     EXPECT_EQ(display.SetCursor(3, 1), S_OK);
-    EXPECT_EQ(display.PutChar('A', 1), S_OK);
-    EXPECT_EQ(display.PutString("text", 1), S_OK);
+    EXPECT_EQ(display.PutChar('A', kTranslate), S_OK);
+    EXPECT_EQ(display.PutString("text", kTranslate), S_OK);
     EXPECT_EQ(display.DefineChar(1, rows), S_OK);
     EXPECT_EQ(display.ClearLine(2), S_OK);
     EXPECT_EQ(display.ClearChars(0, 0, 4), S_OK);

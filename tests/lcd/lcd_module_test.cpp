@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "display/lcd/lcd_module.h"
 #include "emu/hd44780.h"
 #include "emu/parallel_port.h"
 #include "emu/virtual_clock.h"

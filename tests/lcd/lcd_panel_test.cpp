@@ -45,7 +45,7 @@ TEST(LcdPanelTest, WrappedWritesAndClearsLandInTheRightCells) {
         LcdRig rig(g.columns, g.lines);
         rig.display.Clear();
         const std::string text = Filler(g);
-        rig.display.PutString(text.c_str(), 0);  // from (0, 0) over every line end
+        rig.display.PutString(text.c_str(), kNoTranslation);  // from (0, 0) over every line end
 
         std::vector<std::string> expected;
         for (int32_t line = 0; line < g.lines; ++line) {
@@ -58,7 +58,7 @@ TEST(LcdPanelTest, WrappedWritesAndClearsLandInTheRightCells) {
         rig.display.SetCursor(5, last);
         rig.display.ClearChars(2, last, 3);            // cells 2-4 of the last line
         rig.display.ClearChars(g.columns - 2, 0, 10);  // the last two of line 0 only
-        rig.display.PutChar('#', 0);                   // lands at (5, last)
+        rig.display.PutChar('#', kNoTranslation);      // lands at (5, last)
         expected[last].replace(2, 3, "   ");
         expected[0].replace(g.columns - 2, 2, "  ");
         expected[last][5] = '#';
@@ -66,7 +66,7 @@ TEST(LcdPanelTest, WrappedWritesAndClearsLandInTheRightCells) {
             rig.display.ClearLine(g.lines + 1);  // line 1
             expected[1] = std::string(g.columns, ' ');
         }
-        rig.display.PutString("@@", 0);  // goes on from (6, last)
+        rig.display.PutString("@@", kNoTranslation);  // goes on from (6, last)
         expected[last].replace(6, 2, "@@");
         EXPECT_EQ(Screen(rig.panel, g.lines), expected);
 
@@ -87,7 +87,7 @@ TEST(LcdPanelTest, ACustomCharacterRedefinedWhileShownChangesOnThePanel) {
         rig.display.DefineChar(3, arrow);
         const int32_t line = g.lines - 1;
         rig.display.SetCursor(9, line);
-        rig.display.PutString("\x03x\x03", 0);
+        rig.display.PutString("\x03x\x03", kNoTranslation);
         EXPECT_EQ(rig.panel.CellGlyph(9, line), std::vector<uint8_t>(arrow, arrow + 8));
 
         rig.display.DefineChar(3, bar);  // nothing is rewritten in the cells
@@ -95,7 +95,7 @@ TEST(LcdPanelTest, ACustomCharacterRedefinedWhileShownChangesOnThePanel) {
         EXPECT_EQ(rig.panel.CellGlyph(9, line), std::vector<uint8_t>(bar, bar + 8));
         EXPECT_EQ(rig.panel.CellGlyph(11, line), std::vector<uint8_t>(bar, bar + 8));
         // And the next character still goes where the cursor is.
-        rig.display.PutChar('!', 0);
+        rig.display.PutChar('!', kNoTranslation);
         EXPECT_EQ(rig.panel.CellCode(12, line), '!');
     }
 }
@@ -124,7 +124,7 @@ std::vector<std::string> Redraw(LcdRig& rig, const Geometry& g) {
     for (int32_t line = 0; line < g.lines; ++line) {
         rig.display.SetCursor(0, line);
         const std::string part = text.substr(line * g.columns, g.columns);
-        rig.display.PutString(part.c_str(), 0);
+        rig.display.PutString(part.c_str(), kNoTranslation);
         expected.push_back(part);
     }
     return expected;

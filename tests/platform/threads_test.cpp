@@ -39,5 +39,30 @@ TEST(Threads, JoinEndsWhenTheBodyReturns) {
     System().CloseThread(thread);
 }
 
+struct Shared {
+    Lock lock;
+    int64_t count = 0;  // guarded by lock
+};
+
+uint32_t CountUnderTheLock(void* context) {
+    auto* shared = static_cast<Shared*>(context);
+    for (int i = 0; i < 20000; ++i) {
+        LockGuard hold(shared->lock);
+        LockGuard again(shared->lock);  // the holder may take it again
+        shared->count = shared->count + 1;
+    }
+    return 0;
+}
+
+TEST(Threads, ALockKeepsOutOtherThreadsButNotItsHolder) {
+    Shared shared;
+    ThreadHandle other = System().StartThread(CountUnderTheLock, &shared, nullptr);
+    ASSERT_NE(other, nullptr);
+    CountUnderTheLock(&shared);
+    EXPECT_TRUE(System().Join(other, 10000));
+    System().CloseThread(other);
+    EXPECT_EQ(shared.count, 40000);
+}
+
 }  // namespace
 }  // namespace dotmq::platform

@@ -90,6 +90,40 @@ TEST_F(DisplayRunTest, AnOldPlayerGetsNoBannerAndItsQuitIsHarmless) {
     EXPECT_TRUE(clock.Sleeps().empty());
     EndDisplayRun(&module);  // no lock was made, so none is deleted
     EndDisplayRun(&module);
+    EXPECT_EQ(threads.locksMade, 0);
+    EXPECT_EQ(threads.locksDeleted, 0);
+}
+
+// The vis lock lives from the Init that first gets past the checks to the next Quit: made once,
+// deleted once, whatever comes between.
+TEST_F(DisplayRunTest, TheVisLockIsMadeOnceAndDeletedOnceAtQuit) {
+    struct Step {
+        const char* what;
+        bool init;  // an Init, else a Quit
+        bool failThread;
+        int32_t result;  // of an Init
+        int locksMade;
+        int locksDeleted;
+    };
+    const Step steps[] = {
+        {"a worker that cannot start", true, true, 1, 1, 0},
+        {"a second Init after it", true, false, 0, 1, 0},
+        {"a third Init while the run goes on", true, false, 1, 1, 0},
+        {"Quit", false, false, 0, 1, 1},
+        {"Quit again", false, false, 0, 1, 1},
+        {"a fresh run", true, false, 0, 2, 1},
+        {"its Quit", false, false, 0, 2, 2},
+    };
+    for (const Step& step : steps) {
+        threads.failThread = step.failThread;
+        if (step.init) {
+            EXPECT_EQ(StartDisplayRun(&module), step.result) << step.what;
+        } else {
+            EndDisplayRun(&module);
+        }
+        EXPECT_EQ(threads.locksMade, step.locksMade) << step.what;
+        EXPECT_EQ(threads.locksDeleted, step.locksDeleted) << step.what;
+    }
 }
 
 TEST_F(DisplayRunTest, WithoutACurrentDisplayNothingStarts) {
@@ -129,7 +163,7 @@ TEST_F(DisplayRunTest, QuitClearsTheDisplayUnlessClearOnQuitIs0) {
         settings.Rewrite(std::string("[Panel]\n") + c.panel);
         ASSERT_EQ(StartDisplayRun(&module), 0);
         display.SetCursor(0, 1);
-        display.PutString("last words", 0);
+        display.PutString("last words", kNoTranslation);
         EndDisplayRun(&module);
         EXPECT_EQ(HasText("last words"), !c.cleared) << c.panel;
         EXPECT_EQ(display.CursorLine(), c.cleared ? 0 : 2 - 1) << c.panel;
@@ -138,7 +172,7 @@ TEST_F(DisplayRunTest, QuitClearsTheDisplayUnlessClearOnQuitIs0) {
 
 TEST_F(DisplayRunTest, ClearOnQuitIsReadAtQuit) {
     ASSERT_EQ(StartDisplayRun(&module), 0);
-    display.PutString("keep me", 0);
+    display.PutString("keep me", kNoTranslation);
     settings.Rewrite("[Panel]\nClearOnQuit=0\n");
     EndDisplayRun(&module);
     EXPECT_TRUE(HasText("keep me"));

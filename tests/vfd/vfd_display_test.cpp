@@ -60,11 +60,11 @@ TEST_F(VfdPanel, OpeningInitialisesTheModuleWithItsPause) {
 TEST_F(VfdPanel, TextLandsWhereTheCursorIs) {
     display.Clear();
     display.SetCursor(5, 1);
-    display.PutString("Hello", 1);
+    display.PutString("Hello", kTranslate);
     display.SetCursor(39, 3);
-    display.PutString("!", 1);
+    display.PutString("!", kTranslate);
     display.SetCursor(0, 0);
-    display.PutString("top", 0);
+    display.PutString("top", kNoTranslation);
     EXPECT_EQ(module.Screen(), (std::vector<std::string>{"top" + std::string(37, ' '),
                                                          "     Hello" + std::string(30, ' '),
                                                          kBlankLine, std::string(39, ' ') + "!"}));
@@ -103,7 +103,7 @@ TEST_F(VfdPanel, LinesBeyondTheModulesFourAreNotAddressed) {
 TEST_F(VfdPanel, WritingPastTheLastCellRunsBackToTheTop) {
     display.Clear();
     display.SetCursor(0, 3);
-    display.PutString(std::string(41, 'x').c_str(), 0);
+    display.PutString(std::string(41, 'x').c_str(), kNoTranslation);
     EXPECT_EQ(module.Line(3), std::string(40, 'x'));
     EXPECT_EQ(module.Line(0), "x" + std::string(39, ' '));
     EXPECT_EQ(display.CursorColumn(), 1);
@@ -119,14 +119,24 @@ struct CodeCase {
 
 TEST_F(VfdPanel, CharacterCodesAndTheirTranslation) {
     const CodeCase cases[] = {
-        {0x41, 0, S_OK, {0x41}},  {0xE9, 0, S_OK, {0xE9}}, {0x141, 1, S_OK, {0x41}},
-        {0x141, 0, S_OK, {0x41}},  // low 8 bits only
-        {0, 0, S_OK, {0xFC}},     {1, 0, S_OK, {0xFD}},    {1, 1, S_OK, {0xFD}},
-        {2, 1, S_OK, {0xFE}},     {'\\', 1, S_OK, {0x2F}}, {'\\', 0, S_OK, {0x5C}},
-        {219, 1, S_OK, {0x7F}},   {254, 1, S_OK, {0x9F}},  {10, 1, S_OK, {0x20}},
-        {31, 1, S_OK, {0x20}},  // translated commands: spaces
-        {3, 0, S_FALSE, {}},      {10, 0, S_FALSE, {}},    {31, 0, S_FALSE, {}},
-        {0x107, 0, S_FALSE, {}},
+        {0x41, kNoTranslation, S_OK, {0x41}},
+        {0xE9, kNoTranslation, S_OK, {0xE9}},
+        {0x141, kTranslate, S_OK, {0x41}},
+        {0x141, kNoTranslation, S_OK, {0x41}},  // low 8 bits only
+        {0, kNoTranslation, S_OK, {0xFC}},
+        {1, kNoTranslation, S_OK, {0xFD}},
+        {1, kTranslate, S_OK, {0xFD}},
+        {2, kTranslate, S_OK, {0xFE}},
+        {'\\', kTranslate, S_OK, {0x2F}},
+        {'\\', kNoTranslation, S_OK, {0x5C}},
+        {219, kTranslate, S_OK, {0x7F}},
+        {254, kTranslate, S_OK, {0x9F}},
+        {10, kTranslate, S_OK, {0x20}},
+        {31, kTranslate, S_OK, {0x20}},  // translated commands: spaces
+        {3, kNoTranslation, S_FALSE, {}},
+        {10, kNoTranslation, S_FALSE, {}},
+        {31, kNoTranslation, S_FALSE, {}},
+        {0x107, kNoTranslation, S_FALSE, {}},
     };
     for (const CodeCase& c : cases) {
         display.SetCursor(3, 2);
@@ -140,7 +150,7 @@ TEST_F(VfdPanel, CharacterCodesAndTheirTranslation) {
 TEST_F(VfdPanel, ARefusedCodeInsideATextIsSkippedWithoutAGap) {
     display.Clear();
     display.SetCursor(0, 1);
-    display.PutString("ab\ncd", 0);
+    display.PutString("ab\ncd", kNoTranslation);
     EXPECT_EQ(module.Line(1), "abcd" + std::string(36, ' '));
     EXPECT_EQ(display.CursorColumn(), 4);
 }
@@ -184,9 +194,9 @@ TEST_F(VfdPanel, ARedefinedCharacterChangesWhereItIsShownAndTheCursorStays) {
     const uint8_t dot[8] = {0, 0, 0, 0x04, 0, 0, 0, 0};
     display.DefineChar(2, bar);
     display.SetCursor(10, 0);
-    display.PutChar(2, 1);
+    display.PutChar(2, kTranslate);
     display.DefineChar(2, dot);
-    display.PutChar('x', 0);
+    display.PutChar('x', kNoTranslation);
     EXPECT_EQ(module.Line(0).substr(10, 2),
               "\xFE"
               "x");
@@ -220,9 +230,9 @@ TEST_F(VfdPanel, Brightness) {
 
 TEST_F(VfdPanel, ClearBlanksTheModuleAndTheNextTextStartsTopLeft) {
     display.SetCursor(3, 3);
-    display.PutString("old", 0);
+    display.PutString("old", kNoTranslation);
     EXPECT_EQ(display.Clear(), S_OK);
-    display.PutString("new", 0);
+    display.PutString("new", kNoTranslation);
     EXPECT_EQ(module.Screen(), (std::vector<std::string>{"new" + std::string(37, ' '), kBlankLine,
                                                          kBlankLine, kBlankLine}));
 }
@@ -230,7 +240,7 @@ TEST_F(VfdPanel, ClearBlanksTheModuleAndTheNextTextStartsTopLeft) {
 TEST_F(VfdPanel, TheHandshakeWaitsOutABusyModuleSoNoByteIsLost) {
     // A clear keeps the module busy far longer than one byte: the next bytes must wait.
     display.Clear();
-    display.PutString("after a clear", 0);
+    display.PutString("after a clear", kNoTranslation);
     EXPECT_EQ(module.Line(0).substr(0, 13), "after a clear");
     EXPECT_EQ(module.LostBytes(), 0);
 }
@@ -241,7 +251,7 @@ TEST_F(VfdPanel, AModuleThatNeverAnswersCostsOneLongWait) {
     module.SetStuckBusy(true);
     const uint64_t start = clock.NowNanos();
     const uint64_t accessesBefore = port.Accesses();
-    display.PutChar('a', 0);
+    display.PutChar('a', kNoTranslation);
     const uint64_t firstByte = port.Accesses() - accessesBefore;
     EXPECT_GE(firstByte, 64200u);
     EXPECT_LE(firstByte, 64200u + 3u + 8u);
@@ -249,7 +259,7 @@ TEST_F(VfdPanel, AModuleThatNeverAnswersCostsOneLongWait) {
     const uint64_t accessesAfterFirst = port.Accesses();
     for (int32_t line = 0; line < 4; ++line) {
         display.SetCursor(0, line);
-        display.PutString(std::string(40, '#').c_str(), 0);
+        display.PutString(std::string(40, '#').c_str(), kNoTranslation);
     }
     display.Clear();
     const uint64_t perByte = (port.Accesses() - accessesAfterFirst) / (4 * 42 + 1);
@@ -258,8 +268,8 @@ TEST_F(VfdPanel, AModuleThatNeverAnswersCostsOneLongWait) {
 
     module.SetStuckBusy(false);
     display.SetCursor(0, 2);
-    display.PutString("back", 0);
-    display.PutString(" again", 0);
+    display.PutString("back", kNoTranslation);
+    display.PutString(" again", kNoTranslation);
     EXPECT_EQ(module.Line(2).substr(0, 10), "back again");
     EXPECT_EQ(module.LostBytes(), 4 * 42 + 2) << "only the bytes sent while it was stuck";
 }

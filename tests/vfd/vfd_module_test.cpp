@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "display/vfd/vfd_module.h"
 #include "emu/parallel_port.h"
 #include "emu/vfd_module.h"
 #include "emu/virtual_clock.h"

@@ -122,6 +122,14 @@ Result LcdDisplay::OpenPort(int32_t base, int32_t openMode, int32_t compatibilit
     return result;
 }
 
+Result LcdDisplay::Open(const LcdSettings& settings, int32_t* capabilityOut) {
+    const Result opened =
+        OpenPort(settings.port, settings.openMode, settings.compatibility, capabilityOut);
+    SetDelays(static_cast<uint32_t>(settings.controlDelay),
+              static_cast<uint32_t>(settings.dataDelay));
+    return opened;
+}
+
 Result LcdDisplay::SetDelays(uint32_t controlDelay, uint32_t dataDelay) {
     if (writer != nullptr) {
         writer->SetDelays(controlDelay, dataDelay);

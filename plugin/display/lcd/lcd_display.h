@@ -17,6 +17,7 @@
 
 #include "display/char_display.h"
 #include "display/lcd/lcd_controller.h"
+#include "display/lcd/lcd_settings.h"
 #include "display/parport/parallel_port.h"
 #include "display/parport/port_writer.h"
 
@@ -30,6 +31,22 @@ class LcdDisplay final : public CharDisplay {
     // Loads custom character 0-7 and puts the panel's address back at the cursor; any other
     // index is ignored. Always S_OK.
     Result DefineChar(int32_t index, const uint8_t* rows) override;
+
+    // Probes `port`, reports the port capability (0-3) in *capabilityOut and makes the writer
+    // that `openMode` and `compatibility` ask for. S_OK; S_FALSE or E_FAIL when the mode needs
+    // a port and none answers (with or without an earlier writer, which stays);
+    // E_OUTOFMEMORY when no writer can be made; E_POINTER, with no probe, for a null
+    // capabilityOut. A new writer re-initialises an existing controller and sends the cursor
+    // home.
+    Result OpenPort(int32_t port, int32_t openMode, int32_t compatibility, int32_t* capabilityOut);
+    // The LCD module's open: OpenPort with the settings' port, open mode and compatibility, then
+    // SetDelays with their delays whatever OpenPort gave (negative delays arrive as huge ones,
+    // which the writer holds to its bounds). Returns what OpenPort returned.
+    Result Open(const LcdSettings& settings, int32_t* capabilityOut);
+    // The writer's delays (timed writers only). Always S_OK.
+    Result SetDelays(uint32_t controlDelay, uint32_t dataDelay);
+
+  private:
     // Writes the code at the cursor and advances it; where the cursor moves to a cell that the
     // panel's address counter does not run on to (a new line, the second half of a split
     // panel), the panel is addressed there. Always S_OK.
@@ -40,17 +57,6 @@ class LcdDisplay final : public CharDisplay {
     // writer (the old controller stays) or when no controller can be made (none is left).
     Result DeviceResize(int32_t newColumns, int32_t newLines) override;
 
-    // Probes `port`, reports the port capability (0-3) in *capabilityOut and makes the writer
-    // that `openMode` and `compatibility` ask for. S_OK; S_FALSE or E_FAIL when the mode needs
-    // a port and none answers (with or without an earlier writer, which stays);
-    // E_OUTOFMEMORY when no writer can be made; E_POINTER, with no probe, for a null
-    // capabilityOut. A new writer re-initialises an existing controller and sends the cursor
-    // home.
-    Result OpenPort(int32_t port, int32_t openMode, int32_t compatibility, int32_t* capabilityOut);
-    // The writer's delays (timed writers only). Always S_OK.
-    Result SetDelays(uint32_t controlDelay, uint32_t dataDelay);
-
-  private:
     // A controller with a writer to send through.
     bool CanDraw() const { return controller != nullptr && writer != nullptr; }
 

@@ -5,10 +5,6 @@
 
 namespace dotmq {
 
-namespace {
-constexpr uint8_t kBusyFlag = 0x80;  // D7 while the controller is busy
-}  // namespace
-
 void BusyWriter::WriteCommand(uint8_t byte) {
     Send(lcd_lines::kCommand1, byte);
 }
@@ -30,7 +26,7 @@ void BusyWriter::WaitWhileBusy(const lcd_lines::ByteLines& lines) {
     platform::Clock& clock = platform::Service<platform::Clock>();
     const uint64_t start = clock.NowMicros();
     const uint64_t bound = answering ? kBusyWaitMicros : kUnansweredWaitMicros;
-    while ((ReadData() & kBusyFlag) != 0) {
+    while ((ReadData() & lcd_lines::kBusyFlag) != 0) {
         if (clock.NowMicros() - start >= bound) {
             answering = false;
             return;
@@ -41,9 +37,7 @@ void BusyWriter::WaitWhileBusy(const lcd_lines::ByteLines& lines) {
 
 void EnableFirstBusyWriter::Send(const lcd_lines::ByteLines& lines, uint8_t byte) {
     WaitWhileBusy(lines);
-    Control(lines.on);
-    Data(byte);
-    Control(lines.off);
+    EnableFirst(lines, byte);
 }
 
 void DataFirstBusyWriter::Send(const lcd_lines::ByteLines& lines, uint8_t byte) {

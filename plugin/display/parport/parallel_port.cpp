@@ -23,7 +23,6 @@ constexpr uint8_t kEcrKeptBits = 0x03;      // kept when switching to byte mode
 constexpr uint8_t kEcrByteMode = 0x34;      // mode 001 (PS/2 byte mode), DMA off, service bit
 constexpr uint8_t kEcrStandardKeep = 0x14;  // standard mode 000 keeps error-interrupt and service
 
-constexpr uint8_t kBusyFlag = 0x80;  // D7 while the panel reports busy
 constexpr uint32_t kBusyPollMs = 1;
 
 }  // namespace
@@ -133,12 +132,12 @@ void ParallelPort::Restore() {
 
 bool ParallelPort::TestBusyFlag(uint8_t pollControl) {
     Out(kControlOffset, pollControl);
-    if ((In(0) & kBusyFlag) == 0) {
+    if ((In(0) & lcd_lines::kBusyFlag) == 0) {
         return true;
     }
     for (int32_t poll = 0; poll < kBusyPolls; ++poll) {
         platform::Service<platform::Clock>().Sleep(kBusyPollMs);
-        if ((In(0) & kBusyFlag) == 0) {
+        if ((In(0) & lcd_lines::kBusyFlag) == 0) {
             return true;
         }
     }

@@ -27,6 +27,10 @@ constexpr uint8_t kDataOff = 0x0F;      // out     low   low   write  data
 constexpr uint8_t kPoll2 = 0x21;        // in      low   high  read   instruction (busy flag)
 constexpr uint8_t kPoll1 = 0x28;        // in      high  low   read   instruction (busy flag)
 
+// Read with R/W high and RS low, D7 is the controller's busy flag: 1 while it is still
+// executing the last instruction or data byte and takes no new one.
+constexpr uint8_t kBusyFlag = 0x80;
+
 // The four control values of one kind of byte: enable raised (on), enable dropped so the byte
 // latches (off), the lines at rest afterwards (idle), and the busy-flag read of the controller
 // that takes the byte (poll).

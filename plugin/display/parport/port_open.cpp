@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "display/lcd/lcd_controller.h"
 #include "display/parport/busy_writers.h"
 #include "display/parport/timed_writers.h"
 
@@ -15,10 +16,6 @@ constexpr const char* kCapabilityMessages[] = {
     "Bi-Directional Parallel Port Detected!",                               // kBidirectionalPort
     "Bi-Directional Parallel Port Detected but busy flag was stuck high.",  // kBusyStuckPort
 };
-
-// Panels wider than this with kDualLines or more lines have a second controller.
-constexpr int32_t kSingleControllerColumns = 20;
-constexpr int32_t kDualLines = 4;
 
 struct OpenModeEntry {
     int32_t openMode;
@@ -79,7 +76,7 @@ const char* CapabilityMessage(int32_t capability) {
 }
 
 bool PanelBusyTestPasses(ParallelPort& port, int32_t columns, int32_t lines) {
-    if (columns <= kSingleControllerColumns || lines < kDualLines) {
+    if (ControllerFor(columns, lines) != ControllerType::Dual) {
         return port.TestBusyFlag1();
     }
     return port.TestBusyFlag1() && port.TestBusyFlag2();

@@ -1,17 +1,14 @@
 #include "display/parport/port_writer.h"
 
+#include "display/parport/parallel_port.h"
 #include "platform/port_io.h"
 #include "platform/service.h"
 
 namespace dotmq {
 
-namespace {
-constexpr uint16_t kControlOffset = 2;  // the control register follows data and status
-}  // namespace
-
 void PortWriter::SetPorts(uint16_t base) {
     dataPort = base;
-    controlPort = static_cast<uint16_t>(base + kControlOffset);
+    controlPort = static_cast<uint16_t>(base + ParallelPort::kControlOffset);
 }
 
 void PortWriter::Control(uint8_t value) {

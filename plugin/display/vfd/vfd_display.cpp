@@ -89,6 +89,10 @@ Result VfdDisplay::OpenPort(uint16_t port) {
     return S_OK;
 }
 
+Result VfdDisplay::Open(const VfdSettings& settings) {
+    return OpenPort(static_cast<uint16_t>(settings.port));
+}
+
 Result VfdDisplay::SetAckWait(uint32_t count) {
     link.SetAckWait(count);
     return S_OK;

@@ -16,6 +16,7 @@
 #include "display/char_display.h"
 #include "display/parport/parallel_port.h"
 #include "display/vfd/vfd_link.h"
+#include "display/vfd/vfd_settings.h"
 
 namespace dotmq {
 
@@ -27,6 +28,19 @@ class VfdDisplay final : public CharDisplay {
     // Custom characters 0 to 2; rows holds at least 7 rows, of which rows 0 to 6 are used. Any
     // other index is ignored. Always S_OK; the write position is not touched.
     Result DefineChar(int32_t index, const uint8_t* rows) override;
+
+    // Chooses the port back end, probes the port at `port` (only to save its registers for the
+    // restore), points the link at it and initialises the module. Always S_OK: a port or module
+    // that does not answer is not reported (the link bounds its waits).
+    Result OpenPort(uint16_t port);
+    // The VFD module's open: OpenPort on the settings' port. Always S_OK.
+    Result Open(const VfdSettings& settings);
+    // Status reads that each byte spends waiting for the module's acknowledge. S_OK.
+    Result SetAckWait(uint32_t count);
+    // Brightness level 0 to 3; S_FALSE, with nothing sent, for a larger level.
+    Result SetBrightness(uint32_t level);
+
+  private:
     // Codes 3 to 31 are not characters of the module: S_FALSE, nothing sent, cursor kept.
     Result DeviceWriteChar(uint8_t code) override;
     Result DeviceClear() override;
@@ -35,16 +49,6 @@ class VfdDisplay final : public CharDisplay {
     // Any grid is accepted; positions keep the module's 40-per-line rule. S_OK.
     Result DeviceResize(int32_t newColumns, int32_t newLines) override;
 
-    // Chooses the port back end, probes the port at `port` (only to save its registers for the
-    // restore), points the link at it and initialises the module. Always S_OK: a port or module
-    // that does not answer is not reported (the link bounds its waits).
-    Result OpenPort(uint16_t port);
-    // Status reads that each byte spends waiting for the module's acknowledge. S_OK.
-    Result SetAckWait(uint32_t count);
-    // Brightness level 0 to 3; S_FALSE, with nothing sent, for a larger level.
-    Result SetBrightness(uint32_t level);
-
-  private:
     VfdLink link;
     ParallelPort parallelPort;
 };

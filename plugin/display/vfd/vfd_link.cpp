@@ -62,8 +62,8 @@ std::array<uint8_t, 5> PackGlyph(const uint8_t* rows) {
 
 void VfdLink::SetPorts(uint16_t port) {
     dataPort = port;
-    statusPort = static_cast<uint16_t>(port + 1);
-    controlPort = static_cast<uint16_t>(port + 2);
+    statusPort = static_cast<uint16_t>(port + ParallelPort::kStatusOffset);
+    controlPort = static_cast<uint16_t>(port + ParallelPort::kControlOffset);
     silent = false;
 }
 

@@ -25,6 +25,8 @@
 
 #include <cstdint>
 
+#include "display/parport/parallel_port.h"
+
 namespace dotmq {
 
 class VfdLink {
@@ -66,8 +68,8 @@ class VfdLink {
     void WaitForReady();
 
     uint16_t dataPort = kDefaultPort;
-    uint16_t statusPort = kDefaultPort + 1;
-    uint16_t controlPort = kDefaultPort + 2;
+    uint16_t statusPort = kDefaultPort + ParallelPort::kStatusOffset;
+    uint16_t controlPort = kDefaultPort + ParallelPort::kControlOffset;
     uint32_t ackWait = kDefaultAckWait;
     bool silent = false;  // the last full wait for ready ran out
 };

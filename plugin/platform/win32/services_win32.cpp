@@ -119,6 +119,25 @@ class Win32Threads final : public Threads {
     void CloseThread(ThreadHandle thread) override {
         CloseHandle(reinterpret_cast<HANDLE>(thread));
     }
+
+    LockHandle MakeLock() override {
+        auto* section = static_cast<CRITICAL_SECTION*>(
+            HeapAlloc(GetProcessHeap(), 0, sizeof(CRITICAL_SECTION)));
+        if (section != nullptr) {
+            InitializeCriticalSection(section);
+        }
+        return reinterpret_cast<LockHandle>(section);
+    }
+    void EnterLock(LockHandle lock) override {
+        EnterCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(lock));
+    }
+    void LeaveLock(LockHandle lock) override {
+        LeaveCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(lock));
+    }
+    void DeleteLock(LockHandle lock) override {
+        DeleteCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(lock));
+        HeapFree(GetProcessHeap(), 0, lock);
+    }
 };
 
 class Win32MessageBoxes final : public MessageBoxes {
@@ -215,21 +234,6 @@ class Win32FileTail final : public FileTail {
 };
 
 }  // namespace
-
-static_assert(sizeof(CRITICAL_SECTION) <= 64, "the lock's storage holds a critical section");
-
-void Lock::Initialize() {
-    InitializeCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_));
-}
-void Lock::Delete() {
-    DeleteCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_));
-}
-void Lock::Enter() {
-    EnterCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_));
-}
-void Lock::Leave() {
-    LeaveCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(storage_));
-}
 
 template <>
 Settings& SystemService<Settings>() {

@@ -1,7 +1,6 @@
-#include "display/lcd/lcd_module.h"
+#include "shell/display_modules.h"
 
 #include "display/current_display.h"
-#include "display/lcd/lcd_display.h"
 #include "display/parport/port_open.h"
 #include "platform/message_box.h"
 #include "platform/service.h"
@@ -16,22 +15,36 @@ namespace {
 constexpr const char* kShowInitCaption = "LCD Initilize Result";  // so spelt, as users know it
 }  // namespace
 
-int32_t DOTMQ_CDECL InitLcdModule(VisModule* module) {
-    ComputeSettingsPath(module->moduleInstance);
-    const LcdSettings settings = ReadLcdSettings(SettingsPath());
+CharDisplay* OpenLcdPanel(const char* settingsPath) {
+    const LcdSettings settings = ReadLcdSettings(settingsPath);
     LcdDisplay& display = Objects().lcd;
-
     int32_t capability = kNoPort;
     // Whatever the open gives, the run goes on: without a port the panel simply stays dark.
-    display.OpenPort(settings.port, settings.openMode, settings.compatibility, &capability);
-    // Negative settings arrive as huge delays; the writer holds them to its bounds.
-    display.SetDelays(static_cast<uint32_t>(settings.controlDelay),
-                      static_cast<uint32_t>(settings.dataDelay));
+    display.Open(settings, &capability);
     if (settings.showInit) {
         platform::Service<platform::MessageBoxes>().Show(nullptr, CapabilityMessage(capability),
                                                          kShowInitCaption);
     }
-    SetCurrentDisplay(&display);
+    return &display;
+}
+
+CharDisplay* OpenVfdPanel(const char* settingsPath) {
+    VfdDisplay& display = Objects().vfd;
+    // A port or panel that does not answer is not reported; the run starts all the same.
+    display.Open(ReadVfdSettings(settingsPath));
+    return &display;
+}
+
+CharDisplay* OpenNoDevice(const char*) {
+    return nullptr;
+}
+
+int32_t RunModuleInit(VisModule* module, OpenDevice open) {
+    ComputeSettingsPath(module->moduleInstance);
+    CharDisplay* device = open(SettingsPath());
+    if (device != nullptr) {
+        SetCurrentDisplay(device);
+    }
     return StartDisplayRun(module);
 }
 

@@ -1,0 +1,13 @@
+// The settings of section "VFD" as the VFD display opens with them; the shell reads them from
+// the settings file at each Init of the VFD module.
+#pragma once
+
+#include <cstdint>
+
+namespace dotmq {
+
+struct VfdSettings {
+    int32_t port = 0x378;  // "Port" (hex): base address of the parallel port
+};
+
+}  // namespace dotmq

@@ -1,0 +1,40 @@
+// The display modules' Init: one body for all three, parameterised by the module's opener.
+//
+// Every module's Init computes the settings path from the record's module instance, lets the
+// module's opener read the module's own section and open its device, makes that device the
+// current display and returns what StartDisplayRun returns (0: the run has started, 1: not).
+// Nothing the opener did is undone when the run does not start: the port stays open.
+//
+// Threads: the host's thread that calls Init, before any worker thread runs.
+#pragma once
+
+#include <cstdint>
+
+#include "display/char_display.h"
+#include "shell/vis_module.h"
+
+namespace dotmq {
+
+// Reads the module's settings from the file at `settingsPath` and opens its device whatever
+// the device answers; returns the device to make current, or null for a module without one.
+using OpenDevice = CharDisplay* (*)(const char* settingsPath);
+
+// Section "LCD": opens the process-wide LcdDisplay on its port with its delays and, when
+// "ShowInit" is set, shows what the probe found (no owner window, caption
+// "LCD Initilize Result").
+CharDisplay* OpenLcdPanel(const char* settingsPath);
+// Section "VFD": opens the process-wide VfdDisplay on its port.
+CharDisplay* OpenVfdPanel(const char* settingsPath);
+// The window module, whose device is not built into the plug-in yet: no device, so the current
+// display stays as it is and a run without one does not start.
+CharDisplay* OpenNoDevice(const char* settingsPath);
+
+int32_t RunModuleInit(VisModule* module, OpenDevice open);
+
+// The Init entered in a module's record.
+template <OpenDevice open>
+int32_t DOTMQ_CDECL InitModule(VisModule* module) {
+    return RunModuleInit(module, open);
+}
+
+}  // namespace dotmq
