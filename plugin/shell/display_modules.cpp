@@ -41,10 +41,9 @@ CharDisplay* OpenNoDevice(const char*) {
 
 int32_t RunModuleInit(VisModule* module, OpenDevice open) {
     ComputeSettingsPath(module->moduleInstance);
-    CharDisplay* device = open(SettingsPath());
-    if (device != nullptr) {
-        SetCurrentDisplay(device);
-    }
+    // The module's own device, or none: never the device an earlier run of another module
+    // left current, which this module must not drive.
+    SetCurrentDisplay(open(SettingsPath()));
     return StartDisplayRun(module);
 }
 
