@@ -150,6 +150,28 @@ TEST_F(DisplayRunTest, TheRunSizesTheDisplayShowsTheBannerAndTicksAtTheDelay) {
     EXPECT_EQ(threads.Waits().front(), 7u);
 }
 
+TEST_F(DisplayRunTest, PanelSizesFromTheFileAreHeldWithinTheLargestGrid) {
+    struct Case {
+        const char* panel;
+        int32_t columns;
+        int32_t lines;
+    };
+    const Case cases[] = {
+        {"Columns=-2147483648\nLines=2\n", 1, 2},
+        {"Columns=2147483648\nLines=2147483647\n", 1, 64},  // the reader wraps 2^31 to -2^31
+        {"Columns=2147483647\nLines=1\n", 256, 1},
+        {"Columns=99999999999\nLines=-7\n", 256, 1},
+        {"Columns=300\nLines=70\n", 256, 64},
+    };
+    for (const Case& c : cases) {
+        settings.Rewrite(std::string("[Panel]\n") + c.panel);
+        ASSERT_EQ(StartDisplayRun(&module), 0) << c.panel;
+        EXPECT_EQ(display.Columns(), c.columns) << c.panel;
+        EXPECT_EQ(display.Lines(), c.lines) << c.panel;
+        EndDisplayRun(&module);
+    }
+}
+
 TEST_F(DisplayRunTest, QuitClearsTheDisplayUnlessClearOnQuitIs0) {
     struct Case {
         const char* panel;
