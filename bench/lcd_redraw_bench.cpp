@@ -22,6 +22,7 @@
 #include "emu/hd44780.h"
 #include "emu/parallel_port.h"
 #include "emu/virtual_clock.h"
+#include "panel_time.h"
 #include "platform/clock.h"
 #include "platform/port_io.h"
 #include "platform/service.h"
@@ -78,16 +79,6 @@ struct Rig {
         clock.AdvanceNanos(emu::Hd44780::kClearHomeNanos);
     }
     ~Rig() { port.Attach(nullptr); }
-
-    // When the redraw is over on the panel: the bus is done and both controllers are idle.
-    uint64_t FinishedNanos() {
-        uint64_t finished = clock.NowNanos();
-        for (int32_t index = 0; index < 2; ++index) {
-            const uint64_t idle = panel.Controller(index).BusyUntil();
-            finished = idle > finished ? idle : finished;
-        }
-        return finished;
-    }
 
     void Redraw() {
         static const uint8_t kGlyph[8] = {0x1F, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1F};
@@ -156,7 +147,7 @@ void BM_Redraw40x4(benchmark::State& state, const Writer& writer) {
         const uint64_t lostBefore = rig.panel.LostWrites();
         const uint64_t start = rig.clock.NowNanos();
         rig.Redraw();
-        panelNanos = rig.FinishedNanos() - start;
+        panelNanos = bench::PanelFinishedNanos(rig.panel, rig.clock) - start;
         limitNanos = LimitNanos(rig.panel);
         criticalNanos = CriticalPathNanos(rig.panel);
         lost = rig.panel.LostWrites() - lostBefore;

@@ -13,45 +13,10 @@
 #include <new>
 #include <string>
 
+#include "heap_count.h"
 #include "platform/player_link.h"
 #include "platform/service.h"
 #include "player/player_state.h"
-
-namespace {
-
-std::atomic<uint64_t> allocations{0};
-
-}  // namespace
-
-void* operator new(size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size != 0 ? size : 1)) {
-        return block;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-    return operator new(size);
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size != 0 ? size : 1);
-}
-void* operator new[](size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, size_t) noexcept {
-    std::free(block);
-}
 
 namespace dotmq {
 namespace {
@@ -123,7 +88,7 @@ std::string TaggedFile(const char* name, const char* title) {
 
 void Report(benchmark::State& state, uint64_t allocationsBefore) {
     state.counters["allocs/poll"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - allocationsBefore),
+        benchmark::Counter(static_cast<double>(bench::HeapAllocations() - allocationsBefore),
                            benchmark::Counter::kAvgIterations);
 }
 
@@ -134,7 +99,7 @@ void BM_PollSameTrack(benchmark::State& state) {
     platform::ScopedService<platform::PlayerLink> guard(host);
     static player::PlayerState polled;  // as in the plug-in: one long-lived object
     polled.Poll();                      // the track is new once
-    const uint64_t before = allocations.load();
+    const uint64_t before = bench::HeapAllocations();
     for (auto _ : state) {
         benchmark::DoNotOptimize(polled.Poll());
     }
@@ -151,7 +116,7 @@ void BM_PollNewTrack(benchmark::State& state) {
     platform::ScopedService<platform::PlayerLink> guard(host);
     static player::PlayerState polled;
     polled.Poll();
-    const uint64_t before = allocations.load();
+    const uint64_t before = bench::HeapAllocations();
     for (auto _ : state) {
         host.entry ^= 1;
         benchmark::DoNotOptimize(polled.Poll());

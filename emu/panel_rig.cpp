@@ -116,6 +116,10 @@ RigConfig RigConfigFromEnvironment() {
     if (const char* log = std::getenv("DOTMQ_INPOUT_SCREENS")) {
         config.screenLog = log;
     }
+    if (const char* snapshot = std::getenv("DOTMQ_INPOUT_SNAPSHOT_MS")) {
+        const int ms = std::atoi(snapshot);
+        config.snapshotMs = ms > 0 ? ms : 0;
+    }
     return config;
 }
 
@@ -199,6 +203,39 @@ void PanelRig::Out(uint16_t address, uint8_t value) {
         Append("== cleared", lastScreen_);
     }
     lastScreen_ = Screen();
+    SnapshotWhenDue();
+}
+
+std::vector<std::string> PanelRig::Snapshot() const {
+    std::vector<std::string> snapshot = Screen();
+    if (lcd_ != nullptr) {
+        constexpr int32_t kCustomChars = 8;
+        std::string glyphs = "glyphs ";
+        for (int32_t code = 0; code < kCustomChars; ++code) {
+            for (uint8_t row : lcd_->Controller(0).Glyph(static_cast<uint8_t>(code))) {
+                char hex[3];
+                std::snprintf(hex, sizeof hex, "%02x", row);
+                glyphs += hex;
+            }
+        }
+        snapshot.push_back(glyphs);
+    }
+    return snapshot;
+}
+
+void PanelRig::SnapshotWhenDue() {
+    constexpr uint64_t kNanosPerMs = 1000000;
+    const uint64_t now = clock_.NowNanos();
+    if (config_.snapshotMs == 0 ||
+        now - lastSnapshotNanos_ < static_cast<uint64_t>(config_.snapshotMs) * kNanosPerMs) {
+        return;
+    }
+    std::vector<std::string> snapshot = Snapshot();
+    if (snapshot != lastSnapshot_) {
+        Append("== snapshot", snapshot);
+        lastSnapshot_ = std::move(snapshot);
+        lastSnapshotNanos_ = now;
+    }
 }
 
 std::vector<std::string> PanelRig::Screen() const {

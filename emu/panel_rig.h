@@ -11,6 +11,10 @@
 // The screen log: every time the panel takes a clear command, the screen as it stood before
 // is appended under a line "== cleared"; Finish appends the last screen under "== at exit".
 // Each screen is its lines as the panel shows them, one per text line, character codes raw.
+// With snapshots asked for, the screen is also appended under "== snapshot" whenever it has
+// changed and the given time has passed since the last one; on an LCD a line "glyphs " with
+// the 64 bytes of the first controller's character memory in hex follows it (and counts as a
+// change), so that pictures drawn in custom characters show in the log too.
 //
 // Threads: one thread at a time, like the hardware.
 #pragma once
@@ -43,7 +47,8 @@ struct RigConfig {
     RigPanel panel = RigPanel::Vfd;
     int32_t lcdColumns = 40;  // 16 x 1 is the split panel, more than 80 cells two controllers
     int32_t lcdLines = 4;
-    std::string screenLog;  // file the screen log goes to; empty: none
+    std::string screenLog;   // file the screen log goes to; empty: none
+    int32_t snapshotMs = 0;  // least time between snapshots; 0: none
 };
 
 // Reads the description from the environment:
@@ -52,6 +57,7 @@ struct RigConfig {
 //   DOTMQ_INPOUT_PANEL    vfd (default) | none | lcdCxL (an HD44780 panel of up to 40 x 4,
 //                         e.g. lcd20x4)
 //   DOTMQ_INPOUT_SCREENS  path of the screen log
+//   DOTMQ_INPOUT_SNAPSHOT_MS  milliseconds between snapshots in the log (default: none)
 // Unknown words leave the default.
 RigConfig RigConfigFromEnvironment();
 
@@ -73,6 +79,9 @@ class PanelRig final : public platform::PortIo {
   private:
     void FollowRealTime();
     void Append(const char* heading, const std::vector<std::string>& screen);
+    // The screen and, on an LCD, the glyphs line, as a snapshot shows them.
+    std::vector<std::string> Snapshot() const;
+    void SnapshotWhenDue();
 
     RigConfig config_;
     VirtualClock clock_;
@@ -88,6 +97,8 @@ class PanelRig final : public platform::PortIo {
     std::chrono::steady_clock::time_point start_;
     uint64_t followedNanos_ = 0;
     std::vector<std::string> lastScreen_;
+    std::vector<std::string> lastSnapshot_;
+    uint64_t lastSnapshotNanos_ = 0;
     int32_t lastClears_ = 0;
     bool finished_ = false;
 };

@@ -11,6 +11,8 @@ packages=(
     xvfb xauth                                   # a display for its windows
     clang libclang-rt-dev                        # the fuzz targets (libFuzzer, sanitizers)
     id3v2                                        # tagging test files
+    pkg-config libsndfile1-dev libmpg123-dev libfftw3-dev  # the audio source
+    sox lame                                     # making the test songs
     clang-format
 )
 

@@ -46,6 +46,9 @@ class HostFront {
     virtual void Quit(VisModule* module) = 0;
     // Config on the main thread; returns when the plug-in has returned.
     virtual void Config(VisModule* module) = 0;
+    // The main thread lets `ms` milliseconds pass, serving the player window meanwhile, as a
+    // player does between two Render calls.
+    virtual void Wait(uint32_t ms) = 0;
 
     // The message boxes closed since the last call, in the order they appeared.
     virtual std::vector<SeenBox> TakeBoxes() = 0;

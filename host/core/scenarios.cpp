@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/play_scenario.h"
 #include "core/scenario.h"
 #include "core/soak.h"
 
@@ -341,6 +342,8 @@ const Scenario kScenarios[] = {
      AttachToThePlayer},
     {"panel-run", "Init, Render and Quit of a panel module (module=1 or 2, box=TEXT)", "module box",
      PanelRun},
+    {"play-frames", "Init, a frame file played into Render (frames=PATH), Quit (module=, rest=)",
+     "frames module rest", PlayFrames},
     {"soak", "cycles= display runs of every module, changing settings; what the process holds",
      "cycles every", Soak},
 };

@@ -29,6 +29,7 @@ class Win32FrontImpl final : public Win32Front {
     int32_t Render(VisModule* module) override;
     void Quit(VisModule* module) override;
     void Config(VisModule* module) override;
+    void Wait(uint32_t ms) override;
     std::vector<SeenBox> TakeBoxes() override;
 
     platform::WindowHandle window() const override { return window_; }
@@ -308,6 +309,18 @@ void Win32FrontImpl::Config(VisModule* module) {
     running_ = "Config";
     module->Config(module);
     running_ = "scenario";
+}
+
+void Win32FrontImpl::Wait(uint32_t ms) {
+    const DWORD start = GetTickCount();
+    for (DWORD passed = 0; passed < ms; passed = GetTickCount() - start) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - passed, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
 }
 
 std::vector<SeenBox> Win32FrontImpl::TakeBoxes() {

@@ -11,6 +11,8 @@
 
 namespace dotmq {
 
+static_assert(vis::kBins == kSampleCount, "the visualizations take the module record's frames");
+
 namespace {
 
 bool PlayerIsTooOld(platform::WindowHandle player) {
@@ -40,6 +42,7 @@ int32_t DisplayRun::Start(platform::WindowHandle player) {
     if (!visLock_) {
         visLock_.emplace();
     }
+    visualization_.StartRun(*visLock_);
 
     const PanelSettings panel = ReadPanelSettings(SettingsPath());
     worker_.SetTickDelay(panel.tickDelay);
@@ -48,7 +51,8 @@ int32_t DisplayRun::Start(platform::WindowHandle player) {
     playerState_.Attach(player);
     ShowStartupBanner(panel.columns, panel.lines);
     // The layout's Load (SettingsPath(), panel.columns) and Start (its first draw) go here.
-    // The visualization set-up from vis_ goes here, after the layout has defined its icons.
+    // The visualization comes after the layout: its glyphs replace icons in the same characters.
+    visualization_.SetUpVisualizations(*display_, vis_);
     return worker_.StartWorker() ? 0 : 1;
 }
 
@@ -58,12 +62,12 @@ void DisplayRun::RunTick(void* self) {
 
 void DisplayRun::Tick() {
     // The layout's Tick comes first: it polls the player and redraws the items and icons.
-    // Then the visualization drawing, reading the capture under the vis lock.
+    visualization_.DrawTick(*display_);
 }
 
-int32_t DisplayRun::Render(const VisModule&) {
-    // The visualizations' capture goes here: only while one of their capture flags is set, it
-    // copies from the module's spectrum and waveform data under the vis lock.
+int32_t DisplayRun::Render(const VisModule& module) {
+    visualization_.Render(
+        vis::SoundFrame{module.spectrumChannels, module.spectrumData, module.waveformData});
     return 0;
 }
 
@@ -72,7 +76,7 @@ void DisplayRun::End() {
     if (display_ != nullptr && ReadClearOnQuit(SettingsPath())) {
         display_->Clear();
     }
-    // The visualizations' ReleaseMiniVis goes here.
+    visualization_.EndRun();
     visLock_.reset();
     display_ = nullptr;
 }

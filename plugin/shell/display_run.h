@@ -16,6 +16,7 @@
 #include "shell/settings.h"
 #include "shell/vis_module.h"
 #include "shell/worker.h"
+#include "vis/visualization.h"
 
 namespace dotmq {
 
@@ -37,15 +38,18 @@ class DisplayRun {
     DisplayRun& operator=(const DisplayRun&) = delete;
 
     // Starts the run on the current display: checks the player's version (`player` is its
-    // window), sets the panel size, shows the start-up banner and starts the worker thread. 0
+    // window), sets the panel size, shows the start-up banner, sets up the visualization that
+    // section "Vis" chooses and starts the worker thread. 0
     // when the run has started; 1 when the player is too old (after telling the user), when
     // there is no current display, when a run is going on already (it is left alone) or when the
     // worker cannot be started (the vis lock then stays for the next attempt or the Quit).
     int32_t Start(platform::WindowHandle player);
-    // The host's frame of sound data. Never draws, never touches a device; always 0.
+    // The host's frame of sound data, captured for the visualization under the vis lock while
+    // one runs. Never draws, never touches a device; always 0.
     int32_t Render(const VisModule& module);
     // Stops the worker, clears the run's display unless "ClearOnQuit" is 0 and releases what
-    // the run made, the vis lock last. Safe after a Start that failed, and when no run is on.
+    // the run made (the mini visualization's buffers, then the vis lock, once no Render capture
+    // is under way). Safe after a Start that failed, and when no run is on.
     void End();
 
   private:
@@ -57,6 +61,7 @@ class DisplayRun {
     CharDisplay* display_ = nullptr;  // the current display at Start; null once the run ended
     VisSettings vis_;                 // section "Vis" as Start read it
     std::optional<platform::Lock> visLock_;  // made at Start, gone at End
+    vis::Visualization visualization_;       // its bars carry over from run to run
     Worker worker_{RunTick, this};           // last: its thread uses everything above
 };
 

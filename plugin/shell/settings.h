@@ -8,6 +8,7 @@
 
 #include "display/lcd/lcd_settings.h"
 #include "display/vfd/vfd_settings.h"
+#include "vis/vis_settings.h"
 
 namespace dotmq {
 
@@ -45,22 +46,8 @@ LcdSettings ReadLcdSettings(const char* path);
 // [VFD], read by the VFD module's Init.
 VfdSettings ReadVfdSettings(const char* path);
 
-// [Vis], read by every Init; a position or width below 0 means not given.
-struct VisSettings {
-    int32_t spectrumX = -1;          // "SpectrumX"
-    int32_t spectrumY = -1;          // "SpectrumY"
-    int32_t spectrumWidth = -1;      // "SpectrumWidth"
-    int32_t spectrumHeight = 1;      // "SpectrumHeight"
-    int32_t spectrumFalloff = 12;    // "SpectrumFalloff": only the low 8 bits count
-    int32_t miniSpectrumX = -1;      // "MiniSpectrumX"
-    int32_t miniSpectrumY = -1;      // "MiniSpectrumY"
-    int32_t oscilloscopeX = -1;      // "OscilliscopeX" (so spelt in the file)
-    int32_t oscilloscopeY = -1;      // "OscilliscopeY"
-    int32_t oscilloscopeWidth = -1;  // "OscilliscopeWidth"
-    int32_t miniOscilloscopeX = -1;  // "MiniOscilliscopeX"
-    int32_t miniOscilloscopeY = -1;  // "MiniOscilliscopeY"
-    int32_t miniVisBackBuffer = 1;   // "MiniVisBackBuffer": keep a spare character
-};
+// [Vis], read by every Init: the keys of vis::VisSettings.
+using VisSettings = vis::VisSettings;
 VisSettings ReadVisSettings(const char* path);
 
 }  // namespace dotmq

@@ -26,7 +26,8 @@ centered() {  # TEXT: the text centred on a 40-column line, as the banner places
 }
 
 # run NAME MODULE INI [name=value ...]: one display run in WORKROOT/CASE/NAME; the rest of the
-# arguments go to the scenario. DOTMQ_INPOUT_* come from the caller's environment.
+# arguments go to the scenario (panel-run, or $scenario when set). DOTMQ_INPOUT_* come from the
+# caller's environment.
 run() {
     local name=$1 module=$2 ini=$3
     shift 3
@@ -38,7 +39,7 @@ run() {
     echo "--- run $name: module $module, port ${DOTMQ_INPOUT_PORT:-default}," \
         "panel ${DOTMQ_INPOUT_PANEL:-default}"
     DOTMQ_INPOUT_SCREENS=$(windows_path "$log") timeout 100 \
-        "$session" "$state" run "$host" panel-run \
+        "$session" "$state" run "$host" "${scenario:-panel-run}" \
         "plugin=$(windows_path "$dir/vis_Dotmq.dll")" "module=$module" "$@" \
         > "$dir/host.txt" 2>&1
     local status=$?
@@ -88,7 +89,91 @@ expect_clear_on_quit() {
     [ "$defaulted" -eq "$cleared" ] || fail "Quit without the key did not clear the panel"
 }
 
+# play NAME INI SONG: a display run of the LCD module with the frames of the test song SONG
+# (scripts/make_test_audio.sh) played into Render, the panel snapshotted every 40 ms. The frames
+# come from the native dotmq-frames, $DOTMQ_FRAMES_TOOL.
+play() {
+    local name=$1 ini=$2 song=$3 songs=$workroot/$case/songs
+    [ -x "${DOTMQ_FRAMES_TOOL:-}" ] || fail "no dotmq-frames at ${DOTMQ_FRAMES_TOOL:-}: build the native preset first"
+    [ -s "$songs/$song.wav" ] || bash "$(dirname "$0")/../../../scripts/make_test_audio.sh" "$songs" ||
+        fail "cannot make the test songs"
+    "$DOTMQ_FRAMES_TOOL" "$songs/$song.wav" "$songs/$song.frames" || fail "cannot make the frames"
+    DOTMQ_INPOUT_SNAPSHOT_MS=40 scenario=play-frames run "$name" 1 "$ini" \
+        "frames=$(windows_path "$songs/$song.frames")"
+}
+
+# pictures LINE...: the given lines (from 1; the glyphs line follows the screen's) of every
+# snapshot of the last run, joined by "|" into one text line per snapshot, with the custom
+# character codes 0 to 7 shown as digits.
+pictures() {
+    tr '\000-\007' '01234567' < "$log" | awk -v want="$*" '
+        BEGIN { n = split(want, lines, " ") }
+        function flush() { if (picture != "") print picture; picture = "" }
+        /^== / { flush(); snapshot = ($0 == "== snapshot"); line = 0; next }
+        snapshot { line++; for (i = 1; i <= n; i++) if (lines[i] == line) picture = picture "|" $0 }
+        END { flush() }'
+}
+
+# expect_moving MARK LINE...: the snapshots whose pictures of LINEs contain MARK (a pattern of
+# the visualization's own codes) show at least 5 different pictures.
+expect_moving() {
+    local mark=$1 distinct
+    shift
+    distinct=$(pictures "$@" | grep -e "$mark" | sort -u | wc -l)
+    echo "seen: $distinct different pictures while the sweep played"
+    [ "$distinct" -ge 5 ] || fail "the visualization did not move with the sweep"
+}
+
+# expect_flat MARK FLAT LINE...: the snapshots whose pictures contain MARK all show FLAT. (A
+# snapshot is taken only when the panel changed, so a flat picture is seen once.)
+expect_flat() {
+    local mark=$1 flat=$2 shown others
+    shift 2
+    shown=$(pictures "$@" | grep -c -e "$mark")
+    others=$(pictures "$@" | grep -e "$mark" | grep -v -x -F -e "$flat" | sort -u)
+    echo "seen: $shown pictures during the silence"
+    [ "$shown" -ge 1 ] || fail "the visualization was never shown"
+    [ -z "$others" ] || fail "silence did not stay flat: $others"
+}
+
+repeat() { printf "%$2s" '' | tr ' ' "$1"; }  # CHAR COUNT
+
 case $case in
+    vis-analyser)
+        # Two lines of 40 bands at the bottom of a 40 x 4 panel.
+        export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=lcd40x4
+        ini='[Vis]\nSpectrumX=0\nSpectrumY=2\nSpectrumWidth=40\nSpectrumHeight=2\n'
+        play sweep "$ini" sweep
+        expect_moving '[0-7]' 3 4
+        play silence "$ini" silence
+        expect_flat '[0-7]' "|$blank|$(repeat 0 40)" 3 4
+        ;;
+    vis-scope)
+        export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=lcd40x4
+        ini='[Vis]\nOscilliscopeX=0\nOscilliscopeY=3\nOscilliscopeWidth=40\n'
+        play sweep "$ini" sweep
+        expect_moving '[0-7]' 4
+        play silence "$ini" silence
+        expect_flat '[0-7]' "|$(repeat 3 40)" 4
+        ;;
+    vis-mini-spectrum | vis-mini-scope)
+        # Seven cells at the top left, each its own character: the pictures are in the glyphs.
+        export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=lcd40x4
+        if [ "$case" = vis-mini-spectrum ]; then
+            ini='[Vis]\nSpectrumWidth=7\nMiniSpectrumX=0\nMiniSpectrumY=0\n'
+            glyph=000000000000001f  # silence: the bottom dot of each column
+        else
+            ini='[Vis]\nOscilliscopeWidth=7\nMiniOscilliscopeX=0\nMiniOscilliscopeY=0\n'
+            glyph=0000001f00000000  # silence: a line in row 3
+        fi
+        ini+='MiniVisBackBuffer=0\n'
+        play sweep "$ini" sweep
+        expect_moving '^|0123456' 1 5
+        play silence "$ini" silence
+        # The eighth character is never defined.
+        glyphs=$(repeat x 7 | sed "s/x/$glyph/g")$(repeat 0 16)
+        expect_flat '^|0123456' "|0123456$(repeat ' ' 33)|glyphs $glyphs" 1 5
+        ;;
     vfd-banner)
         export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=vfd
         run run 2 ''
