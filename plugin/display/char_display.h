@@ -28,11 +28,12 @@ constexpr int32_t kNoTranslation = 0;  // the code goes to the device as it is
 constexpr int32_t kTranslate = 1;      // the code goes through the display's translation table
 
 // The largest grid SetSize makes, whatever the settings file says. Real panels have at most 40
-// columns and 4 lines (80 cells on each HD44780 controller, 40 positions on each VFD line); a
-// window of 256 columns is wider than a screen at the smallest zoom. The bound keeps the work
-// of ClearLine and ClearChars and a window's cell memory small for every value a file can give,
-// and every position sum far from the 32-bit limits.
-constexpr int32_t kMostColumns = 256;
+// columns and 4 lines (80 cells on each HD44780 controller, 40 positions on each VFD line), and
+// a window of 1024 columns is several screens wide at the smallest zoom. The bound keeps the
+// work of ClearLine and ClearChars (a few tens of ms of panel time for a whole line) and a
+// window's cell memory small for every value a file can give, and every position sum far from
+// the 32-bit limits.
+constexpr int32_t kMostColumns = 1024;
 constexpr int32_t kMostLines = 64;
 
 class CharDisplay {

@@ -131,10 +131,10 @@ TEST(CharDisplay, SizesAreHeldWithinTheLargestGrid) {
         const char* resize;
     };
     const Case cases[] = {
-        {INT32_MAX, INT32_MAX, "resize 256x64 from 40x4"},
-        {257, 65, "resize 256x64 from 40x4"},
-        {256, 64, "resize 256x64 from 40x4"},
-        {1000000, 2, "resize 256x2 from 40x4"},
+        {INT32_MAX, INT32_MAX, "resize 1024x64 from 40x4"},
+        {1025, 65, "resize 1024x64 from 40x4"},
+        {1024, 64, "resize 1024x64 from 40x4"},
+        {1000000, 2, "resize 1024x2 from 40x4"},
         {INT32_MIN, 3, "resize 1x3 from 40x4"},
         {20, INT32_MIN, "resize 20x1 from 40x4"},
     };
@@ -155,7 +155,7 @@ TEST(CharDisplay, SizesAreHeldWithinTheLargestGrid) {
     display.PutString("edge", kNoTranslation);
     display.log.clear();
     EXPECT_EQ(display.ClearChars(INT32_MAX - 1, INT32_MAX, INT32_MAX), S_OK);
-    EXPECT_EQ(display.log.size(), 2u + 2u);  // two cursor moves, two blanks: cells 254 and 255
+    EXPECT_EQ(display.log.size(), 2u + 2u);  // two cursor moves, two blanks: the last two cells
     display.log.clear();
     EXPECT_EQ(display.ClearLine(INT32_MIN), S_OK);
     EXPECT_EQ(display.log.size(), 2u + static_cast<size_t>(kMostColumns));

@@ -159,9 +159,9 @@ TEST_F(DisplayRunTest, PanelSizesFromTheFileAreHeldWithinTheLargestGrid) {
     const Case cases[] = {
         {"Columns=-2147483648\nLines=2\n", 1, 2},
         {"Columns=2147483648\nLines=2147483647\n", 1, 64},  // the reader wraps 2^31 to -2^31
-        {"Columns=2147483647\nLines=1\n", 256, 1},
-        {"Columns=99999999999\nLines=-7\n", 256, 1},
-        {"Columns=300\nLines=70\n", 256, 64},
+        {"Columns=2147483647\nLines=1\n", 1024, 1},
+        {"Columns=99999999999\nLines=-7\n", 1024, 1},
+        {"Columns=1500\nLines=70\n", 1024, 64},
     };
     for (const Case& c : cases) {
         settings.Rewrite(std::string("[Panel]\n") + c.panel);

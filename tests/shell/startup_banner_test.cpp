@@ -100,7 +100,7 @@ TEST(StartupBanner, TextsWiderThanThePanelStayOnTheGrid) {
 
 TEST(StartupBanner, SizesFarBeyondAnyPanelStayOnTheGrid) {
     // The settings' sizes reach the banner as read, down to the 32-bit ends; the display holds
-    // its own grid within 1 x 1 and 256 x 64.
+    // its own grid within 1 x 1 and 1024 x 64.
     struct Case {
         int32_t columns;
         int32_t lines;
