@@ -9,8 +9,8 @@
 //  - at most one visualization runs, and what was chosen lies on the grid: the analyser and the
 //    oscilloscope inside it with 1 to 576 bands or columns, the mini visualization with no more
 //    cells than the custom characters allow;
-//  - a tick draws only in the chosen visualization's cells, and only blanks and custom
-//    characters there.
+//  - a tick draws only in the chosen visualization's cells, and there, on a display with a
+//    custom character for every dot row, only blanks and custom characters.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -156,6 +156,10 @@ struct Screen {
     virtual int32_t Code(int32_t column, int32_t line) const = 0;
     // Whether every cell of the grid is shown where Code reads it.
     virtual bool GridShown() = 0;
+    // Whether it has a custom character for each dot row of its cells: only then are the
+    // visualizations' codes all its own glyphs (the VFD's 3 for 7 rows are not enough, and
+    // the codes drawn show what the display has under them).
+    virtual bool GlyphForEveryRow() const = 0;
 };
 
 struct RecordingScreen final : Screen {
@@ -163,6 +167,7 @@ struct RecordingScreen final : Screen {
     int32_t CustomChars() const override { return 8; }
     int32_t Code(int32_t column, int32_t line) const override { return display.Cell(column, line); }
     bool GridShown() override { return true; }
+    bool GlyphForEveryRow() const override { return true; }
     dotmq::fakes::ScreenDisplay display;
 };
 
@@ -179,6 +184,7 @@ struct VfdScreen final : Screen {
     bool GridShown() override {
         return display.Columns() == kModuleColumns && display.Lines() == kModuleLines;
     }
+    bool GlyphForEveryRow() const override { return false; }
     int32_t Code(int32_t column, int32_t line) const override {
         const uint8_t shown = static_cast<uint8_t>(module.Line(line)[static_cast<size_t>(column)]);
         return shown >= kFirstUserCode && shown < kFirstUserCode + 3 ? shown - kFirstUserCode
@@ -254,7 +260,7 @@ void Runs(FuzzedDataProvider& input, Screen& screen) {
                     const int32_t code = screen.Code(column, line);
                     if (!region[cell]) {
                         Check(code == before[cell], "a tick drew outside its visualization");
-                    } else {
+                    } else if (screen.GlyphForEveryRow()) {
                         Check(code == ' ' || (code >= 0 && code < screen.CustomChars()),
                               "a visualization cell shows neither a blank nor a custom character");
                     }
