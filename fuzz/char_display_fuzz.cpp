@@ -23,12 +23,9 @@
 #include <vector>
 
 #include "display/char_display.h"
-#include "display/vfd/vfd_display.h"
-#include "emu/parallel_port.h"
 #include "emu/vfd_module.h"
-#include "emu/virtual_clock.h"
+#include "fuzz_support.h"
 #include "lcd/lcd_rig.h"
-#include "platform/service.h"
 #include "screen_display.h"
 
 namespace {
@@ -36,6 +33,7 @@ namespace {
 using dotmq::CharDisplay;
 using dotmq::Result;
 using dotmq::fakes::ScreenDisplay;
+using dotmq::fuzzing::Check;
 
 constexpr int32_t kMostOperations = 64;
 constexpr size_t kLongestText = 120;
@@ -51,13 +49,6 @@ const Glass kGlasses[] = {{16, 1}, {16, 2}, {16, 4}, {20, 1}, {20, 2},
 
 constexpr int32_t kVfdColumns = dotmq::emu::EmulatedVfdModule::kColumns;
 constexpr int32_t kVfdLines = dotmq::emu::EmulatedVfdModule::kLines;
-
-void Check(bool holds, const char* what) {
-    if (!holds) {
-        std::fprintf(stderr, "char display: %s\n", what);
-        std::abort();
-    }
-}
 
 enum class Kind { SetSize, ClearLine, ClearChars, Clear, SetCursor, PutChar, PutString, Define };
 
@@ -284,21 +275,18 @@ class LcdBench final : public Bench {
 class VfdBench final : public Bench {
   public:
     VfdBench() {
-        port_.Attach(&module_);
-        display_.OpenPort(kBase);
         for (uint8_t code = 3; code < 32; ++code) {
             shadow.refusedCodes.push_back(code);  // the module's commands, not characters
         }
     }
-    ~VfdBench() override { port_.Attach(nullptr); }
-    CharDisplay& Device() override { return display_; }
+    CharDisplay& Device() override { return vfd_.display; }
     bool GlassIsTheGrid() override {
-        return display_.Columns() == kVfdColumns && display_.Lines() == kVfdLines;
+        return vfd_.display.Columns() == kVfdColumns && vfd_.display.Lines() == kVfdLines;
     }
-    void CheckDeviceGetters() override { CheckGetters(display_, 5, 7, 3); }
+    void CheckDeviceGetters() override { CheckGetters(vfd_.display, 5, 7, 3); }
     void CheckGlass() override {
         for (int32_t line = 0; line < kVfdLines; ++line) {
-            const std::string shown = module_.Line(line);
+            const std::string shown = vfd_.module.Line(line);
             for (int32_t column = 0; column < kVfdColumns; ++column) {
                 const uint8_t code = shadow.Cell(column, line);
                 // User characters 0 to 2 are the module's codes 0xFC to 0xFE.
@@ -307,7 +295,7 @@ class VfdBench final : public Bench {
                 const uint8_t got = static_cast<uint8_t>(shown[static_cast<size_t>(column)]);
                 Check(got == expected, "the VFD shows another character");
                 if (got >= kFirstUserCode && got < kFirstUserCode + kUserChars) {
-                    const auto glyph = module_.Glyph(got - kFirstUserCode);
+                    const auto glyph = vfd_.module.Glyph(got - kFirstUserCode);
                     const std::vector<uint8_t>& drawn = shadow.Glyph(got - kFirstUserCode);
                     for (size_t row = 0; row < glyph.size(); ++row) {
                         Check(glyph[row] == (drawn[row] & 0x1F), "the VFD shows another glyph");
@@ -318,15 +306,9 @@ class VfdBench final : public Bench {
     }
 
   private:
-    static constexpr uint16_t kBase = 0x378;
     static constexpr uint8_t kFirstUserCode = dotmq::emu::EmulatedVfdModule::kFirstUserCode;
     static constexpr int32_t kUserChars = dotmq::emu::EmulatedVfdModule::kUserCharCount;
-    dotmq::emu::VirtualClock clock_;
-    dotmq::platform::ScopedService<dotmq::platform::Clock> useClock_{clock_};
-    dotmq::emu::EmulatedParallelPort port_{clock_, kBase, dotmq::emu::PortKind::Bidirectional};
-    dotmq::platform::ScopedService<dotmq::platform::PortIo> useBus_{port_};
-    dotmq::emu::EmulatedVfdModule module_;
-    dotmq::VfdDisplay display_;  // last: it restores the port while the bus is still there
+    dotmq::fuzzing::EmulatedVfd vfd_;
 };
 
 // The recording display alone, as the layout's and visualizations' tests use it.

@@ -23,6 +23,7 @@
 
 #include "emu/virtual_clock.h"
 #include "fakes.h"
+#include "fuzz_support.h"
 #include "platform/file_tail.h"
 #include "platform/service.h"
 #include "player/display_fields.h"
@@ -34,18 +35,12 @@ namespace {
 
 using namespace dotmq::player;
 namespace platform = dotmq::platform;
+using dotmq::fuzzing::Check;
 
 constexpr int32_t kMostPolls = 8;
 constexpr size_t kLongestText = 700;  // longer than the title and path fields
 constexpr uintptr_t kEntries = 4;     // playlist entries the player knows
 constexpr size_t kTailSize = 128;
-
-void Check(bool holds, const char* what) {
-    if (!holds) {
-        std::fprintf(stderr, "player fields: %s\n", what);
-        std::abort();
-    }
-}
 
 // The file tail the fuzzer gives: the bytes of the input, or none.
 class GivenFileTail final : public platform::FileTail {

@@ -13,8 +13,6 @@
 //  - an integer value that is a short decimal number reads as that number, and a hexadecimal
 //    value of at most 8 digits as that number.
 #include <fuzzer/FuzzedDataProvider.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdint>
@@ -23,11 +21,13 @@
 #include <memory>
 #include <string>
 
+#include "fuzz_support.h"
 #include "platform/profile_reader.h"
 #include "shell/settings_path.h"
 
 namespace {
 
+using dotmq::fuzzing::Check;
 using dotmq::platform::ReadProfileInt;
 using dotmq::platform::ReadProfileText;
 
@@ -57,21 +57,7 @@ const char* const kFallbackB = "fallback B";
 constexpr int32_t kIntFallbackA = 9999999;
 constexpr int32_t kIntFallbackB = -4242;
 
-std::string settingsFile;
-
-void Check(bool holds, const char* what) {
-    if (!holds) {
-        std::fprintf(stderr, "profile reader: %s\n", what);
-        std::abort();
-    }
-}
-
-void WriteFile(const std::string& bytes) {
-    std::FILE* file = std::fopen(settingsFile.c_str(), "wb");
-    Check(file != nullptr, "cannot write the settings file");
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
+dotmq::fuzzing::ScratchFile settingsFile;
 
 std::string Upper(const char* text) {
     std::string upper(text);
@@ -87,7 +73,7 @@ std::string Upper(const char* text) {
 std::string ReadText(const char* section, const char* key, const char* fallback, uint32_t size) {
     std::unique_ptr<char[]> out(new char[size > 0 ? size : 1]);
     const uint32_t length = ReadProfileText(section, key, fallback, size > 0 ? out.get() : nullptr,
-                                            size, settingsFile.c_str());
+                                            size, settingsFile.Path());
     if (size == 0) {
         Check(length == 0, "a buffer of no bytes took characters");
         return std::string();
@@ -153,11 +139,7 @@ bool ShortHex(const std::string& value, uint32_t* number) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/dotmq-fuzz-profile-XXXXXX";
-    const int file = mkstemp(pattern);
-    Check(file >= 0, "cannot make the settings file");
-    close(file);
-    settingsFile = pattern;
+    settingsFile.Make();
     return 0;
 }
 
@@ -165,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
     const uint32_t bufferSize = input.ConsumeIntegralInRange<uint32_t>(0, kLargestSize);
     const Name& name = kNames[input.ConsumeIntegralInRange<size_t>(0, std::size(kNames) - 1)];
-    WriteFile(input.ConsumeRemainingBytesAsString());
+    settingsFile.Write(input.ConsumeRemainingBytesAsString());
 
     const std::string whole = ReadText(name.section, name.key, kFallbackA, kWholeText);
     const std::string cut = ReadText(name.section, name.key, kFallbackA, bufferSize);
@@ -186,11 +168,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Integers: the default only for a missing key or an empty value.
     const int32_t number =
-        ReadProfileInt(name.section, name.key, kIntFallbackA, settingsFile.c_str());
+        ReadProfileInt(name.section, name.key, kIntFallbackA, settingsFile.Path());
     const int32_t otherNumber =
-        ReadProfileInt(name.section, name.key, kIntFallbackB, settingsFile.c_str());
+        ReadProfileInt(name.section, name.key, kIntFallbackB, settingsFile.Path());
     Check(
-        ReadProfileInt(section.c_str(), key.c_str(), kIntFallbackA, settingsFile.c_str()) == number,
+        ReadProfileInt(section.c_str(), key.c_str(), kIntFallbackA, settingsFile.Path()) == number,
         "names in capitals read another number");
     const bool noValue = missing || whole.empty();
     if (noValue) {
@@ -205,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // Hexadecimal keys read the first 9 characters of the value.
-    const int32_t hex = dotmq::ReadHexSetting(name.section, name.key, 0x378, settingsFile.c_str());
+    const int32_t hex = dotmq::ReadHexSetting(name.section, name.key, 0x378, settingsFile.Path());
     uint32_t expectedHex = 0;
     if (!missing && ShortHex(whole.substr(0, 9), &expectedHex)) {
         Check(static_cast<uint32_t>(hex) == expectedHex, "a hexadecimal number read wrong");

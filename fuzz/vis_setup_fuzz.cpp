@@ -12,8 +12,6 @@
 //  - a tick draws only in the chosen visualization's cells, and there, on a display with a
 //    custom character for every dot row, only blanks and custom characters.
 #include <fuzzer/FuzzedDataProvider.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -21,11 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "display/vfd/vfd_display.h"
-#include "emu/parallel_port.h"
 #include "emu/vfd_module.h"
-#include "emu/virtual_clock.h"
-#include "platform/service.h"
+#include "fuzz_support.h"
 #include "platform/threads.h"
 #include "screen_display.h"
 #include "shell/settings.h"
@@ -34,6 +29,7 @@
 namespace {
 
 using dotmq::CharDisplay;
+using dotmq::fuzzing::Check;
 using dotmq::vis::kBins;
 using dotmq::vis::SoundFrame;
 using dotmq::vis::VisChoice;
@@ -49,14 +45,7 @@ const char* const kKeys[] = {
     "MiniVisBackBuffer",
 };
 
-std::string settingsFile;
-
-void Check(bool holds, const char* what) {
-    if (!holds) {
-        std::fprintf(stderr, "vis set-up: %s\n", what);
-        std::abort();
-    }
-}
+dotmq::fuzzing::ScratchFile settingsFile;
 
 std::string VisSection(FuzzedDataProvider& input) {
     std::string text = "[Vis]\n";
@@ -172,43 +161,26 @@ struct RecordingScreen final : Screen {
 };
 
 struct VfdScreen final : Screen {
-    VfdScreen() {
-        port.Attach(&module);
-        display.OpenPort(kBase);
-    }
-    ~VfdScreen() override { port.Attach(nullptr); }
-    CharDisplay& Display() override { return display; }
+    CharDisplay& Display() override { return vfd.display; }
     int32_t CustomChars() const override { return 3; }
     // The module writes 40 positions to a line whatever the grid: only on its own 40 x 4 does
     // every cell of the grid show where it stands.
     bool GridShown() override {
-        return display.Columns() == kModuleColumns && display.Lines() == kModuleLines;
+        return vfd.display.Columns() == kModuleColumns && vfd.display.Lines() == kModuleLines;
     }
     bool GlyphForEveryRow() const override { return false; }
     int32_t Code(int32_t column, int32_t line) const override {
-        const uint8_t shown = static_cast<uint8_t>(module.Line(line)[static_cast<size_t>(column)]);
+        const uint8_t shown =
+            static_cast<uint8_t>(vfd.module.Line(line)[static_cast<size_t>(column)]);
         return shown >= kFirstUserCode && shown < kFirstUserCode + 3 ? shown - kFirstUserCode
                                                                      : shown;
     }
 
-    static constexpr uint16_t kBase = 0x378;
     static constexpr int32_t kModuleColumns = dotmq::emu::EmulatedVfdModule::kColumns;
     static constexpr int32_t kModuleLines = dotmq::emu::EmulatedVfdModule::kLines;
     static constexpr uint8_t kFirstUserCode = dotmq::emu::EmulatedVfdModule::kFirstUserCode;
-    dotmq::emu::VirtualClock clock;
-    dotmq::platform::ScopedService<dotmq::platform::Clock> useClock{clock};
-    dotmq::emu::EmulatedParallelPort port{clock, kBase, dotmq::emu::PortKind::Bidirectional};
-    dotmq::platform::ScopedService<dotmq::platform::PortIo> useBus{port};
-    dotmq::emu::EmulatedVfdModule module;
-    dotmq::VfdDisplay display;  // last: it restores the port while the bus is still there
+    dotmq::fuzzing::EmulatedVfd vfd;
 };
-
-void WriteSettings(const std::string& text) {
-    std::FILE* file = std::fopen(settingsFile.c_str(), "wb");
-    Check(file != nullptr, "cannot write the settings file");
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-}
 
 void Runs(FuzzedDataProvider& input, Screen& screen) {
     CharDisplay& display = screen.Display();
@@ -220,8 +192,8 @@ void Runs(FuzzedDataProvider& input, Screen& screen) {
                                                   : input.ConsumeIntegral<int32_t>();
         display.SetSize(columns, lines);
         display.Clear();
-        WriteSettings(VisSection(input));
-        const dotmq::VisSettings settings = dotmq::ReadVisSettings(settingsFile.c_str());
+        settingsFile.Write(VisSection(input));
+        const dotmq::VisSettings settings = dotmq::ReadVisSettings(settingsFile.Path());
 
         dotmq::platform::Lock visLock;
         vis.StartRun(visLock);
@@ -274,11 +246,7 @@ void Runs(FuzzedDataProvider& input, Screen& screen) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/dotmq-fuzz-vis-XXXXXX";
-    const int file = mkstemp(pattern);
-    Check(file >= 0, "cannot make the settings file");
-    close(file);
-    settingsFile = pattern;
+    settingsFile.Make();
     return 0;
 }
 

@@ -88,7 +88,7 @@ bool Cycle(ScenarioContext& context, const VisHeader* header, int32_t modules, i
         }
         ++(*started)[static_cast<size_t>(index)];
         for (int32_t render = 0; render < kRendersPerRun; ++render) {
-            soakProbe->ServeFor(kServeMs);
+            context.front.Wait(kServeMs);
             context.front.Render(module);
         }
         context.front.Quit(module);

@@ -34,8 +34,6 @@ class SoakProbe {
     // start-up banner takes no time; what the runs hold does not depend on how long they wait.
     // False, with the reason in *error, when its sleeps cannot be reached.
     virtual bool HurrySleeps(const VisHeader* header, std::string* error) = 0;
-    // Serves the player window for `ms` milliseconds, so the plug-in's worker is answered.
-    virtual void ServeFor(uint32_t ms) = 0;
 
   protected:
     ~SoakProbe() = default;

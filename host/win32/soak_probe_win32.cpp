@@ -184,16 +184,4 @@ bool Win32SoakProbe::HurrySleeps(const VisHeader* header, std::string* error) {
     return true;
 }
 
-void Win32SoakProbe::ServeFor(uint32_t ms) {
-    const DWORD start = GetTickCount();
-    for (DWORD waited = 0; waited < ms; waited = GetTickCount() - start) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - waited, QS_ALLINPUT);
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-    }
-}
-
 }  // namespace dotmq::host

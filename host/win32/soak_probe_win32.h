@@ -15,7 +15,6 @@ class Win32SoakProbe final : public SoakProbe {
     ProcessGauges Read() override;
     std::string SettingsPath(const VisHeader* header) override;
     bool HurrySleeps(const VisHeader* header, std::string* error) override;
-    void ServeFor(uint32_t ms) override;
 };
 
 }  // namespace dotmq::host
