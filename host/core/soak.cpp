@@ -40,6 +40,15 @@ constexpr int32_t kOpenModes = 6;        // 0 to 5
 constexpr int32_t kCompatibilities = 4;  // 0 to 3
 constexpr int32_t kTickDelays[] = {0, 5, 20};
 constexpr int32_t kZooms = 9;  // 0 to 8
+// Section "Vis" in turn: none, then each of the four visualizations (the mini ones make and
+// release buffers at every run).
+constexpr const char* kVisSections[] = {
+    "",
+    "SpectrumX=0\nSpectrumY=0\nSpectrumWidth=20\nSpectrumHeight=2\n",
+    "SpectrumWidth=4\nMiniSpectrumX=0\nMiniSpectrumY=1\nMiniVisBackBuffer=1\n",
+    "OscilliscopeX=0\nOscilliscopeY=1\nOscilliscopeWidth=20\n",
+    "OscilliscopeWidth=3\nMiniOscilliscopeX=5\nMiniOscilliscopeY=0\nMiniVisBackBuffer=0\n",
+};
 
 // The settings file of cycle `cycle`.
 std::string SettingsOf(int32_t cycle) {
@@ -55,6 +64,7 @@ std::string SettingsOf(int32_t cycle) {
     text += "[VFD]\nPort=" + std::string(kPorts[(cycle + 1) % std::size(kPorts)]) + "\n";
     text += "[Window]\nWindowZoom=" + std::to_string(cycle % kZooms) +
             "\nAlwaysOnTop=" + std::to_string(cycle / 2 % 2) + "\n";
+    text += "[Vis]\n" + std::string(kVisSections[cycle / 3 % std::size(kVisSections)]);
     return text;
 }
 
