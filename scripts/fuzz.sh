@@ -38,16 +38,17 @@ fi
 
 status=0
 for name in "${targets[@]}"; do
-    binary="build/fuzz/fuzz/$name"
-    corpus="fuzz/corpus/$name"
-    work="build/fuzz/work/$name"
-    artifacts="build/fuzz/artifacts/$name"
+    binary="$PWD/build/fuzz/fuzz/$name"
+    corpus="$PWD/fuzz/corpus/$name"
+    work="$PWD/build/fuzz/work/$name"
+    artifacts="$PWD/build/fuzz/artifacts/$name"
     mkdir -p "$work" "$artifacts"
     options=(-max_total_time="$seconds" -max_len=4096 -artifact_prefix="$artifacts/")
-    [ -f "fuzz/$name.dict" ] && options+=(-dict="fuzz/$name.dict")
+    [ -f "fuzz/$name.dict" ] && options+=(-dict="$PWD/fuzz/$name.dict")
     [ "$jobs" -gt 1 ] && options+=(-jobs="$jobs" -workers="$jobs")
     echo "fuzz: $name for ${seconds}s"
-    if ! "$binary" "${options[@]}" "$work" "$corpus"; then
+    # From the artifacts folder, where parallel jobs leave their logs.
+    if ! (cd "$artifacts" && "$binary" "${options[@]}" "$work" "$corpus"); then
         echo "fuzz: $name found a fault; the reproducer is in $artifacts/" >&2
         status=1
         continue
