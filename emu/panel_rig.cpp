@@ -124,7 +124,7 @@ RigConfig RigConfigFromEnvironment() {
 }
 
 PanelRig::PanelRig(const RigConfig& config)
-    : config_(config), start_(std::chrono::steady_clock::now()) {
+    : config_(config), start_(std::chrono::steady_clock::now()), lastAccess_(start_) {
     if (config_.portPresent) {
         port_ = std::make_unique<EmulatedParallelPort>(clock_, config_.base, config_.portKind);
     }
@@ -181,6 +181,8 @@ void PanelRig::FollowRealTime() {
 }
 
 uint8_t PanelRig::In(uint16_t address) {
+    platform::LockGuard hold(lock_);
+    lastAccess_ = std::chrono::steady_clock::now();
     if (port_ == nullptr) {
         return kNoCard;
     }
@@ -189,6 +191,8 @@ uint8_t PanelRig::In(uint16_t address) {
 }
 
 void PanelRig::Out(uint16_t address, uint8_t value) {
+    platform::LockGuard hold(lock_);
+    lastAccess_ = std::chrono::steady_clock::now();
     if (port_ == nullptr) {
         return;
     }
@@ -243,8 +247,21 @@ std::vector<std::string> PanelRig::Screen() const {
 }
 
 void PanelRig::Finish() {
+    platform::LockGuard hold(lock_);
     Append("== at exit", Screen());
     finished_ = true;
+}
+
+void PanelRig::Mark(const std::string& heading) {
+    platform::LockGuard hold(lock_);
+    Append(("== " + heading).c_str(), Screen());
+}
+
+uint64_t PanelRig::IdleMicros() {
+    platform::LockGuard hold(lock_);
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                     std::chrono::steady_clock::now() - lastAccess_)
+                                     .count());
 }
 
 void PanelRig::Append(const char* heading, const std::vector<std::string>& screen) {

@@ -16,7 +16,8 @@
 // the 64 bytes of the first controller's character memory in hex follows it (and counts as a
 // change), so that pictures drawn in custom characters show in the log too.
 //
-// Threads: one thread at a time, like the hardware.
+// A program may append the screen at moments of its choosing (Mark), from a thread other than
+// the one that drives the port: the rig's lock keeps each port access and each mark whole.
 #pragma once
 
 #include <chrono>
@@ -31,6 +32,7 @@
 #include "emu/vfd_module.h"
 #include "emu/virtual_clock.h"
 #include "platform/port_io.h"
+#include "platform/threads.h"
 
 namespace dotmq::emu {
 
@@ -75,6 +77,11 @@ class PanelRig final : public platform::PortIo {
     std::vector<std::string> Screen() const;
     // Appends the "at exit" screen to the log; later accesses still work but are not logged.
     void Finish();
+    // Appends the screen as it stands now under the line "== " + heading.
+    void Mark(const std::string& heading);
+    // Real microseconds since the last port access (since the rig was made, before any): a
+    // caller that waits for a pause in the traffic marks a screen that no write is changing.
+    uint64_t IdleMicros();
 
   private:
     void FollowRealTime();
@@ -95,12 +102,14 @@ class PanelRig final : public platform::PortIo {
     std::function<std::vector<std::string>()> screen_;
     std::function<int32_t()> clears_;
     std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point lastAccess_;
     uint64_t followedNanos_ = 0;
     std::vector<std::string> lastScreen_;
     std::vector<std::string> lastSnapshot_;
     uint64_t lastSnapshotNanos_ = 0;
     int32_t lastClears_ = 0;
     bool finished_ = false;
+    platform::Lock lock_;
 };
 
 }  // namespace dotmq::emu

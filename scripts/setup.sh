@@ -13,6 +13,7 @@ packages=(
     id3v2                                        # tagging test files
     pkg-config libsndfile1-dev libmpg123-dev libfftw3-dev  # the audio source
     sox lame                                     # making the test songs
+    valgrind                                     # instructions per tick (callgrind) for bench/
     clang-format
 )
 

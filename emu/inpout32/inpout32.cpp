@@ -2,7 +2,8 @@
 // library, served by an emulated parallel port and panel (emu/panel_rig.h) instead of a
 // driver. The bench is described by the DOTMQ_INPOUT_* environment variables when the first
 // port access comes; the screen log gets its last screen when the library is unloaded (at the
-// latest when the process ends).
+// latest when the process ends). Two entry points of our own let the program that hosts the
+// plug-in mark the screen at moments it chooses.
 #include <cstdint>
 
 #include "emu/panel_rig.h"
@@ -31,4 +32,15 @@ extern "C" short __stdcall Inp32(short port) {
 
 extern "C" void __stdcall Out32(short port, short value) {
     Rig().Out(static_cast<uint16_t>(port), static_cast<uint8_t>(value));
+}
+
+// Appends the panel's screen to the log under "== heading".
+extern "C" void __stdcall DotmqMarkScreen(const char* heading) {
+    Rig().Mark(heading != nullptr ? heading : "");
+}
+
+// Real microseconds since the plug-in last touched the port.
+extern "C" uint32_t __stdcall DotmqIdleMicros() {
+    const uint64_t idle = Rig().IdleMicros();
+    return idle > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(idle);
 }

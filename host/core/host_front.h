@@ -53,6 +53,13 @@ class HostFront {
     // The message boxes closed since the last call, in the order they appeared.
     virtual std::vector<SeenBox> TakeBoxes() = 0;
 
+    // Sends `command` to the player window, as a click on its buttons or menu would.
+    virtual void Command(uintptr_t command) = 0;
+    // Writes the emulated panel's screen to its screen log under `heading`, once the plug-in
+    // has left the port alone for a moment so that no tick is half drawn. False when no
+    // emulated panel serves the plug-in (our inpout32.dll is not loaded).
+    virtual bool MarkPanelScreen(const std::string& heading) = 0;
+
   protected:
     ~HostFront() = default;
 };

@@ -27,15 +27,8 @@ void PlayFrames(ScenarioContext& context) {
         report.Fail(error);
         return;
     }
-    const VisHeader* header = context.front.Load(&error);
-    if (header == nullptr) {
-        report.Fail("cannot load the plug-in: " + error);
-        return;
-    }
-    VisModule* module = header->getModule(index);
+    VisModule* module = LoadModule(context, index);
     if (module == nullptr) {
-        report.Fail("module " + std::to_string(index) + ": the getter returned null");
-        context.front.Unload();
         return;
     }
     const int32_t started = context.front.Init(module);

@@ -7,6 +7,9 @@ constexpr uintptr_t kCommandIdMask = 0xFFFF;  // the command id is the low word 
 }  // namespace
 
 bool PlayerModel::Answer(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* answer) {
+    if ((message == kWmCommand || message == kWmUser) && beforeAnswer) {
+        beforeAnswer(*this);
+    }
     if (message == kWmCommand) {
         Command(wParam & kCommandIdMask);
         *answer = 0;

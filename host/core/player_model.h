@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,11 @@ class PlayerModel {
     int32_t channels = 0;
     bool shuffle = false;
     bool repeat = false;
+
+    // Called at the start of every answer, so that what moves with time (the position of a
+    // playlist that plays) is current when the player answers or obeys. Empty: the state stays
+    // as the scenario set it.
+    std::function<void(PlayerModel&)> beforeAnswer;
 
     // Every WM_COMMAND the window got, in order of arrival.
     std::vector<uintptr_t> commands;

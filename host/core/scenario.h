@@ -26,6 +26,10 @@ struct Scenario {
     void (*run)(ScenarioContext& context);
 };
 
+// Loads the plug-in and returns its module `index`; null after reporting why not (the library is
+// then unloaded again). A module returned needs one Unload of the front when the scenario ends.
+VisModule* LoadModule(ScenarioContext& context, int32_t index);
+
 // The scenario called `name`, or null.
 const Scenario* FindScenario(const std::string& name);
 

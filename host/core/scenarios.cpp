@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/play_scenario.h"
+#include "core/playlist_scenario.h"
 #include "core/scenario.h"
 #include "core/soak.h"
 
@@ -344,11 +345,26 @@ const Scenario kScenarios[] = {
      PanelRun},
     {"play-frames", "Init, a frame file played into Render (frames=PATH), Quit (module=, rest=)",
      "frames module rest", PlayFrames},
+    {"playlist-run",
+     "a panel module's run against a playing playlist, its screen marked at chosen steps",
+     "module playlist steps", PlaylistRun},
     {"soak", "cycles= display runs of every module, changing settings; what the process holds",
      "cycles every", Soak},
 };
 
 }  // namespace
+
+VisModule* LoadModule(ScenarioContext& context, int32_t index) {
+    const VisHeader* header = LoadPlugin(context);
+    if (header == nullptr) {
+        return nullptr;
+    }
+    VisModule* module = GetModuleOrFail(context, header, index);
+    if (module == nullptr) {
+        context.front.Unload();
+    }
+    return module;
+}
 
 const Scenario* FindScenario(const std::string& name) {
     for (const Scenario& scenario : kScenarios) {

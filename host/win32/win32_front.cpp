@@ -31,6 +31,8 @@ class Win32FrontImpl final : public Win32Front {
     void Config(VisModule* module) override;
     void Wait(uint32_t ms) override;
     std::vector<SeenBox> TakeBoxes() override;
+    void Command(uintptr_t command) override;
+    bool MarkPanelScreen(const std::string& heading) override;
 
     platform::WindowHandle window() const override { return window_; }
     void SetRunLimitMs(uint32_t ms) override { runLimitMs_ = ms; }
@@ -88,6 +90,13 @@ constexpr int32_t kAudioRate = 44100;  // the format the player says it plays
 constexpr int32_t kAudioChannels = 2;
 
 using GetHeaderFunction = VisHeader*(__cdecl*)();
+
+// The emulated panel's own entry points in our inpout32.dll, which the plug-in loads.
+constexpr const char* kPanelLibrary = "inpout32.dll";
+using MarkScreenFunction = void(__stdcall*)(const char* heading);
+using IdleMicrosFunction = uint32_t(__stdcall*)();
+constexpr uint32_t kQuietMicros = 5000;      // longer than any pause within a tick's drawing
+constexpr DWORD kLongestQuietWaitMs = 2000;  // a plug-in that never pauses is marked anyway
 
 const std::atomic<const char*>* runningNow = nullptr;  // the front's running_, for ReportCrash
 
@@ -330,6 +339,32 @@ std::vector<SeenBox> Win32FrontImpl::TakeBoxes() {
     taken.swap(boxes_);
     LeaveCriticalSection(&boxesLock_);
     return taken;
+}
+
+void Win32FrontImpl::Command(uintptr_t command) {
+    SendMessageA(window_, WM_COMMAND, command, 0);
+}
+
+bool Win32FrontImpl::MarkPanelScreen(const std::string& heading) {
+    HMODULE panel = GetModuleHandleA(kPanelLibrary);
+    if (panel == nullptr) {
+        return false;
+    }
+    auto mark = reinterpret_cast<MarkScreenFunction>(
+        reinterpret_cast<void (*)()>(GetProcAddress(panel, "DotmqMarkScreen")));
+    auto idle = reinterpret_cast<IdleMicrosFunction>(
+        reinterpret_cast<void (*)()>(GetProcAddress(panel, "DotmqIdleMicros")));
+    if (mark == nullptr || idle == nullptr) {
+        return false;
+    }
+    // The worker's tick asks the player window first, so while this thread marks (and serves
+    // no message) a tick that has not begun drawing cannot begin.
+    const DWORD start = GetTickCount();
+    while (idle() < kQuietMicros && GetTickCount() - start < kLongestQuietWaitMs) {
+        Wait(1);
+    }
+    mark(heading.c_str());
+    return true;
 }
 
 void Win32FrontImpl::RunOnPluginThread(Call& call) {

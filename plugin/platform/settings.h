@@ -10,6 +10,9 @@
 
 namespace dotmq::platform {
 
+// The default that marks an integer key (or a position) as not given.
+constexpr int32_t NOT_SET = 9999999;
+
 class Settings {
   public:
     // An optional minus sign and decimal digits; characters after the number are ignored, a value

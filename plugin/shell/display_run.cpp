@@ -50,7 +50,8 @@ int32_t DisplayRun::Start(platform::WindowHandle player) {
     vis_ = ReadVisSettings(SettingsPath());
     playerState_.Attach(player);
     ShowStartupBanner(panel.columns, panel.lines);
-    // The layout's Load (SettingsPath(), panel.columns) and Start (its first draw) go here.
+    layout_.Load(SettingsPath(), panel.columns);
+    layout_.Start(*display_);
     // The visualization comes after the layout: its glyphs replace icons in the same characters.
     visualization_.SetUpVisualizations(*display_, vis_);
     return worker_.StartWorker() ? 0 : 1;
@@ -61,7 +62,8 @@ void DisplayRun::RunTick(void* self) {
 }
 
 void DisplayRun::Tick() {
-    // The layout's Tick comes first: it polls the player and redraws the items and icons.
+    // The layout first: it polls the player and redraws the items and icons.
+    layout_.Tick();
     visualization_.DrawTick(*display_);
 }
 

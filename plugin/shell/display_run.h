@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "display/char_display.h"
+#include "layout/layout.h"
 #include "platform/threads.h"
 #include "player/player_state.h"
 #include "shell/settings.h"
@@ -23,8 +24,8 @@ namespace dotmq {
 constexpr int32_t kMinimumHostVersion = 0x2005;  // 2.05, the first player the plug-in serves
 
 // The one display run of the process, a member of PluginObjects. It owns the worker thread
-// (whose tick is this object's Tick) and the vis lock, and uses the player state and the
-// display that was current at Start; it owns neither of those.
+// (whose tick is this object's Tick) and the vis lock, and uses the player state, the layout
+// and the display that was current at Start; it owns none of those.
 //
 // Threads: Start and End on the host's thread that calls Init and Quit; Render on the host's
 // thread that calls Render, at any time; Tick on the worker thread only. Guarded: the capture
@@ -33,13 +34,15 @@ constexpr int32_t kMinimumHostVersion = 0x2005;  // 2.05, the first player the p
 // between.
 class DisplayRun {
   public:
-    explicit DisplayRun(player::PlayerState& playerState) : playerState_(playerState) {}
+    DisplayRun(player::PlayerState& playerState, layout::Layout& layout)
+        : playerState_(playerState), layout_(layout) {}
     DisplayRun(const DisplayRun&) = delete;
     DisplayRun& operator=(const DisplayRun&) = delete;
 
     // Starts the run on the current display: checks the player's version (`player` is its
-    // window), sets the panel size, shows the start-up banner, sets up the visualization that
-    // section "Vis" chooses and starts the worker thread. 0
+    // window), sets the panel size, shows the start-up banner, loads the layout and makes its
+    // first draw, sets up the visualization that section "Vis" chooses and starts the worker
+    // thread. 0
     // when the run has started; 1 when the player is too old (after telling the user), when
     // there is no current display, when a run is going on already (it is left alone) or when the
     // worker cannot be started (the vis lock then stays for the next attempt or the Quit).
@@ -58,6 +61,7 @@ class DisplayRun {
     void Tick();
 
     player::PlayerState& playerState_;
+    layout::Layout& layout_;
     CharDisplay* display_ = nullptr;  // the current display at Start; null once the run ended
     VisSettings vis_;                 // section "Vis" as Start read it
     std::optional<platform::Lock> visLock_;  // made at Start, gone at End

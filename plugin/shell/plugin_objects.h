@@ -10,6 +10,7 @@
 
 #include "display/lcd/lcd_display.h"
 #include "display/vfd/vfd_display.h"
+#include "layout/layout.h"
 #include "player/player_state.h"
 #include "shell/display_run.h"
 
@@ -21,8 +22,8 @@ struct PluginObjects {
     LcdDisplay lcd;
     VfdDisplay vfd;
     player::PlayerState playerState;
-    // The layout goes here.
-    DisplayRun displayRun{playerState};
+    layout::Layout layout{playerState};
+    DisplayRun displayRun{playerState, layout};
 };
 
 PluginObjects& Objects();

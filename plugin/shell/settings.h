@@ -8,11 +8,12 @@
 
 #include "display/lcd/lcd_settings.h"
 #include "display/vfd/vfd_settings.h"
+#include "platform/settings.h"
 #include "vis/vis_settings.h"
 
 namespace dotmq {
 
-constexpr int32_t NOT_SET = 9999999;  // default that marks a key or position as not given
+using platform::NOT_SET;  // default that marks a key or position as not given
 
 namespace settings {
 constexpr const char* kPanel = "Panel";

@@ -2,7 +2,8 @@
 // the visible characters, the glyphs of its custom characters and a log of the device calls.
 //
 // Its translation table sends every code as it is but one: kTranslatedCode goes out as
-// kTranslatedTo, so a test sees whether a text went through the table.
+// kTranslatedTo, so a test sees whether a text went through the table. A test may change more
+// entries with SetTranslation.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,9 @@ class ScreenDisplay final : public CharDisplay {
     std::string Line(int32_t line) const;
     uint8_t Cell(int32_t column, int32_t line) const;
     const std::vector<uint8_t>& Glyph(int32_t index) const { return glyphs_[index]; }
+    // Makes the display send `deviceCode` for character `code` when asked to translate, as a
+    // panel with its own character set does.
+    void SetTranslation(uint8_t code, uint8_t deviceCode) { translation[code] = deviceCode; }
 
     // What the device was asked to do, one entry per call: "write 41", "clear", "cursor 3,1",
     // "resize 20x2 from 40x4", "define 1".

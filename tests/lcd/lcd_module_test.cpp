@@ -135,12 +135,18 @@ TEST_P(LcdModuleInitTest, TheRunStartsWhateverThePortAndSettings) {
         EXPECT_EQ(banner[0].find("Dotmarquee") == 15, c.banner == Banner::Shown) << banner[0];
     }
 
-    // However the panel answers, the whole start-up takes little beyond its own sleeps.
+    // However the panel answers, the whole start-up takes little beyond its own sleeps and the
+    // spins after its data bytes (banner, icon glyphs, first draw), which a data delay held at
+    // its bound makes 1 ms each.
     uint64_t slept = 0;
     for (uint32_t ms : clock.Sleeps()) {
         slept += ms;
     }
-    EXPECT_LT(clock.NowMicros() - slept * 1000, 100000u);
+    uint64_t dataBytes = 0;
+    for (const emu::Hd44780Panel::Transfer& transfer : panel.transfers) {
+        dataBytes += transfer.data ? 1 : 0;
+    }
+    EXPECT_LT(clock.NowMicros() - slept * 1000, 100000u + dataBytes * 1000);
     EndDisplayRun(&module);  // and Quit finishes
 }
 

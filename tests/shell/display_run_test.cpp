@@ -236,5 +236,22 @@ TEST_F(DisplayRunTest, NonsenseSizesNeitherCrashNorLeaveTheGrid) {
     EXPECT_EQ(display.Lines(), 1);
 }
 
+TEST_F(DisplayRunTest, TheLayoutIsDrawnAfterTheBannerAndRefreshedAtEveryTick) {
+    settings.Rewrite(
+        "[Panel]\nColumns=20\nLines=2\nTickDelay=5\nClearOnQuit=0\n"
+        "[PlayStaticItems]\nitem1text=Entries\nitem1x=0\nitem1y=1\n"
+        "[PlayItems]\nitem1=25\nitem1x=19\nitem1y=1\nitem1length=-1\n");
+    player.Answer(124, 0, 7);  // the playlist's length
+    ASSERT_EQ(StartDisplayRun(&module), 0);
+    // The banner's circled C has given way to the icon characters, the stop glyph in 1.
+    EXPECT_EQ(display.Glyph(1), (std::vector<uint8_t>{0, 31, 31, 31, 31, 31, 0, 0}));
+    for (int i = 0; i < 2000 && threads.Waits().size() < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EndDisplayRun(&module);
+    ASSERT_GE(threads.Waits().size(), 2u) << "no tick came";
+    EXPECT_EQ(display.Line(1), "Entries            7");
+}
+
 }  // namespace
 }  // namespace dotmq

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <array>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -61,6 +62,7 @@ class VfdModuleRun {
         clock.OnSleep([this](uint32_t ms) {
             if (ms == kBannerMs) {
                 banner = module.Screen();
+                creditGlyph = module.Glyph(1);
             }
         });
     }
@@ -82,6 +84,7 @@ class VfdModuleRun {
     EmulatedVfdModule module;
     VisModule* record = GetModule(kVfdModule);
     std::vector<std::string> banner;  // the module's screen while the banner stood
+    std::array<uint8_t, EmulatedVfdModule::kGlyphRows> creditGlyph{};  // character 1 meanwhile
 };
 
 std::string Centered(const std::string& text) {
@@ -113,7 +116,7 @@ TEST_P(VfdModulePort, TheBannerAppearsOnThePanelAtThePortOfTheSettings) {
     ASSERT_EQ(run.banner.size(), 4u);
     EXPECT_EQ(run.banner[0], Centered(kProductName));
     EXPECT_EQ(run.banner[1], Centered(credit));
-    EXPECT_EQ(run.module.Glyph(1)[0], 0b01110);  // the circled C's top row
+    EXPECT_EQ(run.creditGlyph[0], 0b01110);  // the circled C's top row
     EXPECT_EQ(run.module.LostBytes(), 0);
 }
 

@@ -89,6 +89,64 @@ expect_clear_on_quit() {
     [ "$defaulted" -eq "$cleared" ] || fail "Quit without the key did not clear the panel"
 }
 
+# --- A playlist of real MP3 files, ID3v1-tagged by id3v2, played while a layout runs.
+
+examples=$(cd "$(dirname "$0")/../../../examples" && pwd)
+
+# make_tracks DIR: two short MP3 files whose tags differ from their playlist titles, and the
+# playlist file DIR/playlist.txt that lists them (lengths 30 and 45 s, the second one mono).
+make_tracks() {
+    local dir=$1
+    mkdir -p "$dir" || fail "cannot make $dir"
+    sox -n -r 44100 -c 2 "$dir/one.wav" synth 1 sine 440 &&
+        sox -n -r 44100 -c 1 "$dir/two.wav" synth 1 sine 660 &&
+        lame --quiet -b 128 "$dir/one.wav" "$dir/one.mp3" &&
+        lame --quiet -b 64 "$dir/two.wav" "$dir/two.mp3" &&
+        id3v2 -1 -t "Morning Tune" -a "Test Band" "$dir/one.mp3" &&
+        id3v2 -1 -t "Night Train" -a "Other Band" "$dir/two.mp3" ||
+        fail "cannot make the test tracks (sox, lame, id3v2)"
+    printf '%s\n' "30|44|128|2|$(windows_path "$dir/one.mp3")|Playlist One" \
+        "45|44|64|1|$(windows_path "$dir/two.mp3")|Playlist Two" > "$dir/playlist.txt"
+}
+
+# The steps of every playlist run: the screen after the first ticks, paused, after the next
+# track, and with shuffle on.
+playlist_steps=600:screen,700:pause,1100:screen,1200:play,1300:next,1900:screen,2000:shuffle,2400:screen
+
+# run_playlist MODULE EXAMPLE: the example file as the settings, the playlist playing.
+run_playlist() {
+    local module=$1 example=$2 tracks=$workroot/$case/tracks ini
+    make_tracks "$tracks"
+    ini=$(cat "$examples/$example") || fail "no example $example"
+    scenario=playlist-run run run "$module" "${ini//\\/\\\\}" \
+        "playlist=$(windows_path "$tracks/playlist.txt")" "steps=$playlist_steps"
+}
+
+# expect_screen MOMENT PATTERN...: the screen marked "at MOMENT ms", custom characters 0 to 6
+# (and the VFD's user characters) written > # | { } % @, matches one extended regular
+# expression per line.
+expect_screen() {
+    local moment=$1 line number=0
+    shift
+    local screen
+    screen=$(sed -n "/^== at $moment ms\$/,/^==/p" "$log" | sed '1d;/^==/d' |
+        tr '\000\001\002\003\004\005\006\374\375\376' '>#|{}%@>#|')
+    [ -n "$screen" ] || fail "no screen at $moment ms"
+    while IFS= read -r line; do
+        [ $# -gt 0 ] || break
+        [[ "$line" =~ ^$1$ ]] || fail "at $moment ms, line $number was \"$line\", not /$1/"
+        shift
+        number=$((number + 1))
+    done <<< "$screen"
+    [ $# -eq 0 ] || fail "at $moment ms, the screen has only $number lines"
+    echo "seen at $moment ms:"
+    echo "$screen"
+}
+
+time_of_day='[0-9]{2}:[0-9]{2}:[0-9]{2}[ap]m'
+date_40='[A-Z][a-z]+ [0-9]{2}/[0-9]{2}/[0-9]{4}'
+elapsed='00:0[0-9]'
+
 # play NAME INI SONG: a display run of the LCD module with the frames of the test song SONG
 # (scripts/make_test_audio.sh) played into Render, the panel snapshotted every 40 ms. The frames
 # come from the native dotmq-frames, $DOTMQ_FRAMES_TOOL.
@@ -124,21 +182,67 @@ expect_moving() {
     [ "$distinct" -ge 5 ] || fail "the visualization did not move with the sweep"
 }
 
-# expect_flat MARK FLAT LINE...: the snapshots whose pictures contain MARK all show FLAT. (A
-# snapshot is taken only when the panel changed, so a flat picture is seen once.)
+# expect_flat MARK FLAT LINE...: the snapshots whose pictures contain MARK show FLAT, and keep
+# showing it from the first time they do. (A snapshot is taken only when the panel changed, so a
+# flat picture is seen once; one taken while the set-up or the first tick is still drawing may
+# come before it.)
 expect_flat() {
     local mark=$1 flat=$2 shown others
     shift 2
     shown=$(pictures "$@" | grep -c -e "$mark")
-    others=$(pictures "$@" | grep -e "$mark" | grep -v -x -F -e "$flat" | sort -u)
+    others=$(pictures "$@" | grep -e "$mark" | awk -v flat="$flat" 'seen || $0 == flat { seen = 1 }
+        seen' | grep -v -x -F -e "$flat" | sort -u)
     echo "seen: $shown pictures during the silence"
     [ "$shown" -ge 1 ] || fail "the visualization was never shown"
+    pictures "$@" | grep -q -x -F -e "$flat" || fail "silence was never shown flat"
     [ -z "$others" ] || fail "silence did not stay flat: $others"
 }
 
 repeat() { printf "%$2s" '' | tr ' ' "$1"; }  # CHAR COUNT
 
 case $case in
+    playlist-lcd40x4 | playlist-vfd40x4)
+        if [ "$case" = playlist-lcd40x4 ]; then
+            export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=lcd40x4
+            run_playlist 1 lcd_40x4.ini
+            stereo='\}' mono='\{' shuffle='%'
+        else
+            # The module has three definable characters: the other icons never show.
+            export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=vfd
+            run_playlist 2 lcd_40x4.ini
+            stereo=' ' mono=' ' shuffle=' '
+        fi
+        expect_screen 600 ">              Morning Tune             " \
+            "                 Test Band              " "$elapsed / 00:30 {18}Track 1/2" \
+            "$time_of_day {6}$stereo +$date_40"
+        expect_screen 1100 "\|              Morning Tune             " \
+            "                 Test Band              " "$elapsed / 00:30 {18}Track 1/2" \
+            "$time_of_day {6}$stereo +$date_40"
+        expect_screen 1900 ">               Night Train             " \
+            "                Other Band              " "00:00 / 00:45 {18}Track 2/2" \
+            "$time_of_day {6}$mono +$date_40"
+        expect_screen 2400 ">               Night Train             " \
+            "                Other Band              " "00:0[01] / 00:45 {18}Track 2/2" \
+            "$time_of_day  $shuffle   $mono +$date_40"
+        ;;
+    playlist-lcd20x4)
+        export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=lcd20x4
+        run_playlist 1 lcd_20x4.ini
+        expect_screen 600 ">    Morning Tune   " "      Test Band     " "$elapsed / 00:30      \}" \
+            "$time_of_day {7}1/2"
+        expect_screen 1900 ">     Night Train   " "     Other Band     " "00:00 / 00:45      \{" \
+            "$time_of_day {7}2/2"
+        expect_screen 2400 ">     Night Train   " "     Other Band     " "00:0[01] / 00:45      \{" \
+            "$time_of_day %     2/2"
+        ;;
+    playlist-lcd16x2)
+        export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=lcd16x2
+        run_playlist 1 lcd_16x2.ini
+        expect_screen 600 "> Test Band - Mo" "$elapsed/00:30  \}  "
+        expect_screen 1100 "\| Test Band - Mo" "$elapsed/00:30  \}  "
+        expect_screen 1900 "> Other Band - N" "00:00/00:45  \{  "
+        expect_screen 2400 "> Other Band - N" "00:0[01]/00:45  \{% "
+        ;;
     vis-analyser)
         # Two lines of 40 bands at the bottom of a 40 x 4 panel.
         export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=lcd40x4

@@ -1,0 +1,132 @@
+#include "core/playlist.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace dotmq::host {
+
+namespace {
+
+constexpr char kFieldSeparator = '|';
+constexpr char kCommentMark = '#';
+constexpr size_t kFieldCount = 6;  // seconds, kHz, kbit/s, channels, file, title
+constexpr int64_t kMsPerSecond = 1000;
+
+bool ReadNumber(const std::string& text, int32_t* value) {
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0') {
+        return false;
+    }
+    *value = static_cast<int32_t>(number);
+    return true;
+}
+
+}  // namespace
+
+bool Playlist::Load(const std::string& path, std::string* error) {
+    std::ifstream file(path);
+    if (!file) {
+        *error = "cannot read the playlist " + path;
+        return false;
+    }
+    tracks_.clear();
+    std::string line;
+    int32_t number = 0;
+    while (std::getline(file, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.empty() || line[0] == kCommentMark) {
+            continue;
+        }
+        std::vector<std::string> fields;
+        std::stringstream split(line);
+        std::string field;
+        while (fields.size() + 1 < kFieldCount && std::getline(split, field, kFieldSeparator)) {
+            fields.push_back(field);
+        }
+        std::getline(split, field);  // the title may hold the separator itself
+        fields.push_back(field);
+        Track track;
+        if (fields.size() != kFieldCount || !ReadNumber(fields[0], &track.lengthSeconds) ||
+            !ReadNumber(fields[1], &track.sampleRateKhz) ||
+            !ReadNumber(fields[2], &track.bitRateKbps) || !ReadNumber(fields[3], &track.channels)) {
+            *error =
+                path + ":" + std::to_string(number) + ": not SECONDS|KHZ|KBPS|CHANNELS|FILE|TITLE";
+            return false;
+        }
+        track.file = fields[4];
+        track.title = fields[5];
+        tracks_.push_back(track);
+    }
+    if (tracks_.empty()) {
+        *error = "the playlist " + path + " has no track";
+        return false;
+    }
+    return true;
+}
+
+void Playlist::Play(PlayerModel& player) {
+    player.playlist.clear();
+    for (const Track& track : tracks_) {
+        player.playlist.push_back({track.file, track.title});
+    }
+    Select(player, 0);
+    player.status = PlayStatus::Playing;
+    lastStatus_ = PlayStatus::Playing;
+    lastMs_ = NowMs();
+    player.beforeAnswer = [this](PlayerModel& model) { Follow(model); };
+}
+
+void Playlist::Next(PlayerModel& player) {
+    Follow(player);
+    Select(player, (player.current + 1) % static_cast<int32_t>(tracks_.size()));
+}
+
+void Playlist::Select(PlayerModel& player, int32_t index) {
+    const Track& track = tracks_[static_cast<size_t>(index)];
+    player.current = index;
+    player.positionMs = 0;
+    player.lengthSeconds = track.lengthSeconds;
+    player.sampleRateKhz = track.sampleRateKhz;
+    player.bitRateKbps = track.bitRateKbps;
+    player.channels = track.channels;
+}
+
+// Runs before the player answers or obeys, so the status found here has been in force since
+// the last call: a command changes it only after this has run.
+void Playlist::Follow(PlayerModel& player) {
+    const uint64_t now = NowMs();
+    if (player.status == PlayStatus::Playing) {
+        if (lastStatus_ == PlayStatus::Stopped) {
+            player.positionMs = 0;  // play after a stop starts the track from its beginning
+        }
+        int64_t position = player.positionMs + static_cast<int64_t>(now - lastMs_);
+        // Tracks that ended while nobody asked give way to the next, one after the other.
+        while (player.lengthSeconds > 0 && position >= player.lengthSeconds * kMsPerSecond) {
+            position -= player.lengthSeconds * kMsPerSecond;
+            const bool last = player.current + 1 >= static_cast<int32_t>(tracks_.size());
+            if (last && !player.repeat) {
+                player.status = PlayStatus::Stopped;
+                position = 0;
+                break;
+            }
+            Select(player, last ? 0 : player.current + 1);
+        }
+        player.positionMs = static_cast<int32_t>(position);
+    }
+    lastStatus_ = player.status;
+    lastMs_ = now;
+}
+
+uint64_t Playlist::NowMs() {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
+}  // namespace dotmq::host

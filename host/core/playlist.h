@@ -1,0 +1,57 @@
+// A playlist for the player window: tracks read from a text file, played the way a player
+// plays them, with the position moving on with the host's clock.
+//
+// The file has one track a line, six fields separated by '|':
+//   SECONDS|KHZ|KBPS|CHANNELS|FILE|TITLE
+// for instance 3|44|128|2|Z:\tmp\one.mp3|Band - One. Empty lines and lines starting with '#'
+// are skipped.
+//
+// While the player plays, the position advances in real time; a track that reaches its length
+// gives way to the next, and after the last the player stops (or, with repeat on, starts the
+// first again). Play after a stop starts the track from its beginning. Used on the player's
+// main thread, like the PlayerModel it drives.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/player_model.h"
+
+namespace dotmq::host {
+
+struct Track {
+    int32_t lengthSeconds = 0;
+    int32_t sampleRateKhz = 0;
+    int32_t bitRateKbps = 0;
+    int32_t channels = 0;
+    std::string file;
+    std::string title;
+};
+
+class Playlist {
+  public:
+    // Reads the tracks; false, with the reason in *error, when the file cannot be read, a line
+    // is not six fields with four numbers, or there is no track.
+    bool Load(const std::string& path, std::string* error);
+
+    // Puts the tracks in the player's playlist, starts playing the first and makes the player
+    // follow the playlist from now on. The playlist must outlive the player's use of it.
+    void Play(PlayerModel& player);
+    // Goes on with the next track (the first after the last), as the player's Next button.
+    void Next(PlayerModel& player);
+
+    const std::vector<Track>& tracks() const { return tracks_; }
+
+  private:
+    // Moves the position on by the time played since the last call.
+    void Follow(PlayerModel& player);
+    void Select(PlayerModel& player, int32_t index);
+    static uint64_t NowMs();
+
+    std::vector<Track> tracks_;
+    uint64_t lastMs_ = 0;
+    PlayStatus lastStatus_ = PlayStatus::Stopped;
+};
+
+}  // namespace dotmq::host

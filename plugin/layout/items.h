@@ -1,0 +1,78 @@
+// The layout's items and their drawing: field items aligned at an anchor, scrolling items that
+// bounce or loop in a window (or stand centred when the text fits), and fixed labels.
+//
+// Drawing goes through SetCursor, PutChar and PutString of the display it is given. Texts are
+// written untranslated, blanks and separators through the display's translation table. Every
+// position handed to the display is first brought onto its grid, so no sum of a far-off
+// anchor and a length can overflow, and nothing lands outside the grid.
+//
+// Threads: whoever owns the layout, one thread at a time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "display/char_display.h"
+
+namespace dotmq::layout {
+
+constexpr int32_t kNoComposite = -1;  // the item's text is not a composite string's
+constexpr int32_t kBouncing = 0;      // the scroll type of a marquee that goes back and forth
+
+// A text drawn without scrolling, at the first draw, after a new track or at every tick.
+struct FieldItem {
+    int32_t x = 0;  // anchor column: the first column, or the last when right-aligned
+    int32_t y = 0;
+    bool rightAligned = false;
+    const char* text = nullptr;        // a player field's text or a composite string's
+    int32_t composite = kNoComposite;  // index of the composite string the text belongs to
+    int32_t lastLength = 0;            // the text's length at the previous draw
+};
+
+// A marquee: a text that moves through a window of `length` columns when it is longer.
+struct ScrollItem {
+    int16_t scrollDelay = 0;  // ticks between two steps
+    int16_t endDelay = 0;     // extra ticks of rest at the start (and at each end when bouncing)
+    int32_t x = 0;            // the window's first column
+    int32_t y = 0;
+    int32_t length = 0;          // the window's width in columns; cut to the panel by ResetScroll
+    const char* text = nullptr;  // a field's text, or ownText
+    int32_t composite = kNoComposite;
+    std::string ownText;             // the label of an item from "PlayStaticItems"
+    std::string separator;           // drawn between the end of a looping text and its beginning
+    int32_t scrollType = kBouncing;  // any other value loops
+
+    int32_t position = 0;     // index of the first character shown
+    int32_t tickCounter = 0;  // ticks up to the next step; below 0 while resting
+    bool forward = true;      // bouncing: the window moves right over the text
+    int32_t lastLength = 0;   // the text's length at the previous centred draw
+};
+
+// A fixed label, drawn once at the first draw.
+struct StaticItem {
+    int32_t x = 0;
+    int32_t y = 0;
+    std::string text;
+};
+
+// Rewrites the item whole at its anchor; blanks cover what a longer previous text used.
+void DrawFieldItem(CharDisplay& display, FieldItem& item);
+
+// Back to the start: position 0, forward, a rest of endDelay ticks; the window is cut so that
+// it ends at the panel's last column and is never wider than the panel (0 columns when it
+// starts past the last column).
+void ResetScroll(ScrollItem& item, int32_t columns);
+
+// One tick of a bouncing item: the text moves one column every scrollDelay + 1 ticks until its
+// end reaches the window's right edge, rests, and moves back. A text that fits is centred.
+void BounceScroll(CharDisplay& display, ScrollItem& item);
+
+// One tick of a looping item: the text runs leftwards without end, followed by the separator.
+// A text that fits is centred.
+void LoopScroll(CharDisplay& display, ScrollItem& item);
+
+// The text centred in the window, an odd spare column to its left. When the length is the
+// same as at the previous centred draw only the text is written, else the whole window.
+void DrawCentred(CharDisplay& display, ScrollItem& item);
+
+}  // namespace dotmq::layout

@@ -1,0 +1,185 @@
+// Field items and marquees as the panel shows them, on the recording display: bouncing and
+// looping windows, centred texts, aligned items that shrink, and windows cut to the panel.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "layout_rig.h"
+#include "screen_display.h"
+
+namespace dotmq {
+namespace {
+
+using testing_layout::LayoutUnderTest;
+using testing_layout::PlayerScript;
+
+// A marquee of "PlayStaticItems" showing `text` at (x, 0) in a window of `length`.
+std::string Marquee(const std::string& text, int32_t x, int32_t length, int32_t delay,
+                    int32_t endDelay, int32_t type = 0, const std::string& separator = "") {
+    return "[PlayStaticItems]\nitem1text=" + text + "\nitem1x=" + std::to_string(x) +
+           "\nitem1y=0\nitem1length=" + std::to_string(length) +
+           "\nitem1ScrollDelay=" + std::to_string(delay) +
+           "\nitem1ScrollEndDelay=" + std::to_string(endDelay) +
+           "\nitem1ScrollType=" + std::to_string(type) + "\nitem1ScrollSepText=" + separator + "\n";
+}
+
+class ItemDrawing : public ::testing::Test {
+  protected:
+    void Run(const std::string& ini) {
+        under.Load(ini, screen.Columns());
+        under.layout.Start(screen);
+    }
+    // What one tick leaves in the cells x to x + count - 1 of line y.
+    std::vector<std::string> Frames(int32_t ticks, int32_t x, int32_t count, int32_t y = 0) {
+        std::vector<std::string> frames;
+        for (int32_t i = 0; i < ticks; ++i) {
+            under.layout.Tick();
+            frames.push_back(screen.Line(y).substr(x, count));
+        }
+        return frames;
+    }
+
+    PlayerScript script;
+    LayoutUnderTest under;
+    fakes::ScreenDisplay screen;
+};
+
+TEST_F(ItemDrawing, ABouncingTextGoesToItsEndAndBack) {
+    Run(Marquee("ABCDEFGHIJKL", 4, 10, 0, 0));
+    // Positions 1, 2, 1, 0, 1, 2, 1, 0: with no end delay the ends get no extra rest.
+    EXPECT_EQ(Frames(8, 4, 10),
+              (std::vector<std::string>{"BCDEFGHIJK", "CDEFGHIJKL", "BCDEFGHIJK", "ABCDEFGHIJ",
+                                        "BCDEFGHIJK", "CDEFGHIJKL", "BCDEFGHIJK", "ABCDEFGHIJ"}));
+}
+
+TEST_F(ItemDrawing, ABouncingTextRestsAtEachEnd) {
+    Run(Marquee("ABCDEFGHIJKL", 0, 10, 1, 2));
+    // A step every D + 1 = 2 ticks, E + D + 1 = 4 ticks standing at each end.
+    std::vector<char> firsts;
+    for (const std::string& frame : Frames(16, 0, 10)) {
+        firsts.push_back(frame[0]);
+    }
+    EXPECT_EQ(std::string(firsts.begin(), firsts.end()), "AAABBCCCCBBAAAAB");
+}
+
+TEST_F(ItemDrawing, TheFirstStepComesAtTickEndDelayPlusScrollDelayPlusOne) {
+    struct Case {
+        int32_t delay;  // as written in the file; only its low 16 bits count
+        int32_t endDelay;
+        int32_t firstStep;
+    };
+    const Case cases[] = {
+        {0, 0, 1},       {1, 2, 4},  {10, 10, 21},
+        {-5, 0, 1},      {0, -1, 1}, {65541, 0, 6},  // 0x10005: 5
+        {32768, 0, 1},                               // -32768: every tick is past it
+        {9999999, 0, 1},                             // 0x98967F: 0x967F, negative
+    };
+    for (const Case& c : cases) {
+        PlayerScript player;
+        LayoutUnderTest layout;
+        fakes::ScreenDisplay panel;
+        layout.Load(Marquee("ABCDEFGHIJKL", 0, 10, c.delay, c.endDelay), 40);
+        layout.layout.Start(panel);
+        int32_t tick = 0;
+        while (tick < 100 && panel.Line(0)[0] != 'B') {
+            layout.layout.Tick();
+            ++tick;
+        }
+        EXPECT_EQ(tick, c.firstStep) << "delay " << c.delay << ", end delay " << c.endDelay;
+    }
+}
+
+TEST_F(ItemDrawing, ALoopingTextRunsOnIntoItsTranslatedSeparator) {
+    screen.SetTranslation('-', '~');
+    screen.SetTranslation('A', 'a');  // letters are written as they are, so this never shows
+    Run(Marquee("ABCDE", 7, 3, 0, 0, 1, "--"));
+    EXPECT_EQ(Frames(8, 7, 3),
+              (std::vector<std::string>{"BCD", "CDE", "DE~", "E~~", "~~A", "~AB", "ABC", "BCD"}));
+}
+
+TEST_F(ItemDrawing, ALoopingTextWithoutSeparatorJoinsItsEndToItsStart) {
+    Run(Marquee("ABCDE", 0, 3, 0, 0, 2));
+    EXPECT_EQ(Frames(6, 0, 3),
+              (std::vector<std::string>{"BCD", "CDE", "DEA", "EAB", "ABC", "BCD"}));
+}
+
+TEST_F(ItemDrawing, ATextThatFitsStandsCentred) {
+    struct Case {
+        const char* text;
+        int32_t length;
+        int32_t type;
+        const char* window;
+    };
+    const Case cases[] = {
+        {"ABCDEFGHIJ", 10, 0, "ABCDEFGHIJ"},  // fills the window: no blanks
+        {"ABCDEFG", 10, 0, "  ABCDEFG "},     // the odd spare column goes left
+        {"ABCDEF", 10, 1, "  ABCDEF  "},      // looping items centre the same way
+        {"ABCDEFG", 8, 0, " ABCDEFG"},
+    };
+    for (const Case& c : cases) {
+        PlayerScript player;
+        LayoutUnderTest layout;
+        fakes::ScreenDisplay panel;
+        layout.Load(Marquee(c.text, 5, c.length, 0, 0, c.type), 40);
+        layout.layout.Start(panel);
+        panel.SetCursor(5, 0);
+        panel.PutString("############", kNoTranslation);
+        layout.layout.Tick();
+        EXPECT_EQ(panel.Line(0).substr(5, c.length), c.window) << c.text;
+        EXPECT_EQ(panel.Line(0)[5 + c.length], '#') << c.text;
+    }
+}
+
+TEST_F(ItemDrawing, ACentredTextOfTheSameLengthIsRewrittenAlone) {
+    Run(Marquee("ABCDEFG", 0, 10, 0, 0));
+    under.layout.Tick();
+    screen.SetCursor(0, 0);
+    screen.PutChar('#', kNoTranslation);
+    screen.SetCursor(9, 0);
+    screen.PutChar('#', kNoTranslation);
+    under.layout.Tick();
+    EXPECT_EQ(screen.Line(0).substr(0, 10), "# ABCDEFG#");
+}
+
+TEST_F(ItemDrawing, AlignedItemsBlankWhatAShorterTextNoLongerCovers) {
+    script.PlaylistLength(12345);
+    Run("[PlayItems]\n"
+        "item1=25\nitem1x=39\nitem1y=0\nitem1length=-1\n"  // right-aligned, ends in column 39
+        "item2=25\nitem2x=0\nitem2y=1\nitem2length=0\n");  // left-aligned from column 0
+    under.layout.Tick();
+    EXPECT_EQ(screen.Line(0).substr(33), "  12345");
+    EXPECT_EQ(screen.Line(1).substr(0, 7), "12345  ");
+    script.PlaylistLength(123);
+    under.layout.Tick();
+    EXPECT_EQ(screen.Line(0).substr(33), "    123");
+    EXPECT_EQ(screen.Line(1).substr(0, 7), "123    ");
+}
+
+TEST_F(ItemDrawing, AWindowIsCutToThePanelAtLoad) {
+    struct Case {
+        int32_t x;
+        int32_t length;
+        const char* line0;  // columns 30 to 39
+    };
+    const Case cases[] = {
+        {30, 20, "BCDEFGHIJK"},  // cut to 10 columns
+        {39, 5, "         B"},   // cut to 1 column
+        {40, 5, "          "},   // starts past the last column: 0 columns, nothing shown
+        {45, 5, "          "},
+    };
+    for (const Case& c : cases) {
+        PlayerScript player;
+        LayoutUnderTest layout;
+        fakes::ScreenDisplay panel;
+        layout.Load(Marquee("ABCDEFGHIJKLMNO", c.x, c.length, 0, 0), 40);
+        layout.layout.Start(panel);
+        layout.layout.Tick();
+        EXPECT_EQ(panel.Line(0).substr(30), c.line0) << "x " << c.x;
+        EXPECT_EQ(panel.Line(1), std::string(40, ' ')) << "x " << c.x << ": the window wrapped";
+        EXPECT_EQ(panel.Line(0).substr(0, 30), std::string(30, ' ')) << "x " << c.x;
+    }
+}
+
+}  // namespace
+}  // namespace dotmq
