@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev   # tests and benchmarks
     g++-mingw-w64-i686-win32 binutils-mingw-w64-i686  # the 32-bit Windows build, objdump
     wine wine32                                  # running the DLL in a real Win32 process
-    xvfb xauth                                   # a display for its windows
+    xvfb xauth xdotool                           # a display for its windows, a mouse on it
     clang libclang-rt-dev                        # the fuzz targets (libFuzzer, sanitizers)
     id3v2                                        # tagging test files
     pkg-config libsndfile1-dev libmpg123-dev libfftw3-dev  # the audio source

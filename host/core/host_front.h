@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/window_shot.h"
 #include "shell/vis_module.h"
 
 namespace dotmq::host {
@@ -53,6 +54,14 @@ class HostFront {
     // The message boxes closed since the last call, in the order they appeared.
     virtual std::vector<SeenBox> TakeBoxes() = 0;
 
+    // The plug-in's window of `className` as the screen shows it now (no window: a shot with a
+    // null window), and `afterMs` into the next Init, while that Init runs; TakeInitShot hands
+    // the latter out once the Init has returned.
+    virtual WindowShot Shoot(const char* className) = 0;
+    virtual void ShootDuringNextInit(const char* className, uint32_t afterMs) = 0;
+    virtual WindowShot TakeInitShot() = 0;
+    // Bitmap resource `id` of the loaded plug-in as the library stores it; empty when it has none.
+    virtual std::vector<uint8_t> PluginBitmap(int32_t id) = 0;
     // Sends `command` to the player window, as a click on its buttons or menu would.
     virtual void Command(uintptr_t command) = 0;
     // Writes the emulated panel's screen to its screen log under `heading`, once the plug-in

@@ -7,6 +7,7 @@
 #include "core/playlist_scenario.h"
 #include "core/scenario.h"
 #include "core/soak.h"
+#include "core/window_scenarios.h"
 
 namespace dotmq::host {
 
@@ -153,16 +154,15 @@ void ListModules(ScenarioContext& context) {
     }
 }
 
-// Init of the first `count` modules against the player as configured; `expected` is the box
-// each Init must show (or null for none) and `result` what it must return. A module whose Init
-// returned 0 is ended with Quit, as the player does.
-void InitEveryModule(ScenarioContext& context, const ExpectedBox* expected, int32_t result,
-                     int32_t count = kModuleCount) {
+// Init of every module against the player as configured; `expected` is the box each Init must
+// show (or null for none) and `result` what it must return. A module whose Init returned 0 is
+// ended with Quit, as the player does.
+void InitEveryModule(ScenarioContext& context, const ExpectedBox* expected, int32_t result) {
     const VisHeader* header = LoadPlugin(context);
     if (header == nullptr) {
         return;
     }
-    for (int32_t index = 0; index < count; ++index) {
+    for (int32_t index = 0; index < kModuleCount; ++index) {
         VisModule* module = GetModuleOrFail(context, header, index);
         if (module == nullptr) {
             continue;
@@ -184,14 +184,6 @@ void InitEveryModule(ScenarioContext& context, const ExpectedBox* expected, int3
 void InitOldPlayer(ScenarioContext& context) {
     const ExpectedBox box{kTooOldCaption, kTooOldText};
     InitEveryModule(context, &box, 1);
-}
-
-// The window module has no device yet, so there is no current display: its Init refuses
-// without a box. (The panel modules have theirs: see panel-run.)
-constexpr int32_t kModulesWithoutDevice = 1;
-
-void InitWithoutDevice(ScenarioContext& context) {
-    InitEveryModule(context, nullptr, 1, kModulesWithoutDevice);
 }
 
 // Config of every module, with no display run, on the main thread; the player loads the library
@@ -333,8 +325,9 @@ const Scenario kScenarios[] = {
      ListModules},
     {"init-old-player", "Init of each module shows the too-old box and returns 1 (use version=)",
      "", InitOldPlayer},
-    {"init-without-device", "Init of the window module returns 1 without a box (no device)", "",
-     InitWithoutDevice},
+    {"window-run",
+     "two window module runs seen on the screen (columns= lines= zoom= topmost= png=)",
+     "columns lines zoom topmost png line0 line1 line2 line3", WindowRun},
     {"config", "Config of each module shows the configuration box on the main thread", "",
      ShowConfiguration},
     {"config-during-run", "Config while a display run of module= goes on (default 1)", "module",

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/host_main.h"
+#include "win32/window_shot.h"
 
 namespace dotmq::host {
 
@@ -31,6 +32,10 @@ class Win32FrontImpl final : public Win32Front {
     void Config(VisModule* module) override;
     void Wait(uint32_t ms) override;
     std::vector<SeenBox> TakeBoxes() override;
+    WindowShot Shoot(const char* className) override;
+    void ShootDuringNextInit(const char* className, uint32_t afterMs) override;
+    WindowShot TakeInitShot() override;
+    std::vector<uint8_t> PluginBitmap(int32_t id) override;
     void Command(uintptr_t command) override;
     bool MarkPanelScreen(const std::string& heading) override;
 
@@ -71,6 +76,11 @@ class Win32FrontImpl final : public Win32Front {
     // Written by the watcher thread, taken by the main thread; guarded by boxesLock_.
     CRITICAL_SECTION boxesLock_;
     std::vector<SeenBox> boxes_;
+
+    // The shot to take during the next Init (main thread only).
+    const char* initShotClass_ = nullptr;
+    uint32_t initShotAfterMs_ = 0;
+    WindowShot initShot_;
     std::vector<HWND> closing_;  // boxes already read and asked to close (watcher thread only)
 };
 
@@ -291,8 +301,39 @@ int32_t Win32FrontImpl::Init(VisModule* module) {
     call.intCallback = module->Init;
     call.module = module;
     call.name = "Init";
+    void* shooter = nullptr;
+    if (initShotClass_ != nullptr) {
+        initShot_ = WindowShot{};
+        shooter = StartShotAfter(initShotClass_, initShotAfterMs_, &initShot_);
+        initShotClass_ = nullptr;
+    }
     RunOnPluginThread(call);
+    FinishShot(shooter);
     return call.result;
+}
+
+WindowShot Win32FrontImpl::Shoot(const char* className) {
+    return ShootWindow(FindOwnWindow(className));
+}
+
+void Win32FrontImpl::ShootDuringNextInit(const char* className, uint32_t afterMs) {
+    initShotClass_ = className;
+    initShotAfterMs_ = afterMs;
+}
+
+WindowShot Win32FrontImpl::TakeInitShot() {
+    return initShot_;
+}
+
+std::vector<uint8_t> Win32FrontImpl::PluginBitmap(int32_t id) {
+    HRSRC found =
+        library_ != nullptr ? FindResourceA(library_, MAKEINTRESOURCEA(id), RT_BITMAP) : nullptr;
+    const void* data = found != nullptr ? LockResource(LoadResource(library_, found)) : nullptr;
+    if (data == nullptr) {
+        return {};
+    }
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    return std::vector<uint8_t>(bytes, bytes + SizeofResource(library_, found));
 }
 
 int32_t Win32FrontImpl::Render(VisModule* module) {

@@ -1,8 +1,8 @@
 // Threads, events and locks.
 //
-// An event is manual-reset: once set it stays set until it is closed. A thread runs a plain
-// function; it can be joined with a time-out and, when it will not end, ended by force (on POSIX
-// a forced end can only let the thread go: it is detached and keeps running). A lock is a
+// An event is manual-reset: once set it stays set until it is reset or closed. A thread runs a
+// plain function; it can be joined with a time-out and, when it will not end, ended by force (on
+// POSIX a forced end can only let the thread go: it is detached and keeps running). A lock is a
 // critical section: the thread that holds it may take it again. Any thread may call; a handle
 // belongs to whoever created it and must be closed (deleted) by that owner.
 #pragma once
@@ -34,6 +34,8 @@ class Threads {
     // A manual-reset event, not set; null when the system refuses one.
     virtual EventHandle MakeEvent() = 0;
     virtual void SetEvent(EventHandle event) = 0;
+    // Clears the event, so that waits wait again.
+    virtual void ResetEvent(EventHandle event) = 0;
     // Waits until the event is set or `timeoutMs` milliseconds have passed.
     virtual WaitResult Wait(EventHandle event, uint32_t timeoutMs) = 0;
     virtual void CloseEvent(EventHandle event) = 0;

@@ -13,9 +13,10 @@ namespace dotmq {
 
 namespace {
 constexpr const char* kShowInitCaption = "LCD Initilize Result";  // so spelt, as users know it
+constexpr const char* kWindowClass = "DotmqWindow";
 }  // namespace
 
-CharDisplay* OpenLcdPanel(const char* settingsPath) {
+CharDisplay* OpenLcdPanel(const char* settingsPath, platform::ModuleHandle) {
     const LcdSettings settings = ReadLcdSettings(settingsPath);
     LcdDisplay& display = Objects().lcd;
     int32_t capability = kNoPort;
@@ -28,23 +29,40 @@ CharDisplay* OpenLcdPanel(const char* settingsPath) {
     return &display;
 }
 
-CharDisplay* OpenVfdPanel(const char* settingsPath) {
+CharDisplay* OpenVfdPanel(const char* settingsPath, platform::ModuleHandle) {
     VfdDisplay& display = Objects().vfd;
     // A port or panel that does not answer is not reported; the run starts all the same.
     display.Open(ReadVfdSettings(settingsPath));
     return &display;
 }
 
-CharDisplay* OpenNoDevice(const char*) {
-    return nullptr;
+CharDisplay* OpenWindowPanel(const char* settingsPath, platform::ModuleHandle instance) {
+    PluginObjects& objects = Objects();
+    objects.uiThread.SetClassName(kWindowClass);
+    // A refused class leaves a display that shows nothing and reports 0 x 0 cells; the run
+    // goes on.
+    objects.window.Open(ReadWindowSettings(settingsPath), instance, kWindowClass,
+                        &objects.uiThread);
+    return &objects.window;
 }
 
 int32_t RunModuleInit(VisModule* module, OpenDevice open) {
     ComputeSettingsPath(module->moduleInstance);
     // The module's own device, or none: never the device an earlier run of another module
     // left current, which this module must not drive.
-    SetCurrentDisplay(open(SettingsPath()));
+    SetCurrentDisplay(open(SettingsPath(), module->moduleInstance));
     return StartDisplayRun(module);
+}
+
+int32_t DOTMQ_CDECL InitWindowModule(VisModule* module) {
+    return RunModuleInit(module, OpenWindowPanel);
+}
+
+void DOTMQ_CDECL QuitWindowModule(VisModule* module) {
+    EndDisplayRun(module);
+    PluginObjects& objects = Objects();
+    objects.window.CloseWindow();
+    objects.uiThread.Shutdown();
 }
 
 }  // namespace dotmq

@@ -12,23 +12,25 @@
 #include <cstdint>
 
 #include "display/char_display.h"
+#include "platform/handles.h"
 #include "shell/vis_module.h"
 
 namespace dotmq {
 
-// Reads the module's settings from the file at `settingsPath` and opens its device whatever
-// the device answers; returns the device to make current, or null for a module without one.
-using OpenDevice = CharDisplay* (*)(const char* settingsPath);
+// Reads the module's settings from the file at `settingsPath` and opens its device (for the
+// library's module `instance`) whatever the device answers; returns the device to make current,
+// or null for a module without one.
+using OpenDevice = CharDisplay* (*)(const char* settingsPath, platform::ModuleHandle instance);
 
 // Section "LCD": opens the process-wide LcdDisplay on its port with its delays and, when
 // "ShowInit" is set, shows what the probe found (no owner window, caption
 // "LCD Initilize Result").
-CharDisplay* OpenLcdPanel(const char* settingsPath);
+CharDisplay* OpenLcdPanel(const char* settingsPath, platform::ModuleHandle instance);
 // Section "VFD": opens the process-wide VfdDisplay on its port.
-CharDisplay* OpenVfdPanel(const char* settingsPath);
-// The window module, whose device is not built into the plug-in yet: no device, so there is no
-// current display and the run does not start.
-CharDisplay* OpenNoDevice(const char* settingsPath);
+CharDisplay* OpenVfdPanel(const char* settingsPath, platform::ModuleHandle instance);
+// Section "Window": opens the process-wide WindowDisplay, its window of class "DotmqWindow"
+// made on the process-wide UiThread for `instance`.
+CharDisplay* OpenWindowPanel(const char* settingsPath, platform::ModuleHandle instance);
 
 int32_t RunModuleInit(VisModule* module, OpenDevice open);
 
@@ -37,5 +39,11 @@ template <OpenDevice open>
 int32_t DOTMQ_CDECL InitModule(VisModule* module) {
     return RunModuleInit(module, open);
 }
+
+// The window module's Init (the common Init with OpenWindowPanel) and Quit: the run ends, then
+// the window is destroyed on the UI thread, then the class is unregistered and the UI thread
+// ended.
+int32_t DOTMQ_CDECL InitWindowModule(VisModule* module);
+void DOTMQ_CDECL QuitWindowModule(VisModule* module);
 
 }  // namespace dotmq

@@ -10,6 +10,8 @@
 
 #include "display/lcd/lcd_display.h"
 #include "display/vfd/vfd_display.h"
+#include "display/window/ui_thread.h"
+#include "display/window/window_display.h"
 #include "layout/layout.h"
 #include "player/player_state.h"
 #include "shell/display_run.h"
@@ -17,8 +19,8 @@
 namespace dotmq {
 
 struct PluginObjects {
-    // The window's UI thread goes here.
-    // The window display goes here.
+    UiThread uiThread;
+    WindowDisplay window;
     LcdDisplay lcd;
     VfdDisplay vfd;
     player::PlayerState playerState;

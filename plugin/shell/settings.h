@@ -8,6 +8,7 @@
 
 #include "display/lcd/lcd_settings.h"
 #include "display/vfd/vfd_settings.h"
+#include "display/window/window_settings.h"
 #include "platform/settings.h"
 #include "vis/vis_settings.h"
 
@@ -35,10 +36,6 @@ PanelSettings ReadPanelSettings(const char* path);
 bool ReadClearOnQuit(const char* path);
 
 // [Window], read by the window module's Init.
-struct WindowSettings {
-    bool alwaysOnTop = false;  // "AlwaysOnTop"
-    int32_t zoom = 1;          // "WindowZoom": pixels per dot, 1 to 8
-};
 WindowSettings ReadWindowSettings(const char* path);
 
 // [LCD], read by the LCD module's Init.

@@ -1,5 +1,6 @@
 // The CharDisplay contract as a person sees it, once for every device: the test display, the
-// LCD on the emulated HD44780 panel in every geometry, the VFD on the emulated module. Each
+// LCD on the emulated HD44780 panel in every geometry, the VFD on the emulated module, the
+// simulation window on the in-memory window service read from its pixels. Each
 // device sits on a bench that reads its visible screen; the expected screen comes from a small
 // model of the contract, so every device is held to the same cells.
 #include <gtest/gtest.h>
@@ -10,12 +11,16 @@
 #include <vector>
 
 #include "display/vfd/vfd_display.h"
+#include "display/window/ui_thread.h"
+#include "display/window/window_display.h"
 #include "emu/parallel_port.h"
 #include "emu/vfd_module.h"
 #include "emu/virtual_clock.h"
+#include "fake_windows.h"
 #include "lcd/lcd_rig.h"
 #include "platform/service.h"
 #include "screen_display.h"
+#include "window/rom_glyphs.h"
 
 namespace dotmq {
 namespace {
@@ -102,6 +107,61 @@ class VfdBench final : public DeviceBench {
     VfdDisplay display_;  // last: it restores the port while the bus is still there
 };
 
+// The simulation window on the in-memory window service, read from its pixels: each cell's dots
+// at zoom 1. A cell whose dots are not the font's glyph of the code in the window's character
+// memory reads as '?', so a wrong picture fails every comparison of its line.
+class WindowBench final : public DeviceBench {
+  public:
+    WindowBench() {
+        ui_.SetClassName(kClass);
+        display_.OpenWindow(reinterpret_cast<platform::ModuleHandle>(0x10000000), kClass, &ui_);
+    }
+    ~WindowBench() override {
+        display_.CloseWindow();
+        ui_.Shutdown();
+    }
+    CharDisplay& Display() override { return display_; }
+    std::string Line(int32_t line) const override {
+        std::string text;
+        for (int32_t column = 0; column < display_.Columns(); ++column) {
+            const uint8_t code = display_.Host().Grid().Get(column, line);
+            const bool custom = code < kCustomChars;
+            text += custom || Dots(column, line) == kRom[code] ? static_cast<char>(code) : '?';
+        }
+        return text;
+    }
+    std::vector<uint8_t> Glyph(int32_t column, int32_t line) const override {
+        if (display_.Host().Grid().Get(column, line) >= kCustomChars) {
+            return {};
+        }
+        const auto rows = Dots(column, line);
+        return std::vector<uint8_t>(rows.begin(), rows.end());
+    }
+
+  private:
+    static constexpr const char* kClass = "DotmqWindow";
+    static constexpr uint8_t kCustomChars = 8;
+    // The dot rows the window shows in a cell, read from its pixels.
+    std::array<uint8_t, 8> Dots(int32_t column, int32_t line) const {
+        std::array<uint8_t, 8> rows{};
+        platform::WindowHandle window = display_.Host().Window();
+        for (int32_t row = 0; row < 8; ++row) {
+            for (int32_t dot = 0; dot < 5; ++dot) {
+                const uint32_t pixel =
+                    windows_.Pixel(window, 2 + column * 6 + dot, 2 + line * 9 + row);
+                rows[row] = static_cast<uint8_t>(rows[row] << 1 | (pixel == kDotColour ? 1 : 0));
+            }
+        }
+        return rows;
+    }
+
+    const RomGlyphSet kRom = RomGlyphs();
+    mutable fakes::FakeWindows windows_;
+    platform::ScopedService<platform::WindowSystem> useWindows_{windows_};
+    UiThread ui_;
+    WindowDisplay display_;
+};
+
 struct DeviceRow {
     std::string name;
     int32_t columns;
@@ -121,6 +181,9 @@ std::unique_ptr<DeviceBench> MakeLcd(int32_t columns, int32_t lines) {
 }
 std::unique_ptr<DeviceBench> MakeVfd(int32_t, int32_t) {
     return std::make_unique<VfdBench>();
+}
+std::unique_ptr<DeviceBench> MakeWindow(int32_t, int32_t) {
+    return std::make_unique<WindowBench>();
 }
 
 DeviceRow Lcd(int32_t columns, int32_t lines) {
@@ -145,6 +208,9 @@ const DeviceRow kDevices[] = {
     Lcd(24, 4),
     Lcd(40, 4),
     {"Vfd40x4", 40, 4, MakeVfd},
+    {"Window40x4", 40, 4, MakeWindow},
+    {"Window16x1", 16, 1, MakeWindow},
+    {"Window20x2", 20, 2, MakeWindow},
 };
 
 // What the contract says the screen shows: cells and a cursor that runs along the lines, drops

@@ -172,12 +172,17 @@ void RecordingThreads::SetEvent(platform::EventHandle event) {
     real_.SetEvent(event);
 }
 
+void RecordingThreads::ResetEvent(platform::EventHandle event) {
+    real_.ResetEvent(event);
+}
+
 platform::WaitResult RecordingThreads::Wait(platform::EventHandle event, uint32_t timeoutMs) {
     {
         std::lock_guard<std::mutex> hold(mutex_);
         waits_.push_back(timeoutMs);
     }
-    return real_.Wait(event, timeoutMs);
+    const uint32_t cap = waitCapMs.load();
+    return real_.Wait(event, timeoutMs < cap ? timeoutMs : cap);
 }
 
 void RecordingThreads::CloseEvent(platform::EventHandle event) {

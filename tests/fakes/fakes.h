@@ -106,9 +106,13 @@ class RecordingThreads final : public platform::Threads {
     bool failEvent = false;
     bool failThread = false;
     bool joinTimesOut = false;  // Join answers "still running" at once
+    // The longest that one wait really waits; a longer time-out is still recorded as asked,
+    // so a test can let a partner miss a 15 s time-out in a few milliseconds.
+    std::atomic<uint32_t> waitCapMs{UINT32_MAX};
 
     platform::EventHandle MakeEvent() override;
     void SetEvent(platform::EventHandle event) override;
+    void ResetEvent(platform::EventHandle event) override;
     platform::WaitResult Wait(platform::EventHandle event, uint32_t timeoutMs) override;
     void CloseEvent(platform::EventHandle event) override;
     platform::ThreadHandle StartThread(platform::ThreadBody body, void* context,

@@ -131,9 +131,6 @@ TEST_F(DisplayRunTest, WithoutACurrentDisplayNothingStarts) {
     EXPECT_EQ(StartDisplayRun(&module), 1);
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(threads.threadsStarted, 0);
-    // Until its device is built, a module's Init only computes the path and tries the run.
-    EXPECT_EQ(GetModule(0)->Init(&module), 1);
-    EndDisplayRun(&module);
 }
 
 TEST_F(DisplayRunTest, TheRunSizesTheDisplayShowsTheBannerAndTicksAtTheDelay) {

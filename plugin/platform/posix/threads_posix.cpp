@@ -10,6 +10,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/posix/current_thread.h"
 #include "platform/service.h"
 #include "platform/threads.h"
 
@@ -71,8 +72,16 @@ void Release(ThreadObject* thread) {
     }
 }
 
+// The identifier that StartThread reports for a thread object.
+uint32_t IdentifierOf(const ThreadObject* thread) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(thread));
+}
+
+thread_local uint32_t currentThreadId = 0;
+
 void* RunThread(void* argument) {
     auto* thread = static_cast<ThreadObject*>(argument);
+    currentThreadId = IdentifierOf(thread);
     thread->body(thread->context);
     pthread_mutex_lock(&thread->mutex);
     thread->finished = true;
@@ -107,6 +116,11 @@ class PosixThreads final : public Threads {
         pthread_mutex_lock(&event->mutex);
         event->set = true;
         pthread_cond_broadcast(&event->changed);
+        pthread_mutex_unlock(&event->mutex);
+    }
+    void ResetEvent(EventHandle event) override {
+        pthread_mutex_lock(&event->mutex);
+        event->set = false;
         pthread_mutex_unlock(&event->mutex);
     }
     WaitResult Wait(EventHandle event, uint32_t timeoutMs) override {
@@ -150,7 +164,7 @@ class PosixThreads final : public Threads {
             return nullptr;
         }
         if (threadId != nullptr) {
-            *threadId = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(thread));
+            *threadId = IdentifierOf(thread);
         }
         return thread;
     }
@@ -211,6 +225,10 @@ class PosixThreads final : public Threads {
 };
 
 }  // namespace
+
+uint32_t CurrentThreadId() {
+    return currentThreadId;
+}
 
 template <>
 Threads& SystemService<Threads>() {

@@ -79,6 +79,7 @@ class Win32Threads final : public Threads {
         return reinterpret_cast<EventHandle>(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     }
     void SetEvent(EventHandle event) override { ::SetEvent(reinterpret_cast<HANDLE>(event)); }
+    void ResetEvent(EventHandle event) override { ::ResetEvent(reinterpret_cast<HANDLE>(event)); }
     WaitResult Wait(EventHandle event, uint32_t timeoutMs) override {
         switch (WaitForSingleObject(reinterpret_cast<HANDLE>(event), timeoutMs)) {
             case WAIT_OBJECT_0:

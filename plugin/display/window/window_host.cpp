@@ -1,0 +1,324 @@
+#include "display/window/window_host.h"
+
+#include "display/window/ui_thread.h"
+#include "platform/service.h"
+#include "resources/font_a00.h"
+
+namespace dotmq {
+
+namespace {
+
+using platform::Point;
+
+constexpr const char* kWindowTitle = "LCD Panel";
+constexpr int32_t kFrame = 1;  // the black outline of the panel, in pixels
+
+// The font strip: 256 codes side by side, each owning one byte (8 dots) of every row, with its 5
+// dots in the low bits, so a glyph starts 3 dots into its byte.
+constexpr int32_t kStripWidth = 2048;
+constexpr int32_t kStripBytesPerRow = kStripWidth / 8;
+constexpr int32_t kDotsPerCode = 8;
+constexpr int32_t kGlyphOffset = 3;
+constexpr int32_t kCustomChars = 8;
+
+// The high word of WM_SETCURSOR's lParam: the mouse message that moved the cursor.
+uint32_t MouseMessageOf(intptr_t lParam) {
+    return static_cast<uint32_t>((static_cast<uintptr_t>(lParam) >> 16) & 0xFFFF);
+}
+
+}  // namespace
+
+WindowHost::~WindowHost() {
+    Destroy();
+}
+
+platform::WindowSystem& WindowHost::Windows() {
+    return platform::Service<platform::WindowSystem>();
+}
+
+int32_t WindowHost::CellX(int32_t column) const {
+    return column * (cellWidth * zoom + gap) + gap + kFrame;
+}
+
+int32_t WindowHost::CellY(int32_t line) const {
+    return line * (cellHeight * zoom + gap) + gap + kFrame;
+}
+
+Result WindowHost::Create(platform::ModuleHandle instance, int32_t gridColumns, int32_t gridLines) {
+    const Result registered = uiThread->RegisterWindowClass(instance);
+    if (registered != S_OK) {
+        return registered;
+    }
+    parameters.columns = gridColumns;
+    parameters.lines = gridLines;
+    parameters.instance = instance;
+    // A window that did not come is not reported: drawing then does nothing.
+    uiThread->RunOnThread(this, &parameters);
+    return S_OK;
+}
+
+Result WindowHost::Destroy() {
+    if (window != nullptr) {
+        uiThread->DestroyOnThread(window);
+    }
+    return S_OK;
+}
+
+int32_t WindowHost::OnCreate(const CreateParameters* given) {
+    if (given == nullptr) {
+        return 1;
+    }
+    platform::WindowSystem& windows = Windows();
+    window = windows.CreatePopupWindow(zOrder == platform::kTopmost, className, kWindowTitle,
+                                       given->instance, this);
+    if (window == nullptr) {
+        return static_cast<int32_t>(windows.LastError());
+    }
+    backDc = windows.CreateMemorySurface(window);
+    fontDc = windows.CreateMemorySurface(window);
+    columns = given->columns;
+    lines = given->lines;
+    UpdateGeometry();
+    LoadFont(given->instance);
+    // Centred for the grid it is made with; later resizes keep the top-left corner.
+    const Point screen = windows.ScreenSize();
+    windows.SetWindowPos(window, zOrder, screen.x / 2 - windowWidth / 2,
+                         screen.y / 2 - windowHeight / 2, 0, 0,
+                         platform::kSwpNoSize | platform::kSwpNoActivate);
+    grid.Resize(columns, lines);
+    ClearScreen(true);
+    windows.ShowWindow(window, platform::kSwShowNormal);
+    return 0;
+}
+
+void WindowHost::UpdateGeometry() {
+    if (window == nullptr || backDc == nullptr) {
+        return;
+    }
+    platform::WindowSystem& windows = Windows();
+    windowWidth = (cellWidth * zoom + gap) * columns + gap + 2 * kFrame;
+    windowHeight = (cellHeight * zoom + gap) * lines + gap + 2 * kFrame;
+    {
+        platform::LockGuard hold(surfaceLock);
+        if (savedBitmap != nullptr) {
+            windows.SelectBitmap(backDc, savedBitmap);
+        }
+        if (backBitmap != nullptr) {
+            windows.DeleteBitmap(backBitmap);
+        }
+        backBitmap = windows.CreateCompatibleBitmap(window, windowWidth, windowHeight);
+        savedBitmap = windows.SelectBitmap(backDc, backBitmap);
+    }
+    // Outside the lock: a resize from another thread waits for the UI thread, which may be
+    // waiting for the lock to paint.
+    windows.SetWindowPos(window, zOrder, 0, 0, windowWidth, windowHeight,
+                         platform::kSwpNoMove | platform::kSwpNoActivate);
+}
+
+void WindowHost::LoadFont(platform::ModuleHandle instance) {
+    if (fontBits != nullptr) {
+        return;
+    }
+    platform::WindowSystem& windows = Windows();
+    platform::MonoFormat strip;
+    strip.width = kStripWidth;
+    strip.height = -cellHeight;  // top row first
+    strip.colour0 = kPanelColour;
+    strip.colour1 = kDotColour;
+    fontBitmap = windows.CreateMonoSection(fontDc, strip, &fontBits);
+    if (fontBitmap == nullptr) {
+        fontBits = nullptr;
+        return;
+    }
+    windows.SelectBitmap(fontDc, fontBitmap);
+    platform::BitmapHandle loaded =
+        windows.LoadBitmapResource(instance, resources::kFontResourceId, cellHeight);
+    if (loaded == nullptr) {
+        return;  // every glyph stays blank; custom characters still work
+    }
+    // Asked for bottom-up into a top-down strip: the resource's first stored line, the top row
+    // of every glyph, becomes the strip's top row.
+    platform::MonoFormat bottomUp = strip;
+    bottomUp.height = cellHeight;
+    windows.ReadBitmapLines(fontDc, loaded, cellHeight, fontBits, bottomUp);
+    windows.DeleteBitmap(loaded);
+}
+
+void WindowHost::ClearScreen(bool blankGrid) {
+    if (window == nullptr || backDc == nullptr) {
+        return;
+    }
+    platform::WindowSystem& windows = Windows();
+    {
+        platform::LockGuard hold(surfaceLock);
+        windows.FramedRectangle(backDc, 0, 0, windowWidth, windowHeight, kPanelColour);
+        platform::SurfaceHandle screen = windows.GetWindowSurface(window);
+        windows.Copy(screen, 0, 0, windowWidth, windowHeight, backDc, 0, 0);
+        windows.ReleaseWindowSurface(window, screen);
+    }
+    if (blankGrid) {
+        grid.Fill();
+    }
+}
+
+void WindowHost::DrawCell(int32_t column, int32_t line, int32_t code) {
+    if (window == nullptr) {
+        return;
+    }
+    const uint8_t shown = static_cast<uint8_t>(code & 0xFF);
+    // Without a strip there is nothing to copy: the cell keeps the panel colour.
+    if (fontBits != nullptr) {
+        platform::WindowSystem& windows = Windows();
+        const int32_t sourceX = shown * kDotsPerCode + kGlyphOffset;
+        const int32_t x = CellX(column);
+        const int32_t y = CellY(line);
+        platform::LockGuard hold(surfaceLock);
+        platform::SurfaceHandle screen = windows.GetWindowSurface(window);
+        if (zoom == 1) {
+            windows.Copy(screen, x, y, cellWidth, cellHeight, fontDc, sourceX, 0);
+            windows.Copy(backDc, x, y, cellWidth, cellHeight, fontDc, sourceX, 0);
+        } else {
+            const int32_t width = cellWidth * zoom;
+            const int32_t height = cellHeight * zoom;
+            windows.Stretch(screen, x, y, width, height, fontDc, sourceX, 0, cellWidth, cellHeight);
+            windows.Stretch(backDc, x, y, width, height, fontDc, sourceX, 0, cellWidth, cellHeight);
+        }
+        windows.ReleaseWindowSurface(window, screen);
+    }
+    grid.Set(column, line, shown);
+}
+
+void WindowHost::SetGlyph(int32_t index, const uint8_t* rows) {
+    if (index < 0 || index >= kCustomChars) {
+        return;
+    }
+    if (fontBits != nullptr) {
+        // The strip's bits are written directly: blits still pending from it must finish first.
+        Windows().FlushDrawing();
+        for (int32_t row = 0; row < cellHeight; ++row) {
+            fontBits[row * kStripBytesPerRow + index] = rows[row];
+        }
+    }
+    // A panel changes every cell showing a redefined character at once; so does the window,
+    // by redrawing just those cells.
+    for (int32_t line = 0; line < grid.Lines(); ++line) {
+        for (int32_t column = 0; column < grid.Columns(); ++column) {
+            if (grid.Get(column, line) == index) {
+                DrawCell(column, line, index);
+            }
+        }
+    }
+}
+
+void WindowHost::SetZoom(int32_t newZoom) {
+    if (newZoom <= 0) {
+        return;
+    }
+    zoom = newZoom;
+    if (window == nullptr) {
+        return;
+    }
+    UpdateGeometry();
+    ClearScreen(false);
+    for (int32_t line = 0; line < grid.Lines(); ++line) {
+        for (int32_t column = 0; column < grid.Columns(); ++column) {
+            DrawCell(column, line, grid.Get(column, line));
+        }
+    }
+}
+
+void WindowHost::ResizeGrid(int32_t gridColumns, int32_t gridLines) {
+    if (window == nullptr) {
+        return;
+    }
+    lines = gridLines;
+    columns = gridColumns;
+    grid.Resize(columns, lines);
+    UpdateGeometry();
+    ClearScreen(true);
+}
+
+void WindowHost::MoveTo(int32_t x, int32_t y) {
+    if (window != nullptr) {
+        Windows().SetWindowPos(window, zOrder, x, y, 0, 0,
+                               platform::kSwpNoSize | platform::kSwpNoActivate);
+    }
+}
+
+void WindowHost::Show(int32_t flag) {
+    if (window != nullptr) {
+        Windows().ShowWindow(window, flag != 0 ? platform::kSwShow : platform::kSwHide);
+    }
+}
+
+void WindowHost::ApplyZOrder() {
+    if (window != nullptr) {
+        Windows().SetWindowPos(window, zOrder, 0, 0, 0, 0,
+                               platform::kSwpNoMove | platform::kSwpNoSize |
+                                   platform::kSwpNoActivate | platform::kSwpNoOwnerZOrder);
+    }
+}
+
+void WindowHost::StartDrag(platform::WindowHandle handle) {
+    platform::WindowSystem& windows = Windows();
+    windows.SetCapture(handle);
+    dragAnchor = windows.ScreenToClient(handle, windows.CursorPosition());
+}
+
+// The window has no non-client area, so window coordinates and its place on the screen differ
+// by its top-left corner only: placing that corner at cursor minus anchor keeps the grabbed
+// point under the cursor.
+intptr_t WindowHost::HandleMessage(platform::WindowHandle handle, uint32_t message,
+                                   uintptr_t wParam, intptr_t lParam) {
+    platform::WindowSystem& windows = Windows();
+    switch (message) {
+        case platform::kWmDestroy: {
+            platform::LockGuard hold(surfaceLock);
+            if (savedBitmap != nullptr) {
+                windows.SelectBitmap(backDc, savedBitmap);
+            }
+            windows.DeleteSurface(backDc);
+            windows.DeleteBitmap(backBitmap);
+            windows.DeleteSurface(fontDc);
+            windows.DeleteBitmap(fontBitmap);
+            grid.Resize(0, 0);
+            savedBitmap = nullptr;
+            backDc = nullptr;
+            backBitmap = nullptr;
+            fontDc = nullptr;
+            fontBitmap = nullptr;
+            fontBits = nullptr;
+            window = nullptr;
+            return 0;
+        }
+        case platform::kWmPaint: {
+            platform::LockGuard hold(surfaceLock);
+            windows.PaintFrom(handle, backDc);
+            return 0;
+        }
+        case platform::kWmLButtonDown:
+            StartDrag(handle);
+            return 0;
+        case platform::kWmMouseMove:
+            if ((wParam & platform::kMkLButton) != 0) {
+                const Point cursor = windows.CursorPosition();
+                windows.SetWindowPos(handle, zOrder, cursor.x - dragAnchor.x,
+                                     cursor.y - dragAnchor.y, 0, 0, platform::kSwpNoSize);
+            }
+            return 0;
+        case platform::kWmLButtonUp:
+            windows.ReleaseCapture();
+            return 0;
+        case platform::kWmSetCursor:
+            if (MouseMessageOf(lParam) == platform::kWmLButtonDown) {
+                StartDrag(handle);
+            } else if (MouseMessageOf(lParam) == platform::kWmLButtonUp) {
+                windows.ReleaseCapture();
+            }
+            return windows.DefaultProcedure(handle, message, wParam, lParam);
+        default:
+            return windows.DefaultProcedure(handle, message, wParam, lParam);
+    }
+}
+
+}  // namespace dotmq

@@ -1,0 +1,139 @@
+// The LCD simulation window itself: the window, its back buffer, its font strip, the character
+// grid it redraws from and its geometry.
+//
+// Picture: a 1-pixel black frame, then 1 pixel of panel colour, then the cells, 1 pixel apart,
+// each cellWidth x cellHeight dots of zoom x zoom pixels; after the last cell 1 pixel of panel
+// colour and the frame. Every drawing goes to the window and to the back buffer; painting copies
+// from the back buffer only, so the window never recomputes the panel.
+//
+// Font strip: a one-bit bitmap 2048 dots wide and cellHeight rows high, top row first. Code c
+// owns byte c of every row; its glyph is the low 5 bits (bit 4 the leftmost dot). It is loaded
+// from bitmap resource 201 when the window opens; custom characters 0 to 7 are written into it.
+//
+// Threads: the window is made and destroyed on the UiThread (OnCreate, the kWmDestroy of
+// HandleMessage), and its messages (painting, dragging) are handled there. Everything else is
+// called by the thread that draws: the host's thread during Init and Quit, the worker thread in
+// between. The grid and the strip are touched only by the thread that draws (and by the UI
+// thread while the drawing thread waits for it). The back buffer is shared by the drawing thread
+// and the painting UI thread: surfaceLock keeps a paint from copying a half-drawn cell over one
+// just drawn on the screen. Every operation does nothing while no window exists.
+#pragma once
+
+#include <cstdint>
+
+#include "display/cell_buffer.h"
+#include "display/result_codes.h"
+#include "platform/handles.h"
+#include "platform/threads.h"
+#include "platform/window_system.h"
+
+namespace dotmq {
+
+class UiThread;
+
+// The panel colour RGB(209, 222, 189), as a Windows colour value (0x00BBGGRR).
+constexpr uint32_t kPanelColour = 12443345;
+constexpr uint32_t kDotColour = 0x000000;  // a lit dot is black
+
+// What OnCreate needs, handed to the UI thread with the run request.
+struct CreateParameters {
+    int32_t columns = 0;
+    int32_t lines = 0;
+    platform::ModuleHandle instance = nullptr;
+};
+
+class WindowHost : public platform::WindowClient {
+  public:
+    WindowHost() = default;
+    virtual ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    // Creates the window on the UI thread (OnCreate): the class is registered first (the
+    // result of RegisterWindowClass comes back unchanged when it is not 0); otherwise 0, whether
+    // the window came or not. Host's thread.
+    Result Create(platform::ModuleHandle instance, int32_t gridColumns, int32_t gridLines);
+    // Has the UI thread destroy the window, when one exists. Always 0. Host's thread.
+    Result Destroy();
+
+    // On the UI thread: makes the window (hidden, then centred on the screen for this grid),
+    // the back buffer and the font strip, blanks the grid and shows the window. 1 for missing
+    // parameters, the system's error code when the window cannot be made, else 0.
+    virtual int32_t OnCreate(const CreateParameters* parameters);
+    // The window procedure (see window_host.cpp for the messages handled).
+    intptr_t HandleMessage(platform::WindowHandle handle, uint32_t message, uintptr_t wParam,
+                           intptr_t lParam) override;
+
+    // The frame and an empty panel, in the back buffer and on the screen; with `blankGrid` every
+    // grid byte becomes a space too.
+    void ClearScreen(bool blankGrid);
+    // Shows the glyph of (code AND 255) in the cell and stores that code in the grid.
+    void DrawCell(int32_t column, int32_t line, int32_t code);
+    // A fresh, blank grid of the new size; the window takes the size, its top-left corner kept.
+    void ResizeGrid(int32_t gridColumns, int32_t gridLines);
+    void MoveTo(int32_t x, int32_t y);
+    // Custom character `index` (0 to 7) takes `rows` (cellHeight bytes, whole) and every cell
+    // showing it is redrawn, in grid order; any other index does nothing.
+    void SetGlyph(int32_t index, const uint8_t* rows);
+    // The window takes zOrder, without moving, resizing or activating it.
+    void ApplyZOrder();
+    void Show(int32_t flag);
+    // Pixels per dot, 1 or more (0 and below are ignored); the panel keeps its contents.
+    void SetZoom(int32_t newZoom);
+    // Loads the strip from bitmap resource 201 of `instance`, unless a strip exists.
+    void LoadFont(platform::ModuleHandle instance);
+    // Window size from the grid, cell and zoom; a new back buffer of that size (its old
+    // contents are not kept: callers repaint); the window resized in place.
+    void UpdateGeometry();
+
+    // Where the window is to be attached; kept for the next Create.
+    void SetClassName(const char* name) { className = name; }
+    void SetUiThread(UiThread* thread) { uiThread = thread; }
+    void SetZOrder(int32_t order) { zOrder = order; }
+
+    int32_t CellWidth() const { return cellWidth; }
+    int32_t CellHeight() const { return cellHeight; }
+    int32_t Zoom() const { return zoom; }
+    int32_t ZOrder() const { return zOrder; }
+    platform::WindowHandle Window() const { return window; }
+    int32_t WindowWidth() const { return windowWidth; }
+    int32_t WindowHeight() const { return windowHeight; }
+    // The code last drawn in each cell: what the window redraws from.
+    const CellBuffer& Grid() const { return grid; }
+
+  private:
+    platform::WindowSystem& Windows();
+    // Top-left pixel of a cell.
+    int32_t CellX(int32_t column) const;
+    int32_t CellY(int32_t line) const;
+    void StartDrag(platform::WindowHandle handle);
+
+    int32_t cellWidth = 5;                // dots per cell across
+    int32_t cellHeight = 8;               // dots per cell down
+    int32_t zoom = 1;                     // pixels per dot
+    int32_t zOrder = platform::kTopmost;  // placement in the stacking order
+    const char* className = nullptr;
+    UiThread* uiThread = nullptr;
+    platform::WindowHandle window = nullptr;
+    int32_t windowWidth = 0;
+    int32_t windowHeight = 0;
+    int32_t columns = 0;
+    int32_t lines = 0;
+    int32_t gap = 1;  // pixels between cells, and between the cells and the frame
+    platform::BitmapHandle savedBitmap = nullptr;  // what backDc held before the back buffer
+    platform::SurfaceHandle backDc = nullptr;      // holds the back buffer
+    platform::SurfaceHandle fontDc = nullptr;      // holds the font strip
+    platform::BitmapHandle backBitmap = nullptr;   // the whole window's picture
+    platform::BitmapHandle fontBitmap = nullptr;   // the font strip
+    uint8_t* fontBits = nullptr;                   // the strip's rows, 256 bytes each
+    CellBuffer grid;
+
+    // Kept here rather than on the requester's stack: a UI thread that answers after the
+    // requester gave up still reads live parameters.
+    CreateParameters parameters;
+    // The grabbed point, in window coordinates, while the user drags the window.
+    platform::Point dragAnchor;
+    platform::Lock surfaceLock;  // guards backDc's bitmap between drawing and painting
+};
+
+}  // namespace dotmq

@@ -1,0 +1,48 @@
+// The in-memory window service with switches for the ways the system can let the window down:
+// a refused class, a refused window, no font strip, and a UI thread that stops answering.
+// Bitmap resource 201 is the font the DLL carries.
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+
+#include "platform/posix/memory_windows.h"
+
+namespace dotmq::fakes {
+
+class FakeWindows final : public platform::MemoryWindows {
+  public:
+    FakeWindows();
+
+    bool refuseClass = false;                     // AddClass fails with kRefusedError
+    bool refuseWindow = false;                    // CreatePopupWindow fails with kRefusedError
+    bool refuseFontStrip = false;                 // CreateMonoSection fails
+    static constexpr uint32_t kRefusedError = 8;  // ERROR_NOT_ENOUGH_MEMORY
+
+    // While stalled, a thread that has made its queue, or asks for its next message, waits (as
+    // a hung UI thread would) until Release; messages posted meanwhile are kept.
+    void Stall();
+    void Release();
+    // Waits (at most 5 s) until every message loop of this service has taken kWmQuit, so no
+    // late thread still works on a test's objects.
+    void WaitForLoopsToEnd();
+
+    platform::ClassAtom AddClass(const char* name, platform::ModuleHandle instance) override;
+    platform::WindowHandle CreatePopupWindow(bool topmost, const char* className, const char* title,
+                                             platform::ModuleHandle instance,
+                                             platform::WindowClient* client) override;
+    platform::BitmapHandle CreateMonoSection(platform::SurfaceHandle surface,
+                                             const platform::MonoFormat& format,
+                                             uint8_t** bits) override;
+    void EnsureMessageQueue() override;
+    bool NextMessage(platform::ThreadMessage* message) override;
+
+  private:
+    void WaitWhileStalled();
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool stalled_ = false;
+    int loops_ = 0;  // threads between making their queue and taking kWmQuit
+};
+
+}  // namespace dotmq::fakes

@@ -1,0 +1,122 @@
+// The "Window (LCD Simulation)" module as the player runs it, on the in-memory window service:
+// its settings, the window it opens, and what Quit leaves behind.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "display/current_display.h"
+#include "emu/virtual_clock.h"
+#include "fake_windows.h"
+#include "fakes.h"
+#include "platform/service.h"
+#include "shell/plugin_entry.h"
+#include "shell/plugin_objects.h"
+
+namespace dotmq {
+namespace {
+
+using platform::ScopedService;
+
+constexpr const char* kClass = "DotmqWindow";
+
+class WindowModuleTest : public testing::Test {
+  protected:
+    WindowModuleTest() {
+        module.parentWindow = reinterpret_cast<platform::WindowHandle>(0x4711);
+        module.moduleInstance = reinterpret_cast<platform::ModuleHandle>(0x10000000);
+    }
+
+    platform::WindowHandle Window() {
+        const auto found = windows.WindowsOfClass(kClass);
+        return found.empty() ? nullptr : found.front();
+    }
+
+    fakes::TempSettingsFile settings{""};
+    fakes::InjectedModuleFile moduleFile{settings.Folder() + "/vis_Dotmq.dll"};
+    fakes::ScriptedPlayer player;
+    fakes::RecordedMessageBoxes boxes;
+    emu::VirtualClock clock;
+    fakes::FakeWindows windows;
+    ScopedService<platform::ModuleFile> useModuleFile{moduleFile};
+    ScopedService<platform::PlayerLink> usePlayer{player};
+    ScopedService<platform::MessageBoxes> useBoxes{boxes};
+    ScopedService<platform::Clock> useClock{clock};
+    ScopedService<platform::WindowSystem> useWindows{windows};
+    VisModule module{};
+};
+
+TEST_F(WindowModuleTest, TheSettingsGiveTheWindowItsZoomAndPlace) {
+    struct Case {
+        const char* ini;
+        int32_t zoom;
+        bool topmost;
+        int32_t width, height;
+    };
+    const Case cases[] = {
+        {"", 1, false, 243, 39},
+        {"[Window]\nAlwaysOnTop=2\n", 1, true, 243, 39},
+        {"[Window]\nWindowZoom=0\n[Panel]\nColumns=20\nLines=2\n", 1, false, 123, 21},
+        {"[Window]\nWindowZoom=-4\nAlwaysOnTop=0\n", 1, false, 243, 39},
+        {"[Window]\nWindowZoom=9\n[Panel]\nColumns=20\nLines=2\n", 8, false, 823, 133},
+        {"[Window]\nWindowZoom=3\nAlwaysOnTop=1\n[Panel]\nColumns=1\nLines=1\n", 3, true, 19, 28},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        settings.Rewrite(c.ini);
+        WindowDisplay& display = Objects().window;
+        ASSERT_EQ(GetModule(0)->Init(&module), 0);
+        EXPECT_EQ(CurrentDisplay(), &display);
+        int32_t zoom = 0;
+        display.GetZoom(&zoom);
+        EXPECT_EQ(zoom, c.zoom);
+        const platform::MemoryWindows::WindowInfo info = windows.Info(Window());
+        ASSERT_TRUE(info.exists);
+        EXPECT_TRUE(info.visible);
+        EXPECT_EQ(info.topmost, c.topmost);
+        EXPECT_EQ(info.width, c.width);
+        EXPECT_EQ(info.height, c.height);
+        int32_t height = 0;
+        display.GetCharHeight(&height);
+        EXPECT_EQ(height, 8);
+
+        // Quit: the window goes first, so its class can go, and the UI thread ends.
+        GetModule(0)->Quit(&module);
+        EXPECT_TRUE(windows.WindowsOfClass(kClass).empty());
+        EXPECT_FALSE(windows.ClassExists(kClass, module.moduleInstance));
+        EXPECT_FALSE(Objects().uiThread.Running());
+        EXPECT_EQ(windows.LiveBitmaps(), 0);
+        EXPECT_EQ(windows.LiveSurfaces(), 0);
+    }
+}
+
+TEST_F(WindowModuleTest, ConfigBeforeInitAndRenderFromThePlayersThreadChangeNothing) {
+    GetModule(0)->Config(&module);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(windows.WindowsOfClass(kClass).empty());
+
+    ASSERT_EQ(GetModule(0)->Init(&module), 0);
+    const std::vector<uint32_t> before = windows.Pixels(Window());
+    std::thread playersThread([&] { EXPECT_EQ(GetModule(0)->Render(&module), 0); });
+    playersThread.join();
+    EXPECT_EQ(windows.Pixels(Window()), before);
+    GetModule(0)->Quit(&module);
+    EXPECT_TRUE(windows.WindowsOfClass(kClass).empty());
+}
+
+TEST_F(WindowModuleTest, ARefusedClassStillRunsWithCellsOfNoSize) {
+    windows.refuseClass = true;
+    ASSERT_EQ(GetModule(0)->Init(&module), 0);
+    EXPECT_EQ(CurrentDisplay(), &Objects().window);
+    int32_t width = -1;
+    int32_t height = -1;
+    Objects().window.GetCharWidth(&width);
+    Objects().window.GetCharHeight(&height);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
+    EXPECT_TRUE(windows.WindowsOfClass(kClass).empty());
+    GetModule(0)->Quit(&module);
+}
+
+}  // namespace
+}  // namespace dotmq
