@@ -40,6 +40,7 @@ constexpr int32_t kOpenModes = 6;        // 0 to 5
 constexpr int32_t kCompatibilities = 4;  // 0 to 3
 constexpr int32_t kTickDelays[] = {0, 5, 20};
 constexpr int32_t kZooms = 9;  // 0 to 8
+constexpr int32_t kLargestZoom = kZooms - 1;
 // Section "Vis" in turn: none, then each of the four visualizations (the mini ones make and
 // release buffers at every run).
 constexpr const char* kVisSections[] = {
@@ -50,8 +51,8 @@ constexpr const char* kVisSections[] = {
     "OscilliscopeWidth=3\nMiniOscilliscopeX=5\nMiniOscilliscopeY=0\nMiniVisBackBuffer=0\n",
 };
 
-// The settings file of cycle `cycle`.
-std::string SettingsOf(int32_t cycle) {
+// The settings file of cycle `cycle`, the window at `zoom`.
+std::string SettingsOf(int32_t cycle, int32_t zoom) {
     const Size& size = kSizes[cycle % std::size(kSizes)];
     std::string text;
     text += "[Panel]\nColumns=" + std::to_string(size.columns) +
@@ -62,7 +63,7 @@ std::string SettingsOf(int32_t cycle) {
             "\nOpenMode=" + std::to_string(cycle % kOpenModes) +
             "\nCompatibility=" + std::to_string(cycle % kCompatibilities) + "\n";
     text += "[VFD]\nPort=" + std::string(kPorts[(cycle + 1) % std::size(kPorts)]) + "\n";
-    text += "[Window]\nWindowZoom=" + std::to_string(cycle % kZooms) +
+    text += "[Window]\nWindowZoom=" + std::to_string(zoom) +
             "\nAlwaysOnTop=" + std::to_string(cycle / 2 % 2) + "\n";
     text += "[Vis]\n" + std::string(kVisSections[cycle / 3 % std::size(kVisSections)]);
     return text;
@@ -81,13 +82,14 @@ std::string ShowGauges(const ProcessGauges& gauges) {
                                     : std::to_string(gauges.privateBytes / 1024) + " KB");
 }
 
-// One display run of every module, with the settings of `cycle`; false after reporting when a
-// run could not be made.
+// One display run of every module, with the settings of `cycle` (the window at the largest
+// zoom when `largest`); false after reporting when a run could not be made.
 bool Cycle(ScenarioContext& context, const VisHeader* header, int32_t modules, int32_t cycle,
-           const std::string& settingsPath, std::vector<int32_t>* started) {
+           bool largest, const std::string& settingsPath, std::vector<int32_t>* started) {
     for (int32_t index = 0; index < modules; ++index) {
+        const int32_t turn = cycle + index;
         std::ofstream(settingsPath, std::ios::binary | std::ios::trunc)
-            << SettingsOf(cycle + index);
+            << SettingsOf(turn, largest ? kLargestZoom : turn % kZooms);
         VisModule* module = header->getModule(index);
         if (module == nullptr) {
             context.report.Fail("module " + std::to_string(index) + " went missing");
@@ -146,17 +148,22 @@ void Soak(ScenarioContext& context) {
     context.player.status = PlayStatus::Playing;
     const std::string settingsPath = soakProbe->SettingsPath(header);
 
-    // A first cycle lets the process make what it makes once (the system's own lazy set-up).
+    // First every panel size once with the window at its largest: the process makes what it
+    // makes once (the system's own lazy set-up) and its heap reaches the size that the largest
+    // window needs, which the cycles then never pass.
     std::vector<int32_t> started(static_cast<size_t>(modules), 0);
-    if (!Cycle(context, header, modules, 0, settingsPath, &started)) {
-        context.front.Unload();
-        return;
+    const int32_t warmUp = static_cast<int32_t>(std::size(kSizes));
+    for (int32_t cycle = 0; cycle < warmUp; ++cycle) {
+        if (!Cycle(context, header, modules, cycle, true, settingsPath, &started)) {
+            context.front.Unload();
+            return;
+        }
     }
     const ProcessGauges start = soakProbe->Read();
     report.Say("cycle 0: " + ShowGauges(start));
     ProcessGauges now = start;
     for (int32_t cycle = 1; cycle <= cycles; ++cycle) {
-        if (!Cycle(context, header, modules, cycle, settingsPath, &started)) {
+        if (!Cycle(context, header, modules, cycle, false, settingsPath, &started)) {
             break;
         }
         if (cycle % every == 0 || cycle == cycles) {
@@ -167,7 +174,7 @@ void Soak(ScenarioContext& context) {
     for (int32_t index = 0; index < modules; ++index) {
         report.Say("module " + std::to_string(index) + ": " +
                    std::to_string(started[static_cast<size_t>(index)]) + " display runs of " +
-                   std::to_string(cycles + 1));
+                   std::to_string(warmUp + cycles));
     }
     report.ExpectEqual("handles at the end", start.handles, now.handles);
     report.ExpectEqual("system handle count at the end", start.systemHandles, now.systemHandles);
