@@ -162,8 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     layout::Layout under(state);
     dotmq::fakes::ScreenDisplay screen;
     screen.SetSize(columns, lines);
-    // The display run hands the layout the columns as read; the display holds its own grid.
-    under.Load(settingsFile.Path(), columns);
+    // As in the display run: the layout measures against the grid the display took.
+    under.Load(settingsFile.Path(), screen.Columns());
     const layout::Layout::Counts counts = under.Loaded();
     CheckLists(counts);
 
@@ -197,7 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         player.Repeat(true);
     }
 
-    under.Load(settingsFile.Path(), columns);
+    under.Load(settingsFile.Path(), screen.Columns());
     Check(SameLists(under.Loaded(), counts), "the same file loaded again finds other lists");
     return 0;
 }

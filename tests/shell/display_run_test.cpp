@@ -250,5 +250,23 @@ TEST_F(DisplayRunTest, TheLayoutIsDrawnAfterTheBannerAndRefreshedAtEveryTick) {
     EXPECT_EQ(display.Line(1), "Entries            7");
 }
 
+TEST_F(DisplayRunTest, AMarqueeFarWiderThanAnyPanelScrollsWithinTheGrid) {
+    // Both the panel and the marquee as wide as a file can say: the marquee is measured against
+    // the grid the display took, so a tick costs what a line of that grid costs.
+    settings.Rewrite(
+        "[Panel]\nColumns=2147483647\nLines=2\nTickDelay=5\nClearOnQuit=0\n"
+        "[PlayStaticItems]\nitem1text=Dotmarquee scrolls\nitem1x=0\nitem1y=1\n"
+        "item1length=2147483647\n");
+    ASSERT_EQ(StartDisplayRun(&module), 0);
+    for (int i = 0; i < 2000 && threads.Waits().size() < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EndDisplayRun(&module);
+    ASSERT_GE(threads.Waits().size(), 3u) << "the ticks did not come";
+    EXPECT_EQ(display.Columns(), kMostColumns);
+    // Centred in the grid's 1024 columns: (1024 - 18 + 1) / 2 blanks before it.
+    EXPECT_EQ(display.Line(1).find("Dotmarquee scrolls"), 503u);
+}
+
 }  // namespace
 }  // namespace dotmq
