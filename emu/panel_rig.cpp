@@ -44,7 +44,9 @@ constexpr Word kPanelWords[] = {
     {"vfd", static_cast<int>(RigPanel::Vfd)},
 };
 
-PanelLayout LayoutFor(int32_t columns, int32_t lines) {
+}  // namespace
+
+PanelLayout LcdLayoutFor(int32_t columns, int32_t lines) {
     if (columns == 16 && lines == 1) {
         return PanelLayout::Split16x1();
     }
@@ -53,8 +55,6 @@ PanelLayout LayoutFor(int32_t columns, int32_t lines) {
     }
     return PanelLayout::Rows(columns, lines);
 }
-
-}  // namespace
 
 // Counts the clear-display instructions that the LCD's controllers take, for the screen log:
 // it sits between the port and the panel and watches for the falling edge of an E line (pin 1
@@ -135,7 +135,7 @@ PanelRig::PanelRig(const RigConfig& config)
         clears_ = [module] { return module->Clears(); };
         panel_ = module;
     } else if (config_.panel == RigPanel::Lcd) {
-        lcd_ = std::make_unique<Hd44780Panel>(LayoutFor(config_.lcdColumns, config_.lcdLines));
+        lcd_ = std::make_unique<Hd44780Panel>(LcdLayoutFor(config_.lcdColumns, config_.lcdLines));
         lcdTap_ = std::make_unique<LcdClearTap>(*lcd_);
         Hd44780Panel* panel = lcd_.get();
         LcdClearTap* tap = lcdTap_.get();

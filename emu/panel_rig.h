@@ -53,6 +53,10 @@ struct RigConfig {
     int32_t snapshotMs = 0;  // least time between snapshots; 0: none
 };
 
+// The glass of an HD44780 panel of columns x lines (up to 40 x 4) as such panels are made: 16 x 1
+// split in two halves of 8, more than 80 cells on two controllers, anything else rows of one.
+PanelLayout LcdLayoutFor(int32_t columns, int32_t lines);
+
 // Reads the description from the environment:
 //   DOTMQ_INPOUT_PORT     none | standard | bidirectional (default) | ecp
 //   DOTMQ_INPOUT_BASE     hexadecimal base address (default 378)

@@ -17,8 +17,7 @@ void VirtualClock::Sleep(uint32_t ms) {
 
 void VirtualClock::Spin(int32_t iterations) {
     if (iterations > 0) {
-        platform::LockGuard hold(lock_);
-        nowNanos_ += static_cast<uint64_t>(iterations) * nanosPerSpin_;
+        nowNanos_ += static_cast<uint64_t>(iterations) * nanosPerSpin_.load();
     }
 }
 
@@ -32,13 +31,11 @@ platform::LocalTime VirtualClock::Now() {
 }
 
 void VirtualClock::AdvanceNanos(uint64_t nanos) {
-    platform::LockGuard hold(lock_);
     nowNanos_ += nanos;
 }
 
 uint64_t VirtualClock::NowNanos() {
-    platform::LockGuard hold(lock_);
-    return nowNanos_;
+    return nowNanos_.load();
 }
 
 void VirtualClock::SetLocalTime(const platform::LocalTime& time) {
@@ -57,7 +54,6 @@ void VirtualClock::OnSleep(std::function<void(uint32_t)> hook) {
 }
 
 void VirtualClock::SetNanosPerSpinIteration(uint64_t nanos) {
-    platform::LockGuard hold(lock_);
     nanosPerSpin_ = nanos;
 }
 

@@ -5,6 +5,7 @@
 // Threads: safe to call from several threads (the worker and a test's thread).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -42,10 +43,12 @@ class VirtualClock final : public platform::Clock {
     void SetNanosPerSpinIteration(uint64_t nanos);
 
   private:
+    // The time itself needs no lock: every port access moves it, and a lock there would cost
+    // more than the emulated access. The lock guards the rest.
+    std::atomic<uint64_t> nowNanos_{0};
+    std::atomic<uint64_t> nanosPerSpin_{1};
     // The system's own lock, whatever threads service a test has put in force.
     platform::Lock lock_{platform::SystemService<platform::Threads>()};
-    uint64_t nowNanos_ = 0;
-    uint64_t nanosPerSpin_ = 1;
     platform::LocalTime localTime_;
     std::vector<uint32_t> sleeps_;
     std::function<void(uint32_t)> onSleep_;

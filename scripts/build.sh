@@ -1,6 +1,7 @@
 #!/bin/bash
 # Builds everything: the native build (tests, tools) and the 32-bit Windows build (the plug-in
-# vis_Dotmq.dll and the player simulator dotmq-host.exe).
+# vis_Dotmq.dll and the player simulator dotmq-host.exe), then plays a demo track through the
+# plug-in's own code in the terminal (scripts/demo.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,10 +12,9 @@ for preset in native win32; do
     cmake --build --preset "$preset" -j"$jobs"
 done
 
-dll="$PWD/build/win32/vis_Dotmq.dll"
-cat <<TEXT
+bash scripts/demo.sh
 
-The plug-in: $dll
+cat <<TEXT
 
 To install it into a player, copy vis_Dotmq.dll into the player's Plugins folder, with your
 vis_Dotmq.ini beside it (the plug-in reads its settings from the folder it was loaded from),

@@ -13,6 +13,8 @@ packages=(
     id3v2                                        # tagging test files
     pkg-config libsndfile1-dev libmpg123-dev libfftw3-dev  # the audio source
     sox lame                                     # making the test songs
+    libcli11-dev libpng-dev                      # dotmq: its options, its pictures
+    tmux                                         # the terminal tests of dotmq preview
     valgrind                                     # instructions per tick (callgrind) for bench/
     clang-format
 )

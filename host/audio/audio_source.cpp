@@ -16,6 +16,7 @@ bool AudioSource::Open(const std::string& path, std::string* error) {
         return false;
     }
     pcm_ = std::move(pcm);
+    frames_ = pcm_.Frames();
     return true;
 }
 
@@ -24,7 +25,7 @@ int64_t AudioSource::LengthMs() const {
 }
 
 double AudioSource::Sample(int64_t index, int32_t channel) const {
-    if (index < 0 || index >= pcm_.Frames()) {
+    if (index < 0 || index >= frames_) {
         return 0.0;
     }
     const int16_t* frame = pcm_.samples.data() + index * pcm_.channels;

@@ -41,6 +41,8 @@ class AudioSource {
     double Sample(int64_t index, int32_t channel) const;
 
     Pcm pcm_;
+    // pcm_.Frames() once: a division per sample read was most of a frame's cost.
+    int64_t frames_ = 0;
     SpectrumTransform transform_;
 };
 

@@ -1,7 +1,14 @@
 #include "audio/pcm_decoder.h"
 
+#include <fcntl.h>
 #include <mpg123.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace dotmq::host {
 
@@ -9,12 +16,52 @@ namespace {
 
 constexpr sf_count_t kSndfileChunkFrames = 4096;
 constexpr size_t kMpg123ChunkBytes = 16384;
+constexpr size_t kSndfileLogSize = 4096;  // libsndfile's log of one file's header
 
-bool DecodeWithSndfile(const std::string& path, Pcm* pcm, std::string* error) {
+// sf_open with standard error shut meanwhile: the MP3 decoder inside libsndfile writes its notes
+// on a file it cannot sync to straight there, where they would break a one-line error.
+SNDFILE* QuietOpen(const std::string& path, SF_INFO* info) {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int nothing = open("/dev/null", O_WRONLY);
+    const bool shut = saved >= 0 && nothing >= 0 && dup2(nothing, STDERR_FILENO) >= 0;
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, info);
+    if (shut) {
+        dup2(saved, STDERR_FILENO);
+    }
+    for (const int descriptor : {nothing, saved}) {
+        if (descriptor >= 0) {
+            close(descriptor);
+        }
+    }
+    return file;
+}
+
+// Whether libsndfile found the file's sound data shorter than its header says: it plays what
+// there is and tells only its log, where the data chunk's line reads "(should be N)".
+bool CutShort(SNDFILE* file) {
+    char log[kSndfileLogSize] = {};
+    sf_command(file, SFC_GET_LOG_INFO, log, sizeof log);
+    const char* data = std::strstr(log, "\ndata : ");
+    if (data == nullptr) {
+        return false;
+    }
+    const char* end = std::strchr(data + 1, '\n');
+    const char* shouldBe = std::strstr(data, "(should be");
+    return shouldBe != nullptr && (end == nullptr || shouldBe < end);
+}
+
+// False with *cutShort set when the file is a sound file cut short: no other decoder need try.
+bool DecodeWithSndfile(const std::string& path, Pcm* pcm, std::string* error, bool* cutShort) {
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* file = QuietOpen(path, &info);
     if (file == nullptr) {
         *error = sf_strerror(nullptr);
+        return false;
+    }
+    if (CutShort(file)) {
+        sf_close(file);
+        *cutShort = true;
         return false;
     }
     pcm->sampleRate = info.samplerate;
@@ -79,9 +126,23 @@ bool DecodeWithMpg123(const std::string& path, Pcm* pcm, std::string* error) {
 }  // namespace
 
 bool DecodeFile(const std::string& path, Pcm* pcm, std::string* error) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0 || access(path.c_str(), R_OK) != 0) {
+        *error = path + ": cannot be read (" + std::strerror(errno) + ")";
+        return false;
+    }
+    if (status.st_size == 0) {
+        *error = path + ": is empty";
+        return false;
+    }
     std::string sndfileError;
-    if (DecodeWithSndfile(path, pcm, &sndfileError)) {
+    bool cutShort = false;
+    if (DecodeWithSndfile(path, pcm, &sndfileError, &cutShort)) {
         return true;
+    }
+    if (cutShort) {
+        *error = path + ": is cut short (its header promises more sound than it holds)";
+        return false;
     }
     std::string mpg123Error;
     if (DecodeWithMpg123(path, pcm, &mpg123Error)) {

@@ -17,8 +17,9 @@ struct Pcm {
     int64_t Frames() const { return channels > 0 ? samples.size() / channels : 0; }
 };
 
-// False, with the reason in *error, when the file cannot be opened or decoded by either
-// library. The format is told by the file's contents, not its name.
+// False, with a one-line reason naming the file in *error, when the file cannot be read, is
+// empty, is a sound file cut short (its header promises more than it holds) or cannot be
+// decoded by either library. The format is told by the file's contents, not its name.
 bool DecodeFile(const std::string& path, Pcm* pcm, std::string* error);
 
 }  // namespace dotmq::host

@@ -78,7 +78,7 @@ void Playlist::Play(PlayerModel& player) {
     Select(player, 0);
     player.status = PlayStatus::Playing;
     lastStatus_ = PlayStatus::Playing;
-    lastMs_ = NowMs();
+    lastMs_ = clock_();
     player.beforeAnswer = [this](PlayerModel& model) { Follow(model); };
 }
 
@@ -100,7 +100,7 @@ void Playlist::Select(PlayerModel& player, int32_t index) {
 // Runs before the player answers or obeys, so the status found here has been in force since
 // the last call: a command changes it only after this has run.
 void Playlist::Follow(PlayerModel& player) {
-    const uint64_t now = NowMs();
+    const uint64_t now = clock_();
     if (player.status == PlayStatus::Playing) {
         if (lastStatus_ == PlayStatus::Stopped) {
             player.positionMs = 0;  // play after a stop starts the track from its beginning
@@ -109,18 +109,33 @@ void Playlist::Follow(PlayerModel& player) {
         // Tracks that ended while nobody asked give way to the next, one after the other.
         while (player.lengthSeconds > 0 && position >= player.lengthSeconds * kMsPerSecond) {
             position -= player.lengthSeconds * kMsPerSecond;
-            const bool last = player.current + 1 >= static_cast<int32_t>(tracks_.size());
-            if (last && !player.repeat) {
+            const int32_t next = NextEntry(player);
+            if (next < 0) {
                 player.status = PlayStatus::Stopped;
                 position = 0;
                 break;
             }
-            Select(player, last ? 0 : player.current + 1);
+            Select(player, next);
         }
         player.positionMs = static_cast<int32_t>(position);
     }
     lastStatus_ = player.status;
     lastMs_ = now;
+}
+
+int32_t Playlist::NextEntry(const PlayerModel& player) {
+    const int32_t count = static_cast<int32_t>(tracks_.size());
+    if (player.shuffle && count > 1) {
+        int32_t next = player.current;
+        while (next == player.current) {
+            next = static_cast<int32_t>(shuffleOrder_() % static_cast<uint32_t>(count));
+        }
+        return next;
+    }
+    if (player.current + 1 < count) {
+        return player.current + 1;
+    }
+    return player.repeat ? 0 : -1;
 }
 
 uint64_t Playlist::NowMs() {

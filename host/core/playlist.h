@@ -6,13 +6,16 @@
 // for instance 3|44|128|2|Z:\tmp\one.mp3|Band - One. Empty lines and lines starting with '#'
 // are skipped.
 //
-// While the player plays, the position advances in real time; a track that reaches its length
-// gives way to the next, and after the last the player stops (or, with repeat on, starts the
+// While the player plays, the position advances with the host's clock (real time unless
+// another clock is given); a track that reaches its length gives way to the next (with shuffle
+// on, another at random), and after the last the player stops (or, with repeat on, starts the
 // first again). Play after a stop starts the track from its beginning. Used on the player's
 // main thread, like the PlayerModel it drives.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -31,9 +34,16 @@ struct Track {
 
 class Playlist {
   public:
+    // Milliseconds from some fixed moment; never goes backwards.
+    using Clock = std::function<uint64_t()>;
+
     // Reads the tracks; false, with the reason in *error, when the file cannot be read, a line
     // is not six fields with four numbers, or there is no track.
     bool Load(const std::string& path, std::string* error);
+    // Adds a track at the end.
+    void Add(const Track& track) { tracks_.push_back(track); }
+    // The clock the position follows from the next Play on; the steady clock unless set.
+    void SetClock(Clock clock) { clock_ = std::move(clock); }
 
     // Puts the tracks in the player's playlist, starts playing the first and makes the player
     // follow the playlist from now on. The playlist must outlive the player's use of it.
@@ -43,13 +53,20 @@ class Playlist {
 
     const std::vector<Track>& tracks() const { return tracks_; }
 
-  private:
-    // Moves the position on by the time played since the last call.
+    // Moves the position on by the time played since the last call; the player does so before
+    // every answer and command.
     void Follow(PlayerModel& player);
+
+  private:
     void Select(PlayerModel& player, int32_t index);
+    // The entry after the current one: the next, or with shuffle another at random; -1 after
+    // the last without repeat.
+    int32_t NextEntry(const PlayerModel& player);
     static uint64_t NowMs();
 
     std::vector<Track> tracks_;
+    Clock clock_ = NowMs;
+    std::minstd_rand shuffleOrder_{1};  // a fixed seed: every run plays the same order
     uint64_t lastMs_ = 0;
     PlayStatus lastStatus_ = PlayStatus::Stopped;
 };

@@ -105,10 +105,10 @@ Icons::Position Icons::ReadPosition(const char* columnKey, const char* lineKey,
 }
 
 void Icons::Load(const char* path) {
-    playStatus_ = ReadPosition("iconx", "icony", path);
-    channel_ = ReadPosition("sticonx", "sticony", path);
-    shuffle_ = ReadPosition("shufflex", "shuffley", path);
-    repeat_ = ReadPosition("repeatx", "repeaty", path);
+    playStatus_ = ReadPosition(kPlayStatusIconKeys.column, kPlayStatusIconKeys.line, path);
+    channel_ = ReadPosition(kChannelIconKeys.column, kChannelIconKeys.line, path);
+    shuffle_ = ReadPosition(kShuffleIconKeys.column, kShuffleIconKeys.line, path);
+    repeat_ = ReadPosition(kRepeatIconKeys.column, kRepeatIconKeys.line, path);
     customChars_ = 0;
     for (int32_t i = 0; i < kSymbolCount; ++i) {
         const int32_t code =

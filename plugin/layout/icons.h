@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "display/char_display.h"
+#include "platform/settings.h"
 #include "player/player_state.h"
 
 namespace dotmq::layout {
@@ -28,6 +29,16 @@ constexpr int32_t kBuiltInGlyphSection = 1000;  // section numbers from here up 
 
 // The built-in glyph of a symbol.
 const uint8_t* BuiltInGlyph(Symbol symbol);
+
+// The keys of a status icon's position in "PlayItems" (default NOT_SET each: no icon).
+struct IconKeys {
+    const char* column;
+    const char* line;
+};
+constexpr IconKeys kPlayStatusIconKeys{"iconx", "icony"};   // play, stop or pause
+constexpr IconKeys kChannelIconKeys{"sticonx", "sticony"};  // mono or stereo
+constexpr IconKeys kShuffleIconKeys{"shufflex", "shuffley"};
+constexpr IconKeys kRepeatIconKeys{"repeatx", "repeaty"};
 
 class Icons {
   public:
@@ -54,6 +65,12 @@ class Icons {
     uint8_t Code(Symbol symbol) const { return symbols_[Index(symbol)].code; }
     // How many custom characters the symbols take, codes 0 upward.
     int32_t CustomCharsUsed() const { return customChars_; }
+    // Whether the symbol is a custom character the icons define (else a code of the user's),
+    // and the number of its glyph section (kBuiltInGlyphSection and up, or below 0: built in).
+    bool Defines(Symbol symbol) const {
+        return symbols_[Index(symbol)].section != platform::NOT_SET;
+    }
+    int32_t GlyphSection(Symbol symbol) const { return symbols_[Index(symbol)].section; }
 
   private:
     struct Position {

@@ -10,6 +10,14 @@ constexpr const char* kPlayStringItems = "PlayStringItems";  // composites, "str
 constexpr const char* kPlayItems = "PlayItems";              // field items, marquees, icons
 constexpr const char* kPlayStaticItems = "PlayStaticItems";  // labels, "item%dtext"
 
+// The keys of an entry n (and of composite string s's field i), for snprintf.
+constexpr const char* kItemKey = "item%d";                // a text item's text, a field number
+constexpr const char* kItemTextKey = "item%dtext";        // a label's text
+constexpr const char* kItemXKey = "item%dx";              // column of the entry
+constexpr const char* kItemYKey = "item%dy";              // line of the entry
+constexpr const char* kItemLengthKey = "item%dlength";    // >0 a marquee's width, <0 right-aligned
+constexpr const char* kStringItemKey = "string%ditem%d";  // field i of composite string s
+
 // Lists are numbered from 1 without gaps; the first missing key ends a list.
 constexpr int32_t kMaxListEntries = 50;
 // Text values are read into buffers of this size, so at most 499 characters.

@@ -82,8 +82,9 @@ class Reader {
 
 // Where entry n of a section goes.
 Placement ReadPlacement(const Reader& read, const char* section, int32_t n) {
-    return {read.Int(section, Key("item%dx", n), 0), read.Int(section, Key("item%dy", n), 0),
-            read.Int(section, Key("item%dlength", n), 0)};
+    return {read.Int(section, Key(keys::kItemXKey, n), 0),
+            read.Int(section, Key(keys::kItemYKey, n), 0),
+            read.Int(section, Key(keys::kItemLengthKey, n), 0)};
 }
 
 // The settings integer cut to its low 16 bits, as the scroll delays are kept.
@@ -144,7 +145,7 @@ void Layout::LoadTextItems() {
     const Reader read(settingsPath_);
     for (int32_t n = 1; n <= keys::kMaxListEntries; ++n) {
         char text[keys::kTextBufferSize];
-        uint32_t length = read.Text(keys::kPlayTextItems, Key("item%d", n), text);
+        uint32_t length = read.Text(keys::kPlayTextItems, Key(keys::kItemKey, n), text);
         if (length == 0) {
             return;
         }
@@ -161,8 +162,8 @@ void Layout::LoadComposites() {
         CompositeString& composite = composites_[counts_.composites];
         composite.Reset(buffers_);
         for (int32_t i = 1; i <= kMaxCompositeFields; ++i) {
-            const int32_t number =
-                read.Int(keys::kPlayStringItems, Key("string%ditem%d", s, i), platform::NOT_SET);
+            const int32_t number = read.Int(keys::kPlayStringItems, Key(keys::kStringItemKey, s, i),
+                                            platform::NOT_SET);
             if (number == platform::NOT_SET) {
                 break;
             }
@@ -198,7 +199,7 @@ ScrollItem* Layout::AddScrollItem(const char* section, int32_t n, const Placemen
 void Layout::LoadPlayItems() {
     const Reader read(settingsPath_);
     for (int32_t n = 1; n <= keys::kMaxListEntries; ++n) {
-        const int32_t number = read.Int(keys::kPlayItems, Key("item%d", n), kEndOfItems);
+        const int32_t number = read.Int(keys::kPlayItems, Key(keys::kItemKey, n), kEndOfItems);
         if (number == kEndOfItems) {
             return;
         }
@@ -237,7 +238,7 @@ void Layout::LoadStaticItems() {
     const Reader read(settingsPath_);
     for (int32_t n = 1; n <= keys::kMaxListEntries; ++n) {
         char text[keys::kTextBufferSize];
-        if (read.Text(keys::kPlayStaticItems, Key("item%dtext", n), text) == 0) {
+        if (read.Text(keys::kPlayStaticItems, Key(keys::kItemTextKey, n), text) == 0) {
             return;
         }
         const Placement at = ReadPlacement(read, keys::kPlayStaticItems, n);

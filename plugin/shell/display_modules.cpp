@@ -13,7 +13,6 @@ namespace dotmq {
 
 namespace {
 constexpr const char* kShowInitCaption = "LCD Initilize Result";  // so spelt, as users know it
-constexpr const char* kWindowClass = "DotmqWindow";
 }  // namespace
 
 CharDisplay* OpenLcdPanel(const char* settingsPath, platform::ModuleHandle) {

@@ -17,6 +17,8 @@
 
 namespace dotmq {
 
+constexpr const char* kWindowClass = "DotmqWindow";  // the simulation window's window class
+
 // Reads the module's settings from the file at `settingsPath` and opens its device (for the
 // library's module `instance`) whatever the device answers; returns the device to make current,
 // or null for a module without one.

@@ -1,0 +1,88 @@
+// dotmq preview of a 3-minute track on the emulated LCD, as fast as the machine can (--speed 0):
+// the plug-in's whole display run (every tick of the layout and the visualization, each byte
+// through the real port writer into the emulated HD44780) and the player's Render calls.
+//
+// Counters per preview:
+//   x_real_time   played seconds per real second
+//   us_per_tick   real time per tick of the worker, all of the preview's work included (ticks
+//                 counted as the played time over the default tick delay of 20 ms)
+// The settings are the 40 x 4 example when it exists, else the defaults.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "preview.h"
+
+namespace dotmq {
+namespace {
+
+constexpr int32_t kSeconds = 180;
+constexpr int32_t kRate = 44100;
+constexpr int32_t kChannels = 2;
+constexpr double kTickDelayMs = 20;  // the default TickDelay
+
+// A 3-minute stereo WAV: a slow sweep, so every band of a spectrum moves.
+std::string MakeTrack() {
+    const std::string path = "/tmp/dotmq_preview_bench.wav";
+    SF_INFO info{};
+    info.samplerate = kRate;
+    info.channels = kChannels;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    std::vector<short> block(static_cast<size_t>(kRate * kChannels));
+    for (int32_t second = 0; second < kSeconds; ++second) {
+        for (int32_t index = 0; index < kRate; ++index) {
+            const double t = second + static_cast<double>(index) / kRate;
+            const double hz = 100 + 50 * t;
+            const auto sample = static_cast<short>(12000 * std::sin(2 * M_PI * hz * t));
+            block[static_cast<size_t>(index * kChannels)] = sample;
+            block[static_cast<size_t>(index * kChannels + 1)] = sample;
+        }
+        sf_writef_short(file, block.data(), kRate);
+    }
+    sf_close(file);
+    return path;
+}
+
+void BM_PreviewThreeMinutesOnLcd(benchmark::State& state) {
+    tools::PreviewOptions options;
+    options.audio = {MakeTrack()};
+    options.module = "lcd";
+    options.speed = 0;
+    const std::string example = std::string(DOTMQ_SOURCE_DIR) + "/examples/lcd_40x4.ini";
+    if (access(example.c_str(), R_OK) == 0) {
+        options.ini = example;
+    }
+    // The preview's text once a second goes nowhere.
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    const int nothing = open("/dev/null", O_WRONLY);
+    double real = 0;
+    for (auto _ : state) {
+        dup2(nothing, STDOUT_FILENO);
+        const auto start = std::chrono::steady_clock::now();
+        const int status = tools::RunPreview(options);
+        real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::fflush(stdout);
+        dup2(saved, STDOUT_FILENO);
+        if (status != tools::kExitClean) {
+            state.SkipWithError("the preview failed");
+            break;
+        }
+    }
+    close(nothing);
+    close(saved);
+    state.counters["x_real_time"] = kSeconds / real;
+    state.counters["us_per_tick"] = real * 1e6 / (kSeconds * 1000 / kTickDelayMs);
+}
+BENCHMARK(BM_PreviewThreeMinutesOnLcd)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace dotmq

@@ -1,0 +1,217 @@
+// dotmq lint on small settings files: every finding once, on the line it is about; a sound file
+// gives none; --list-keys names every key exactly as the plug-in reads it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "lint.h"
+#include "preview.h"
+
+namespace dotmq::tools {
+namespace {
+
+using ::testing::HasSubstr;
+
+class LintTest : public ::testing::Test {
+  protected:
+    std::string Write(const std::string& text) {
+        std::ofstream(path_) << text;
+        return path_;
+    }
+    // One file per test: ctest runs them side by side.
+    std::string path_ = [] {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test->test_suite_name()) + "." + test->name();
+        for (char& c : name) {
+            c = c == '/' ? '_' : c;
+        }
+        return ::testing::TempDir() + name + ".ini";
+    }();
+};
+
+struct BrokenFile {
+    const char* what;
+    const char* text;
+    int32_t line;
+    const char* section;
+    const char* key;
+    const char* message;         // a part of the finding's message
+    const char* module = "lcd";  // the device the file is for
+};
+
+const BrokenFile kBrokenFiles[] = {
+    {"a key misspelt: the nearest key read", "[Panel]\nLines=2\n[Vis]\nOscilloscopeX=3\n", 4, "Vis",
+     "OscilloscopeX", "did you mean \"OscilliscopeX\""},
+    {"a key no one reads", "[Panel]\nColumns=20\nBrightness=3\n", 3, "Panel", "Brightness",
+     "never read"},
+    {"a section misspelt", "[Panel]\nLines=2\n[Windw]\nWindowZoom=2\n", 4, "Windw", "WindowZoom",
+     "did you mean [Window]"},
+    {"a key given twice", "[Panel]\nColumns=20\nLines=2\ncolumns=16\n", 4, "Panel", "columns",
+     "only line 2 is read"},
+    {"a section given twice", "[LCD]\nPort=378\n[Panel]\nLines=2\n[lcd]\nOpenMode=3\n", 6, "lcd",
+     "OpenMode", "only the one of line 1 is read"},
+    {"a zoom clamped", "[Window]\nWindowZoom=12\n", 2, "Window", "WindowZoom",
+     "12 is out of range; 8 is used"},
+    {"a zoom below 1", "[Window]\nAlwaysOnTop=1\nWindowZoom=0\n", 3, "Window", "WindowZoom",
+     "0 is out of range; 1 is used"},
+    {"an open mode out of range", "[LCD]\nOpenMode=7\n", 2, "LCD", "OpenMode",
+     "7 is out of range; 0 is used"},
+    {"a number that is not one", "[Panel]\nColumns=twenty\n", 2, "Panel", "Columns",
+     "\"twenty\" is not a number; it reads as 0"},
+    {"a port that is not hexadecimal", "[VFD]\nPort=LPT1\n", 2, "VFD", "Port",
+     "\"LPT1\" is not a hexadecimal number; 378 is used"},
+    {"an analyser past the right edge",
+     "[Panel]\nColumns=20\nLines=2\n[Vis]\nSpectrumY=0\nSpectrumX=25\nSpectrumWidth=5\n", 6, "Vis",
+     "SpectrumX", "25 is past the panel's 20 columns; the analyser starts at 5"},
+    {"an analyser cut at the right edge", "[Vis]\nSpectrumX=30\nSpectrumY=0\nSpectrumWidth=20\n", 4,
+     "Vis", "SpectrumWidth", "20 is cut to 10 (the columns from column 30 to the edge)"},
+    {"an analyser taller than the panel",
+     "[Vis]\nSpectrumX=0\nSpectrumY=2\nSpectrumWidth=10\nSpectrumHeight=4\n", 5, "Vis",
+     "SpectrumHeight", "4 is cut to 2 (the lines from line 2 down)"},
+    {"a mini spectrum wider than the VFD's characters",
+     "[Vis]\nMiniSpectrumX=0\nMiniSpectrumY=0\nSpectrumWidth=5\n", 4, "Vis", "SpectrumWidth",
+     "5 is cut to 2 cells: the VFD has 3 custom characters, one kept spare", "vfd"},
+    {"a mini spectrum wider than the window's characters",
+     "[Vis]\nMiniSpectrumX=0\nMiniSpectrumY=1\nSpectrumWidth=12\n", 4, "Vis", "SpectrumWidth",
+     "12 is cut to 7 cells: the window has 8 custom characters, one kept spare", "window"},
+    {"a second visualization",
+     "[Vis]\nSpectrumX=0\nSpectrumY=0\nSpectrumWidth=10\nOscilliscopeY=1\nOscilliscopeX=0\n"
+     "OscilliscopeWidth=10\n",
+     5, "Vis", "OscilliscopeY", "no oscilloscope: only one visualization runs, here the spectrum"},
+    {"an oscilloscope without its width", "[Vis]\nOscilliscopeX=0\nOscilliscopeY=1\n", 2, "Vis",
+     "OscilliscopeX", "no oscilloscope: it needs its column, line and width all given"},
+    {"a falloff of more than 8 bits", "[Vis]\nSpectrumFalloff=300\n", 2, "Vis", "SpectrumFalloff",
+     "300: only its low 8 bits count; 44 is used"},
+    {"a field item after a gap", "[PlayItems]\nitem1=16\nitem3=17\n", 3, "PlayItems", "item3",
+     "after a gap, the list ends at \"item2\", which is missing"},
+    {"a label after an empty one", "[PlayStaticItems]\nitem1text=Hi\nitem2text=\nitem3text=There\n",
+     4, "PlayStaticItems", "item3text", "the list ends at \"item2text\", which is empty"},
+    {"a composite's field after a gap", "[PlayStringItems]\nstring1item1=5\nstring1item3=8\n", 3,
+     "PlayStringItems", "string1item3", "the list ends at \"string1item2\", which is missing"},
+    {"an item below the last line", "[Panel]\nLines=2\n[PlayItems]\nitem1=16\nitem1y=3\n", 5,
+     "PlayItems", "item1y", "line 3 is outside the panel's 2 lines"},
+    {"a marquee cut at the right edge", "[PlayItems]\nitem1=16\nitem1x=30\nitem1length=20\n", 4,
+     "PlayItems", "item1length", "the 20-column window from column 30 is cut to 10 at load"},
+    {"an icon past the right edge",
+     "[Panel]\nColumns=16\nLines=2\n[PlayItems]\niconx=20\nicony=0\n", 5, "PlayItems", "iconx",
+     "column 20 is outside the panel's 16 columns"},
+    {"an icon's character taken by the analyser",
+     "[PlayItems]\niconx=0\nicony=0\niconplaychar=62\niconpausechar=80\n[Vis]\nSpectrumX=0\n"
+     "SpectrumY=1\nSpectrumWidth=10\n",
+     2, "PlayItems", "iconx",
+     "the stop symbol (custom character 0) is overwritten by the visualization"},
+    {"an icon's character beyond the VFD's three", "[PlayItems]\nshufflex=0\nshuffley=0\n", 2,
+     "PlayItems", "shufflex",
+     "the shuffle symbol (custom character 5) is beyond the VFD's 3 custom characters", "vfd"},
+    {"a glyph row too short",
+     "[PlayItems]\niconx=0\nicony=0\niconplaychar=62\niconpausechar=80\niconstop=3\n[c3]\n"
+     "0=11111\n1=11111\n2=11111\n3=11111\n4=11111\n5=111\n6=11111\n7=11111\n",
+     13, "c3", "5", "\"111\" is shorter than 5 dots: the stop symbol shows its built-in glyph"},
+    {"a glyph row missing",
+     "[PlayItems]\niconx=0\nicony=0\niconplaychar=62\niconpausechar=80\niconstop=3\n[c3]\n"
+     "0=11111\n1=11111\n2=11111\n3=11111\n4=11111\n6=11111\n7=11111\n",
+     7, "c3", "", "has no row 5: the stop symbol shows its built-in glyph"},
+    {"a glyph section missing",
+     "[PlayItems]\niconx=0\nicony=0\niconplaychar=62\niconpausechar=80\niconstop=4\n", 6,
+     "PlayItems", "iconstop", "[c4] has no row 0: the stop symbol shows its built-in glyph"},
+    {"a glyph section no icon names", "[c9]\n0=11111\n", 2, "c9", "0",
+     "no icon takes its glyph from [c9]"},
+    {"a scroll key of an item that does not scroll",
+     "[PlayItems]\nitem1=16\nitem1length=10\nitem2=17\nitem2ScrollDelay=5\n", 5, "PlayItems",
+     "item2ScrollDelay", "reads it only for some entries, and not for this one"},
+};
+
+class BrokenFileTest : public LintTest, public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(BrokenFileTest, ReportsTheOneFindingOnItsLine) {
+    const BrokenFile& file = GetParam();
+    const std::string path = Write(file.text);
+    DeviceShape shape;
+    ASSERT_TRUE(ShapeOf(file.module, path, &shape));
+    const std::vector<Finding> findings = Lint(path, ReadAsThePluginDoes(path, shape), shape);
+    ASSERT_EQ(findings.size(), 1u) << file.what;
+    EXPECT_EQ(findings[0].line, file.line);
+    EXPECT_EQ(findings[0].section, file.section);
+    EXPECT_EQ(findings[0].key, file.key);
+    EXPECT_THAT(findings[0].message, HasSubstr(file.message));
+}
+
+std::string CaseName(const ::testing::TestParamInfo<BrokenFile>& info) {
+    std::string name;
+    for (const char* c = info.param.what; *c != '\0'; ++c) {
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BrokenFileTest, ::testing::ValuesIn(kBrokenFiles), CaseName);
+
+TEST_F(LintTest, ASoundFileIsCleanAndPrintsNothing) {
+    const std::string path = Write(
+        "; a 20 x 2 panel on the LCD\n[Panel]\nColumns=20\nLines = 2\nTickDelay=25\n"
+        "ClearOnQuit=0\n\n[LCD]\nPort=0x278\nOpenMode=3\n[Window]\nWindowZoom=3\n"
+        "[Vis]\nSpectrumX=0\nSpectrumY=1\nSpectrumWidth=10\nMiniVisBackBuffer=0\n");
+    std::FILE* out = std::tmpfile();
+    EXPECT_EQ(RunLint(path, false, "lcd", out), kExitClean);
+    EXPECT_EQ(std::ftell(out), 0);
+    std::fclose(out);
+}
+
+TEST_F(LintTest, FindingsPrintOneLineEachWithFileAndLine) {
+    const std::string path = Write("[Panel]\nColums=20\nLines=x\n");
+    std::FILE* out = std::tmpfile();
+    EXPECT_EQ(RunLint(path, false, "lcd", out), kExitFindings);
+    std::rewind(out);
+    char line[256];
+    std::vector<std::string> lines;
+    while (std::fgets(line, sizeof line, out) != nullptr) {
+        lines.push_back(line);
+    }
+    std::fclose(out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], path + ":2: [Panel] Colums: never read (did you mean \"Columns\"?)\n");
+    EXPECT_EQ(lines[1], path + ":3: [Panel] Lines: \"x\" is not a number; it reads as 0\n");
+}
+
+TEST_F(LintTest, TheExamplesAreClean) {
+    for (const char* example : {"lcd_40x4.ini", "lcd_20x4.ini", "lcd_16x2.ini"}) {
+        const std::string path = std::string(DOTMQ_SOURCE_DIR) + "/examples/" + example;
+        std::FILE* out = std::tmpfile();
+        EXPECT_EQ(RunLint(path, false, "lcd", out), kExitClean) << example;
+        std::rewind(out);
+        char line[512];
+        while (std::fgets(line, sizeof line, out) != nullptr) {
+            ADD_FAILURE() << line;
+        }
+        std::fclose(out);
+    }
+}
+
+TEST_F(LintTest, AMissingFileIsAnError) {
+    EXPECT_EQ(RunLint(::testing::TempDir() + "no such file.ini", false, "lcd", stdout), kExitError);
+}
+
+TEST_F(LintTest, ListKeysNamesEachKeyReadOnceAsSpelt) {
+    const std::string path = Write("[panel]\ncolumns=16\n");
+    std::FILE* out = std::tmpfile();
+    EXPECT_EQ(RunLint(path, true, "lcd", out), kExitClean);
+    std::rewind(out);
+    std::string all;
+    char line[256];
+    while (std::fgets(line, sizeof line, out) != nullptr) {
+        all += line;
+    }
+    std::fclose(out);
+    EXPECT_THAT(all, HasSubstr("Panel\tColumns\n"));
+    EXPECT_THAT(all, HasSubstr("Vis\tOscilliscopeX\n"));
+    EXPECT_THAT(all, HasSubstr("LCD\tPort\n"));
+    // ClearOnQuit is read by Quit, and once however many modules would read it.
+    EXPECT_EQ(all.find("Panel\tClearOnQuit\n"), all.rfind("Panel\tClearOnQuit\n"));
+}
+
+}  // namespace
+}  // namespace dotmq::tools

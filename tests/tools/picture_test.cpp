@@ -1,0 +1,119 @@
+// Pictures of the panel: the window's geometry and colours, written to PNG and read back pixel
+// for pixel.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/panel_picture.h"
+#include "png_writer.h"
+#include "resources/font_a00.h"
+
+namespace dotmq::tools {
+namespace {
+
+struct Png {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+Png ReadPng(const std::string& path) {
+    Png png;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        return png;
+    }
+    image.format = PNG_FORMAT_RGB;
+    png.width = static_cast<int32_t>(image.width);
+    png.height = static_cast<int32_t>(image.height);
+    png.rgb.resize(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, png.rgb.data(), 0, nullptr);
+    return png;
+}
+
+// The Windows colour value (0x00BBGGRR) of a pixel read back.
+uint32_t ColourAt(const Png& png, int32_t x, int32_t y) {
+    const uint8_t* pixel = &png.rgb[static_cast<size_t>((y * png.width + x) * 3)];
+    return static_cast<uint32_t>(pixel[0] | pixel[1] << 8 | pixel[2] << 16);
+}
+
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kPanel = 0xBDDED1;  // RGB(209, 222, 189)
+
+const host::GlyphSet& Font() {
+    static const host::GlyphSet glyphs =
+        host::GlyphsFromResource(resources::kFontResource, resources::kFontResourceSize);
+    return glyphs;
+}
+
+std::string WriteAndName(const host::PanelPicture& picture, const char* name) {
+    const std::string path = ::testing::TempDir() + name;
+    std::string error;
+    EXPECT_TRUE(WritePng(path, picture, &error)) << error;
+    return path;
+}
+
+struct Geometry {
+    int32_t columns;
+    int32_t lines;
+    int32_t zoom;
+    int32_t width;
+    int32_t height;
+};
+
+// The window sizes the simulation window has for these grids.
+const Geometry kGeometries[] = {
+    {40, 4, 1, 243, 39},
+    {40, 4, 2, 443, 71},
+    {20, 2, 3, 323, 53},
+};
+
+TEST(PanelPictureTest, APictureIsWrittenInTheWindowsSize) {
+    for (const Geometry& geometry : kGeometries) {
+        const Png png = ReadPng(WriteAndName(
+            host::DrawPanel(geometry.columns, geometry.lines, geometry.zoom, {}, Font()),
+            "geometry.png"));
+        EXPECT_EQ(png.width, geometry.width) << geometry.columns << "x" << geometry.lines;
+        EXPECT_EQ(png.height, geometry.height) << geometry.columns << "x" << geometry.lines;
+    }
+}
+
+TEST(PanelPictureTest, WrittenAndReadBackPixelForPixel) {
+    // Two cells at zoom 2: "0" from the font in the second; the first blank.
+    constexpr int32_t kZoom = 2;
+    const host::PanelPicture picture = host::DrawPanel(2, 1, kZoom, {' ', '0'}, Font());
+    const Png png = ReadPng(WriteAndName(picture, "picture_test.png"));
+    ASSERT_EQ(png.width, picture.width);
+    ASSERT_EQ(png.height, picture.height);
+    for (int32_t y = 0; y < png.height; ++y) {
+        for (int32_t x = 0; x < png.width; ++x) {
+            ASSERT_EQ(ColourAt(png, x, y), picture.At(x, y)) << x << "," << y;
+        }
+    }
+    // And those pixels are the glyph: frame, margin, blank cell, gap, then "0" from its rows.
+    EXPECT_EQ(ColourAt(png, 0, 0), kBlack);
+    EXPECT_EQ(ColourAt(png, 1, 1), kPanel);
+    const int32_t left = 1 + 1 + 5 * kZoom + 1;
+    for (int32_t row = 0; row < 8; ++row) {
+        for (int32_t dot = 0; dot < 5; ++dot) {
+            const bool lit = (resources::kFontRows['0'][row] & (0x10 >> dot)) != 0;
+            EXPECT_EQ(ColourAt(png, left + dot * kZoom + 1, 2 + row * kZoom + 1),
+                      lit ? kBlack : kPanel)
+                << "row " << row << " dot " << dot;
+        }
+    }
+}
+
+TEST(PanelPictureTest, AFileThatCannotBeWrittenSaysWhich) {
+    std::string error;
+    EXPECT_FALSE(
+        WritePng("/no/such/folder/panel.png", host::DrawPanel(1, 1, 1, {}, Font()), &error));
+    EXPECT_EQ(error.rfind("/no/such/folder/panel.png: cannot be written", 0), 0u) << error;
+}
+
+}  // namespace
+}  // namespace dotmq::tools

@@ -1,0 +1,102 @@
+// dotmq preview --png: the picture of the simulation window, taken from the window module's own
+// pixels, is the picture the font table predicts for what the layout shows, and the LCD module
+// on the emulated panel gives the same picture.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/panel_picture.h"
+#include "preview.h"
+#include "resources/font_a00.h"
+
+namespace dotmq::tools {
+namespace {
+
+// Colours as Windows colour values, row by row; empty when the file cannot be read.
+std::vector<uint32_t> ReadPixels(const std::string& path, int32_t* width, int32_t* height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        return {};
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
+    *width = static_cast<int32_t>(image.width);
+    *height = static_cast<int32_t>(image.height);
+    std::vector<uint32_t> pixels;
+    for (size_t at = 0; at + 2 < rgb.size(); at += 3) {
+        pixels.push_back(static_cast<uint32_t>(rgb[at] | rgb[at + 1] << 8 | rgb[at + 2] << 16));
+    }
+    return pixels;
+}
+
+// A one-controller LCD waits on its busy flag (OpenMode 3): the automatic choice falls back to
+// fixed delays too short for the panel, which then loses bytes, as the real one would.
+struct Case {
+    const char* name;
+    const char* ini;
+    int32_t columns;
+    int32_t lines;
+    int32_t zoom;
+    std::vector<std::string> shown;  // what the panel shows after the banner
+};
+
+class PreviewPictureTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(PreviewPictureTest, TheWindowShowsWhatTheFontPredictsAsTheLcdDoes) {
+    const Case& c = GetParam();
+    const std::string dir = ::testing::TempDir();
+    const std::string ini = dir + "preview_picture_" + c.name + ".ini";
+    std::ofstream(ini) << c.ini;
+    const std::string song = dir + "preview_picture_silence.wav";
+    ASSERT_EQ(
+        std::system(("sox -n -r 44100 -c 2 -b 16 '" + song + "' trim 0 5 2>/dev/null").c_str()), 0);
+
+    const host::GlyphSet font =
+        host::GlyphsFromResource(resources::kFontResource, resources::kFontResourceSize);
+    const host::PanelPicture expected =
+        host::DrawPanel(c.columns, c.lines, c.zoom, host::PanelCodes(c.columns, c.shown), font);
+    for (const char* module : {"window", "lcd"}) {
+        PreviewOptions options;
+        options.ini = ini;
+        options.module = module;
+        options.speed = 0;
+        options.seconds = 3.5;
+        options.png = dir + "preview_picture_" + c.name + "_" + module + ".png";
+        options.at = {3};
+        options.text = true;
+        options.audio = {song};
+        ASSERT_EQ(RunPreview(options), kExitClean) << module;
+        int32_t width = 0;
+        int32_t height = 0;
+        const std::vector<uint32_t> pixels = ReadPixels(options.png, &width, &height);
+        EXPECT_EQ(host::DescribeDifference(expected, width, height, pixels), "") << module;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, PreviewPictureTest,
+    ::testing::Values(
+        Case{"labels",
+             "[PlayStaticItems]\nitem1text=Window (LCD Simulation)\nitem1x=8\nitem1y=2\n",
+             40,
+             4,
+             1,
+             {"", "", "        Window (LCD Simulation)", ""}},
+        Case{"zoom3",
+             "[Window]\nWindowZoom=3\n[Panel]\nColumns=20\nLines=2\n[LCD]\nOpenMode=3\n"
+             "[PlayStaticItems]\n"
+             "item1text={[0123]}\nitem1x=12\nitem1y=1\n",
+             20,
+             2,
+             3,
+             {"", "            {[0123]}"}}),
+    [](const ::testing::TestParamInfo<Case>& each) { return std::string(each.param.name); });
+
+}  // namespace
+}  // namespace dotmq::tools

@@ -1,0 +1,800 @@
+#include "lint.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <functional>
+
+#include "layout/layout.h"
+#include "layout/layout_keys.h"
+#include "platform/profile_reader.h"
+#include "platform/service.h"
+#include "platform/threads.h"
+#include "preview.h"
+#include "shell/settings.h"
+#include "vis/visualization.h"
+
+namespace dotmq::tools {
+
+namespace {
+
+constexpr const char* kIconsDefiner = "the icons";
+constexpr const char* kVisDefiner = "the visualization";
+constexpr const char* kGlyphSectionPrefix = "c";  // "c%d": a custom character's rows
+constexpr int32_t kGlyphRowDots = 5;              // characters of a glyph row that count
+// "item%d" of "PlayItems" at -1 ends the list, like a missing one.
+constexpr int32_t kEndOfPlayItems = -1;
+
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t index = 0; index < a.size(); ++index) {
+        if (std::tolower(static_cast<unsigned char>(a[index])) !=
+            std::tolower(static_cast<unsigned char>(b[index]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A row key of a glyph section: "0" to "7".
+bool IsGlyphRow(const std::string& key) {
+    return key.size() == 1 && key[0] >= '0' && key[0] < '0' + layout::kGlyphRows;
+}
+
+bool IsGlyphSection(const std::string& section) {
+    const size_t prefix = std::strlen(kGlyphSectionPrefix);
+    if (section.size() <= prefix || !SameName(section.substr(0, prefix), kGlyphSectionPrefix)) {
+        return false;
+    }
+    for (size_t index = prefix; index < section.size(); ++index) {
+        if (!std::isdigit(static_cast<unsigned char>(section[index]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A key's name, lower case, with each run of digits as '#' (and "%d" as '#', for the formats
+// the layout reads with), and the numbers of those runs.
+std::string Shape(const std::string& key, std::vector<int64_t>* numbers) {
+    std::string shape;
+    for (size_t index = 0; index < key.size();) {
+        if (std::isdigit(static_cast<unsigned char>(key[index]))) {
+            int64_t number = 0;
+            while (index < key.size() && std::isdigit(static_cast<unsigned char>(key[index]))) {
+                number = number * 10 + (key[index] - '0');
+                number = number > INT32_MAX ? INT32_MAX : number;
+                ++index;
+            }
+            if (numbers != nullptr) {
+                numbers->push_back(number);
+            }
+            shape += '#';
+        } else if (key.compare(index, 2, "%d") == 0) {
+            shape += '#';
+            index += 2;
+        } else {
+            shape += static_cast<char>(std::tolower(static_cast<unsigned char>(key[index])));
+            ++index;
+        }
+    }
+    return shape;
+}
+
+std::string Trimmed(const std::string& text) {
+    const char* blanks = " \t\r\n\v\f\x1a";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) {
+        return "";
+    }
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// A key line of the file, where it is.
+struct KeyLine {
+    int32_t line;
+    std::string section;
+    std::string key;
+    int32_t
+        firstSectionLine;  // where a section of this name opened first, when this is a later one
+};
+
+// The key lines of the file as the profile rules split them: "[name]" opens a section, the
+// first '=' splits a key line. Lines starting with ';' or '#' are comments by convention (the
+// profile rules would take them as keys no one reads).
+std::vector<KeyLine> KeyLines(const std::string& path) {
+    std::vector<KeyLine> keys;
+    std::ifstream file(path);
+    std::string text;
+    std::string section;
+    bool inSection = false;
+    int32_t firstSectionLine = 0;
+    std::vector<std::pair<std::string, int32_t>> sections;
+    for (int32_t number = 1; std::getline(file, text); ++number) {
+        const std::string line = Trimmed(text);
+        if (line.empty() || line[0] == ';' || line[0] == '#') {
+            continue;
+        }
+        if (line[0] == '[') {
+            const size_t close = line.find_last_of(']');
+            section =
+                Trimmed(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+            inSection = true;
+            firstSectionLine = 0;
+            for (const auto& earlier : sections) {
+                if (firstSectionLine == 0 && SameName(earlier.first, section)) {
+                    firstSectionLine = earlier.second;
+                }
+            }
+            sections.emplace_back(section, number);
+            // The section's own line, with no key, for what is said of the section as a whole.
+            keys.push_back({number, section, "", firstSectionLine});
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (inSection && equals != std::string::npos) {
+            keys.push_back({number, section, Trimmed(line.substr(0, equals)), firstSectionLine});
+        }
+    }
+    return keys;
+}
+
+// The candidate nearest to `name`, when it is near enough to be a slip of the pen.
+std::string Nearest(const std::string& name, const std::vector<std::string>& candidates) {
+    std::string best;
+    int32_t bestDistance = 0;
+    for (const std::string& candidate : candidates) {
+        const int32_t distance = EditDistance(name, candidate);
+        if (best.empty() || distance < bestDistance) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    const int32_t allowed = static_cast<int32_t>(name.size()) / 3 + 1;
+    return bestDistance <= allowed ? best : "";
+}
+
+bool IsHex(const std::string& value) {
+    size_t start = 0;
+    if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) {
+        start = 2;
+    }
+    if (start >= value.size()) {
+        return false;
+    }
+    for (size_t index = start; index < value.size(); ++index) {
+        if (!std::isxdigit(static_cast<unsigned char>(value[index]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool StartsWithNumber(const std::string& value) {
+    size_t index = 0;
+    if (index < value.size() && (value[index] == '-' || value[index] == '+')) {
+        ++index;
+    }
+    return index < value.size() && std::isdigit(static_cast<unsigned char>(value[index]));
+}
+
+// What the plug-in made of a key whose value it does not use as written: the settings
+// readers' results for the keys they clamp or read as hexadecimal.
+struct Outcome {
+    const char* section;
+    const char* key;
+    bool hex;
+    int32_t used;
+};
+
+std::vector<Outcome> Outcomes(const std::string& path) {
+    const WindowSettings window = ReadWindowSettings(path.c_str());
+    const LcdSettings lcd = ReadLcdSettings(path.c_str());
+    const VfdSettings vfd = ReadVfdSettings(path.c_str());
+    return {
+        {settings::kWindow, "WindowZoom", false, window.zoom},
+        {settings::kLcd, "OpenMode", false, lcd.openMode},
+        {settings::kLcd, "Compatibility", false, lcd.compatibility},
+        {settings::kLcd, "Port", true, lcd.port},
+        {settings::kVfd, "Port", true, vfd.port},
+    };
+}
+
+std::string Hex(int32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(value));
+    return text;
+}
+
+// The findings about the value of one key the plug-in read.
+std::string ValueFinding(const SettingsRead& read, const std::vector<Outcome>& outcomes) {
+    const std::string raw = Trimmed(read.raw);
+    if (raw.empty()) {
+        return "";
+    }
+    for (const Outcome& outcome : outcomes) {
+        if (!SameName(read.section, outcome.section) || !SameName(read.key, outcome.key)) {
+            continue;
+        }
+        if (outcome.hex) {
+            return IsHex(raw) ? ""
+                              : "\"" + raw + "\" is not a hexadecimal number; " +
+                                    Hex(outcome.used) + " is used";
+        }
+        if (StartsWithNumber(raw) && outcome.used != read.number) {
+            return std::to_string(read.number) + " is out of range; " +
+                   std::to_string(outcome.used) + " is used";
+        }
+    }
+    if (!read.text && !StartsWithNumber(raw)) {
+        return "\"" + raw + "\" is not a number; it reads as 0";
+    }
+    return "";
+}
+
+// A finding about a key, before its line is known.
+struct KeyFinding {
+    std::string section;
+    std::string key;  // empty: the section as a whole
+    std::string message;
+};
+
+std::string Number(int32_t value) {
+    return std::to_string(value);
+}
+
+// What the visualization's set-up made of the [Vis] keys on this device.
+std::vector<KeyFinding> VisFindings(const PluginReading& reading, const DeviceShape& shape) {
+    const PanelSettings& panel = reading.panel;
+    const VisSettings& asked = reading.vis;
+    const vis::VisChoice& chosen = reading.chosen;
+    std::vector<KeyFinding> findings;
+    const char* vis = settings::kVis;
+    if (asked.spectrumFalloff < 0 || asked.spectrumFalloff > 0xFF) {
+        findings.push_back({vis, "SpectrumFalloff",
+                            Number(asked.spectrumFalloff) + ": only its low 8 bits count; " +
+                                Number(asked.spectrumFalloff & 0xFF) + " is used"});
+    }
+    if (panel.columns < 1 || panel.lines < 1) {
+        return findings;
+    }
+
+    // A position past the edge is taken modulo the grid; a size is cut at the edge.
+    const auto place = [&](const char* key, int32_t given, int32_t used, int32_t room,
+                           const char* unit, const char* what) {
+        if (given != used) {
+            findings.push_back({vis, key,
+                                Number(given) + " is past the panel's " + Number(room) + " " +
+                                    unit + "; the " + what + " starts at " + Number(used)});
+        }
+    };
+    const auto size = [&](const char* key, int32_t given, int32_t used, const std::string& why) {
+        if (given > used) {
+            findings.push_back(
+                {vis, key, Number(given) + " is cut to " + Number(used) + " " + why});
+        }
+    };
+    const bool analyser = chosen.spectrumX >= 0;
+    const bool oscilloscope = chosen.oscilloscopeX >= 0;
+    const bool mini = chosen.miniX >= 0;
+    // A mini spectrum has its one line; a mini oscilloscope none.
+    const bool miniSpectrum = mini && chosen.spectrumHeight == 1;
+    if (analyser) {
+        place("SpectrumX", asked.spectrumX, chosen.spectrumX, panel.columns, "columns", "analyser");
+        place("SpectrumY", asked.spectrumY, chosen.spectrumY, panel.lines, "lines", "analyser");
+        size("SpectrumWidth", asked.spectrumWidth, chosen.spectrumWidth,
+             "(the columns from column " + Number(chosen.spectrumX) + " to the edge)");
+        size("SpectrumHeight", asked.spectrumHeight, chosen.spectrumHeight,
+             "(the lines from line " + Number(chosen.spectrumY) + " down)");
+    }
+    if (oscilloscope) {
+        place("OscilliscopeX", asked.oscilloscopeX, chosen.oscilloscopeX, panel.columns, "columns",
+              "oscilloscope");
+        place("OscilliscopeY", asked.oscilloscopeY, chosen.oscilloscopeY, panel.lines, "lines",
+              "oscilloscope");
+        size("OscilliscopeWidth", asked.oscilloscopeWidth, chosen.oscilloscopeWidth,
+             "(the columns from column " + Number(chosen.oscilloscopeX) + " to the edge)");
+    }
+    if (mini) {
+        const std::string why = "cells: the " + shape.device + " has " + Number(shape.customChars) +
+                                " custom characters" +
+                                (asked.miniVisBackBuffer != 0 ? ", one kept spare" : "");
+        size(miniSpectrum ? "SpectrumWidth" : "OscilliscopeWidth",
+             miniSpectrum ? asked.spectrumWidth : asked.oscilloscopeWidth, chosen.miniCells, why);
+    }
+
+    // Keys of a visualization that does not run: only one runs, the first whose keys are given.
+    const char* running = analyser       ? "spectrum analyser"
+                          : miniSpectrum ? "mini spectrum"
+                          : oscilloscope ? "oscilloscope"
+                          : mini         ? "mini oscilloscope"
+                                         : nullptr;
+    struct Unused {
+        const char* key;
+        int32_t value;
+        bool used;
+        const char* what;
+    };
+    const Unused keys[] = {
+        {"SpectrumX", asked.spectrumX, analyser, "spectrum analyser"},
+        {"SpectrumY", asked.spectrumY, analyser, "spectrum analyser"},
+        {"MiniSpectrumX", asked.miniSpectrumX, miniSpectrum, "mini spectrum"},
+        {"MiniSpectrumY", asked.miniSpectrumY, miniSpectrum, "mini spectrum"},
+        {"OscilliscopeX", asked.oscilloscopeX, oscilloscope, "oscilloscope"},
+        {"OscilliscopeY", asked.oscilloscopeY, oscilloscope, "oscilloscope"},
+        {"MiniOscilliscopeX", asked.miniOscilloscopeX, mini && !miniSpectrum, "mini oscilloscope"},
+        {"MiniOscilliscopeY", asked.miniOscilloscopeY, mini && !miniSpectrum, "mini oscilloscope"},
+    };
+    for (const Unused& key : keys) {
+        if (key.value < 0 || key.used) {
+            continue;
+        }
+        findings.push_back({vis, key.key,
+                            running != nullptr
+                                ? std::string("no ") + key.what +
+                                      ": only one visualization runs, here the " + running
+                                : std::string("no ") + key.what +
+                                      ": it needs its column, line and width all "
+                                      "given (0 or more)"});
+    }
+    return findings;
+}
+
+// The keys whose absence ends a list of the layout: a text item, a field item, a label, a
+// composite string's field.
+bool EndsAList(const std::string& shape) {
+    for (const char* format :
+         {layout::keys::kItemKey, layout::keys::kItemTextKey, layout::keys::kStringItemKey}) {
+        if (shape == Shape(format, nullptr)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where a read of a list's key ended the list: missing, empty, or -1 for a field item.
+bool Ended(const SettingsRead& read) {
+    return !read.found || Trimmed(read.raw).empty() ||
+           (!read.text && read.number == kEndOfPlayItems &&
+            SameName(read.section, layout::keys::kPlayItems));
+}
+
+// Why an entry of a list that the plug-in never read is never read: after a gap (the read of
+// the entry key that ended the list comes before it), or past the last entry a list has.
+std::string GapBefore(const KeyLine& key, const std::vector<SettingsRead>& reads) {
+    std::vector<int64_t> numbers;
+    const std::string shape = Shape(key.key, &numbers);
+    if (numbers.empty()) {
+        return "";
+    }
+    const std::string family = shape.substr(0, shape.find('#'));
+    const SettingsRead* last = nullptr;
+    std::vector<int64_t> lastNumbers;
+    for (const SettingsRead& read : reads) {
+        std::vector<int64_t> readNumbers;
+        const std::string readShape = Shape(read.key, &readNumbers);
+        if (SameName(read.section, key.section) && EndsAList(readShape) &&
+            readShape.substr(0, readShape.find('#')) == family && readNumbers < numbers &&
+            (last == nullptr || readNumbers > lastNumbers)) {
+            last = &read;
+            lastNumbers = readNumbers;
+        }
+    }
+    if (last != nullptr && Ended(*last)) {
+        return "never read: after a gap, the list ends at \"" + last->key + "\", " +
+               (!last->found                 ? "which is missing"
+                : Trimmed(last->raw).empty() ? "which is empty"
+                                             : "which is -1");
+    }
+    if (numbers[0] > layout::keys::kMaxListEntries) {
+        return "never read: a list has at most " + std::to_string(layout::keys::kMaxListEntries) +
+               " entries";
+    }
+    return "";
+}
+
+// Whether the plug-in read a key of the same form as this one in its section, for another
+// entry ("item2ScrollDelay" beside "item1ScrollDelay").
+bool SameFamily(const KeyLine& key, const std::vector<SettingsRead>& reads) {
+    std::vector<int64_t> numbers;
+    const std::string shape = Shape(key.key, &numbers);
+    if (numbers.empty()) {
+        return false;
+    }
+    for (const SettingsRead& read : reads) {
+        if (SameName(read.section, key.section) && Shape(read.key, nullptr) == shape) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The value the plug-in read for `key` of `section`, when the file gives it.
+const SettingsRead* FoundRead(const std::vector<SettingsRead>& reads, const char* section,
+                              const std::string& key) {
+    for (const SettingsRead& read : reads) {
+        if (read.found && SameName(read.section, section) && SameName(read.key, key)) {
+            return &read;
+        }
+    }
+    return nullptr;
+}
+
+std::string KeyOf(const char* format, int64_t n) {
+    char name[48];
+    std::snprintf(name, sizeof name, format, static_cast<int>(n));
+    return name;
+}
+
+// The "icon..." key of the file that names glyph section `section`.
+const SettingsRead* GlyphKeyRead(const std::vector<SettingsRead>& reads, int32_t section) {
+    for (const SettingsRead& read : reads) {
+        const std::string key = Shape(read.key, nullptr);
+        const bool position = key.back() == 'x' || key.back() == 'y';
+        const bool code = key.size() > 4 && key.compare(key.size() - 4, 4, "char") == 0;
+        if (read.found && !read.text && read.number == section && !position && !code &&
+            SameName(read.section, layout::keys::kPlayItems) && key.rfind("icon", 0) == 0) {
+            return &read;
+        }
+    }
+    return nullptr;
+}
+
+// A glyph section of the user's that the icons cannot take: a row missing or shorter than 5
+// dots, so the whole symbol falls back to its built-in glyph.
+void GlyphFindings(const PluginReading& reading, layout::Symbol symbol, const char* name,
+                   std::vector<KeyFinding>* findings) {
+    const int32_t section = reading.icons.GlyphSection(symbol);
+    if (section < 0 || section >= layout::kBuiltInGlyphSection) {
+        return;
+    }
+    const std::string glyphSection = KeyOf("c%d", section);
+    for (int32_t row = 0; row < layout::kGlyphRows; ++row) {
+        const std::string key = Number(row);
+        const SettingsRead* read = FoundRead(reading.reads, glyphSection.c_str(), key);
+        const std::string fallback =
+            std::string(": the ") + name + " symbol shows its built-in glyph";
+        if (read == nullptr) {
+            const std::string message = "has no row " + key + fallback;
+            const SettingsRead* glyphKey = GlyphKeyRead(reading.reads, section);
+            if (row == 0 && FoundRead(reading.reads, glyphSection.c_str(), "1") == nullptr &&
+                glyphKey != nullptr) {
+                // No such section in the file at all: told where an icon names it.
+                findings->push_back(
+                    {layout::keys::kPlayItems, glyphKey->key, "[" + glyphSection + "] " + message});
+            } else {
+                findings->push_back({glyphSection, "", message});
+            }
+            return;
+        }
+        if (read->value.size() < static_cast<size_t>(kGlyphRowDots)) {
+            findings->push_back({glyphSection, read->key,
+                                 "\"" + read->value + "\" is shorter than " +
+                                     Number(kGlyphRowDots) + " dots" + fallback});
+            return;
+        }
+    }
+}
+
+// Entries of the item sections that land outside the panel, or whose window is cut.
+void PlacementFindings(const PluginReading& reading, std::vector<KeyFinding>* findings) {
+    const int32_t columns = reading.panel.columns;
+    const int32_t lines = reading.panel.lines;
+    for (const char* section : {layout::keys::kPlayItems, layout::keys::kPlayStaticItems}) {
+        const std::string xShape = Shape(layout::keys::kItemXKey, nullptr);
+        for (const SettingsRead& read : reading.reads) {
+            std::vector<int64_t> numbers;
+            if (!SameName(read.section, section) || Shape(read.key, &numbers) != xShape) {
+                continue;
+            }
+            // The entry was loaded: its placement was read, x first.
+            const int64_t n = numbers[0];
+            const SettingsRead* x = FoundRead(reading.reads, section, read.key);
+            const SettingsRead* y =
+                FoundRead(reading.reads, section, KeyOf(layout::keys::kItemYKey, n));
+            const SettingsRead* length =
+                FoundRead(reading.reads, section, KeyOf(layout::keys::kItemLengthKey, n));
+            const int32_t column = x != nullptr ? x->number : 0;
+            const int32_t width = length != nullptr ? length->number : 0;
+            if (y != nullptr && (y->number < 0 || y->number >= lines)) {
+                findings->push_back({section, y->key,
+                                     "line " + Number(y->number) + " is outside the panel's " +
+                                         Number(lines) + " lines"});
+            }
+            if (x != nullptr && (column < 0 || column >= columns)) {
+                findings->push_back({section, x->key,
+                                     "column " + Number(column) + " is outside the panel's " +
+                                         Number(columns) + " columns"});
+            } else if (length != nullptr && width > 0 && column + width > columns) {
+                findings->push_back({section, length->key,
+                                     "the " + Number(width) + "-column window from column " +
+                                         Number(column) + " is cut to " + Number(columns - column) +
+                                         " at load"});
+            }
+        }
+    }
+}
+
+struct IconPlace {
+    layout::IconKeys keys;
+    const char* name;
+    std::vector<layout::Symbol> symbols;  // what the icon shows
+};
+
+// The icons outside the panel, and the custom characters of the icons that show that the
+// device lacks or that the visualization takes.
+void IconFindings(const PluginReading& reading, const DeviceShape& shape,
+                  std::vector<KeyFinding>* findings) {
+    using layout::Symbol;
+    static const char* const kSymbolNames[layout::kSymbolCount] = {
+        "play", "stop", "pause", "mono", "stereo", "shuffle", "repeat"};
+    const IconPlace icons[] = {
+        {layout::kPlayStatusIconKeys, "play status", {Symbol::Play, Symbol::Stop, Symbol::Pause}},
+        {layout::kChannelIconKeys, "channel", {Symbol::Mono, Symbol::Stereo}},
+        {layout::kShuffleIconKeys, "shuffle", {Symbol::Shuffle}},
+        {layout::kRepeatIconKeys, "repeat", {Symbol::Repeat}},
+    };
+    const char* section = layout::keys::kPlayItems;
+    for (const IconPlace& icon : icons) {
+        const SettingsRead* column = FoundRead(reading.reads, section, icon.keys.column);
+        const SettingsRead* line = FoundRead(reading.reads, section, icon.keys.line);
+        // An icon is drawn when both its numbers are given, 0 or more and below NOT_SET.
+        const auto given = [](const SettingsRead* read) {
+            return read != nullptr && read->number >= 0 && read->number < platform::NOT_SET;
+        };
+        if (!given(column) || !given(line)) {
+            continue;
+        }
+        if (column->number >= reading.panel.columns) {
+            findings->push_back({section, column->key,
+                                 "column " + Number(column->number) + " is outside the panel's " +
+                                     Number(reading.panel.columns) + " columns"});
+        }
+        if (line->number >= reading.panel.lines) {
+            findings->push_back({section, line->key,
+                                 "line " + Number(line->number) + " is outside the panel's " +
+                                     Number(reading.panel.lines) + " lines"});
+        }
+        for (const Symbol symbol : icon.symbols) {
+            if (!reading.icons.Defines(symbol)) {
+                continue;
+            }
+            const int32_t code = reading.icons.Code(symbol);
+            const std::string what = std::string("the ") + kSymbolNames[static_cast<int>(symbol)] +
+                                     " symbol (custom character " + Number(code) + ")";
+            if (code >= shape.customChars) {
+                findings->push_back({section, column->key,
+                                     what + " is beyond the " + shape.device + "'s " +
+                                         Number(shape.customChars) + " custom characters"});
+                continue;
+            }
+            const bool taken = std::any_of(reading.definitions.begin(), reading.definitions.end(),
+                                           [&](const LintDisplay::Definition& d) {
+                                               return d.index == code && d.definer == kVisDefiner;
+                                           });
+            if (taken) {
+                findings->push_back(
+                    {section, column->key, what + " is overwritten by the visualization"});
+            }
+            GlyphFindings(reading, symbol, kSymbolNames[static_cast<int>(symbol)], findings);
+        }
+    }
+}
+
+}  // namespace
+
+int32_t EditDistance(const std::string& a, const std::string& b) {
+    std::vector<int32_t> previous(b.size() + 1);
+    std::vector<int32_t> current(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) {
+        previous[j] = static_cast<int32_t>(j);
+    }
+    for (size_t i = 1; i <= a.size(); ++i) {
+        current[0] = static_cast<int32_t>(i);
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                              std::tolower(static_cast<unsigned char>(b[j - 1]));
+            const int32_t replace = previous[j - 1] + (same ? 0 : 1);
+            const int32_t remove = previous[j] + 1;
+            const int32_t insert = current[j - 1] + 1;
+            current[j] = std::min(replace, std::min(remove, insert));
+        }
+        std::swap(previous, current);
+    }
+    return previous[b.size()];
+}
+
+PluginReading ReadAsThePluginDoes(const std::string& path, const DeviceShape& shape) {
+    PluginReading reading;
+    RecordingSettings settings(path);
+    platform::ScopedService<platform::Settings> use(settings);
+    // Every module's own section, then what every display run reads, in its order.
+    ReadWindowSettings(path.c_str());
+    ReadLcdSettings(path.c_str());
+    ReadVfdSettings(path.c_str());
+    reading.panel = ReadPanelSettings(path.c_str());
+    reading.vis = ReadVisSettings(path.c_str());
+    if (reading.panel.columns >= 1 && reading.panel.lines >= 1) {
+        LintDisplay display(shape);
+        display.SetSize(reading.panel.columns, reading.panel.lines);
+        // The layout as Init loads and starts it, against a player that answers nothing.
+        player::PlayerState player;
+        layout::Layout layout(player);
+        layout.Load(path.c_str(), reading.panel.columns);
+        display.SetDefiner(kIconsDefiner);
+        layout.Start(display);
+        reading.icons = layout.GetIcons();
+        platform::Lock visLock;
+        vis::Visualization visualization;
+        visualization.StartRun(visLock);
+        display.SetDefiner(kVisDefiner);
+        visualization.SetUpVisualizations(display, reading.vis);
+        reading.chosen = visualization.Choice();
+        visualization.EndRun();
+        reading.definitions = display.Definitions();
+    }
+    ReadClearOnQuit(path.c_str());
+    reading.reads = settings.Reads();
+    return reading;
+}
+
+std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
+                          const DeviceShape& shape) {
+    const std::vector<SettingsRead>& reads = reading.reads;
+    std::vector<Finding> findings;
+    std::vector<KeyLine> keys = KeyLines(path);
+    std::vector<std::string> sectionsRead;
+    for (const SettingsRead& read : reads) {
+        bool known = false;
+        for (const std::string& section : sectionsRead) {
+            known = known || SameName(section, read.section);
+        }
+        if (!known) {
+            sectionsRead.push_back(read.section);
+        }
+    }
+    std::vector<Outcome> outcomes;
+    {
+        RecordingSettings settings(path);
+        platform::ScopedService<platform::Settings> use(settings);
+        outcomes = Outcomes(path);
+    }
+
+    for (size_t index = 0; index < keys.size(); ++index) {
+        const KeyLine& key = keys[index];
+        if (key.key.empty()) {
+            continue;
+        }
+        if (key.firstSectionLine != 0) {
+            findings.push_back({key.line, key.section, key.key,
+                                "in a second [" + key.section + "]; only the one of line " +
+                                    std::to_string(key.firstSectionLine) + " is read"});
+            continue;
+        }
+        const KeyLine* earlier = nullptr;
+        for (size_t before = 0; before < index && earlier == nullptr; ++before) {
+            if (keys[before].firstSectionLine == 0 && SameName(keys[before].section, key.section) &&
+                SameName(keys[before].key, key.key)) {
+                earlier = &keys[before];
+            }
+        }
+        if (earlier != nullptr) {
+            findings.push_back(
+                {key.line, key.section, key.key,
+                 "given again; only line " + std::to_string(earlier->line) + " is read"});
+            continue;
+        }
+        const SettingsRead* match = nullptr;
+        std::vector<std::string> sameSection;
+        for (const SettingsRead& read : reads) {
+            if (!SameName(read.section, key.section)) {
+                continue;
+            }
+            sameSection.push_back(read.key);
+            if (match == nullptr && SameName(read.key, key.key)) {
+                match = &read;
+            }
+        }
+        if (match == nullptr) {
+            std::string message = "never read";
+            const std::string gap = GapBefore(key, reads);
+            if (!gap.empty()) {
+                message = gap;
+            } else if (IsGlyphSection(key.section) && !sameSection.empty() && IsGlyphRow(key.key)) {
+                // The rows after one that cannot be taken are not read: that row's finding
+                // says all there is.
+                continue;
+            } else if (sameSection.empty() && IsGlyphSection(key.section)) {
+                message += ": no icon takes its glyph from [" + key.section + "]";
+            } else if (SameFamily(key, reads)) {
+                message += ": the plug-in reads it only for some entries, and not for this one";
+            } else if (sameSection.empty()) {
+                const std::string nearest = Nearest(key.section, sectionsRead);
+                message += nearest.empty() ? " (no such section)"
+                                           : " (no such section; did you mean [" + nearest + "]?)";
+            } else {
+                const std::string nearest = Nearest(key.key, sameSection);
+                message += nearest.empty() ? "" : " (did you mean \"" + nearest + "\"?)";
+            }
+            findings.push_back({key.line, key.section, key.key, message});
+            continue;
+        }
+        const std::string value = ValueFinding(*match, outcomes);
+        if (!value.empty()) {
+            findings.push_back({key.line, key.section, key.key, value});
+        }
+    }
+    std::vector<KeyFinding> keyFindings = VisFindings(reading, shape);
+    PlacementFindings(reading, &keyFindings);
+    IconFindings(reading, shape, &keyFindings);
+    std::vector<Finding> located;
+    for (const KeyFinding& finding : keyFindings) {
+        for (const KeyLine& key : keys) {
+            if (key.firstSectionLine == 0 && SameName(key.section, finding.section) &&
+                SameName(key.key, finding.key)) {
+                located.push_back({key.line, key.section, key.key, finding.message});
+                break;
+            }
+        }
+    }
+    std::stable_sort(located.begin(), located.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    // One line for one thing wrong: a visualization that does not run is told at its first key.
+    for (const Finding& finding : located) {
+        const bool told = std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+            return f.message == finding.message;
+        });
+        if (!told) {
+            findings.push_back(finding);
+        }
+    }
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    return findings;
+}
+
+int RunLint(const std::string& path, bool listKeys, const std::string& module, std::FILE* out) {
+    if (access(path.c_str(), R_OK) != 0) {
+        std::fprintf(stderr, "dotmq: %s: the settings file cannot be read (%s)\n", path.c_str(),
+                     std::strerror(errno));
+        return kExitError;
+    }
+    DeviceShape shape;
+    if (!ShapeOf(module, path, &shape)) {
+        std::fprintf(stderr, "dotmq: --module %s: no such module\n", module.c_str());
+        return kExitError;
+    }
+    const PluginReading reading = ReadAsThePluginDoes(path, shape);
+    if (listKeys) {
+        std::vector<std::string> listed;
+        for (const SettingsRead& read : reading.reads) {
+            const std::string line = read.section + "\t" + read.key;
+            bool seen = false;
+            for (const std::string& earlier : listed) {
+                seen = seen || earlier == line;
+            }
+            if (!seen) {
+                listed.push_back(line);
+                std::fprintf(out, "%s\n", line.c_str());
+            }
+        }
+        return kExitClean;
+    }
+    const std::vector<Finding> findings = Lint(path, reading, shape);
+    for (const Finding& finding : findings) {
+        std::fprintf(out, "%s:%d: [%s]%s%s: %s\n", path.c_str(), finding.line,
+                     finding.section.c_str(), finding.key.empty() ? "" : " ", finding.key.c_str(),
+                     finding.message.c_str());
+    }
+    return findings.empty() ? kExitClean : kExitFindings;
+}
+
+}  // namespace dotmq::tools

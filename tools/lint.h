@@ -1,0 +1,53 @@
+// `dotmq lint`: reads a settings file the way the plug-in reads it (the plug-in's own readers,
+// over a settings service that records every read) and reports, one line each with the file's
+// line number, the section and the key, what will not do what its author most likely meant.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "layout/icons.h"
+#include "lint_display.h"
+#include "recording_settings.h"
+#include "shell/settings.h"
+#include "vis/visualization.h"
+
+namespace dotmq::tools {
+
+struct Finding {
+    int32_t line = 0;  // in the file, from 1
+    std::string section;
+    std::string key;
+    std::string message;
+};
+
+// What the plug-in makes of the file on a device of `shape`: every read of its readers in
+// order (those of each module's Init, the display run's and Quit's), and what its set-up of
+// the panel did with them.
+struct PluginReading {
+    std::vector<SettingsRead> reads;
+    PanelSettings panel;
+    VisSettings vis;
+    vis::VisChoice chosen;  // the visualization that runs, as fitted to the panel
+    layout::Icons icons;    // the status icons as the layout loaded them
+    std::vector<LintDisplay::Definition> definitions;  // custom characters, in order
+};
+PluginReading ReadAsThePluginDoes(const std::string& path, const DeviceShape& shape);
+
+// What in the file at `path` the reads do not take as written, and what the plug-in's set-up
+// does otherwise than the file says, in the order of the file.
+std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
+                          const DeviceShape& shape);
+
+// Levenshtein distance, ignoring letter case.
+int32_t EditDistance(const std::string& a, const std::string& b);
+
+// `dotmq lint FILE`: the findings for the device of `module` as "FILE:LINE: [Section] Key:
+// message" on `out`; kExitClean without findings, kExitFindings with some, kExitError when the
+// file cannot be read or the module is not known. With `listKeys`, one "Section<TAB>Key" line
+// per key read instead, first reads first.
+int RunLint(const std::string& path, bool listKeys, const std::string& module, std::FILE* out);
+
+}  // namespace dotmq::tools

@@ -1,0 +1,54 @@
+// The display that dotmq lint runs the plug-in's set-up code against: the cell size and custom
+// characters of the chosen module's device, asked of the device itself, and a record of which
+// custom characters were defined, by whom.
+//
+// Threads: the lint's thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "display/char_display.h"
+
+namespace dotmq::tools {
+
+// What a module's device offers the layout and the visualizations.
+struct DeviceShape {
+    std::string device;  // as the user knows it: "LCD", "VFD", "window"
+    int32_t cellWidth = 0;
+    int32_t cellHeight = 0;
+    int32_t customChars = 0;
+};
+
+// The shape of the device of module "lcd", "vfd" or "window" (opened with the settings file
+// at `path` where the device needs them); false for any other name.
+bool ShapeOf(const std::string& module, const std::string& path, DeviceShape* shape);
+
+class LintDisplay final : public CharDisplay {
+  public:
+    explicit LintDisplay(const DeviceShape& shape);
+
+    // Who the definitions from now on come from ("the spectrum analyser", "the play icon").
+    void SetDefiner(const std::string& definer) { definer_ = definer; }
+
+    struct Definition {
+        int32_t index;
+        std::string definer;
+    };
+    // Every DefineChar in order, refused ones (an index the device has not) included.
+    const std::vector<Definition>& Definitions() const { return definitions_; }
+
+    Result DefineChar(int32_t index, const uint8_t* rows) override;
+
+  protected:
+    Result DeviceWriteChar(uint8_t code) override;
+    Result DeviceClear() override;
+    Result DeviceSetCursor(int32_t column, int32_t line) override;
+
+  private:
+    std::string definer_;
+    std::vector<Definition> definitions_;
+};
+
+}  // namespace dotmq::tools

@@ -1,0 +1,103 @@
+// dotmq: see a layout play without a player or a panel, and check a settings file before
+// wiring anything.
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "lint.h"
+#include "preview.h"
+#include "shell/product.h"
+
+namespace {
+
+// A time or a speed: a number, 0 or more.
+const CLI::Validator kSeconds(
+    [](std::string& text) {
+        double value = 0;
+        return CLI::detail::lexical_cast(text, value) && value >= 0
+                   ? std::string()
+                   : "\"" + text + "\" is not a number of 0 or more";
+    },
+    "NUMBER>=0");
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace dotmq::tools;
+    CLI::App app{std::string(dotmq::kProductBanner) +
+                 ": the plug-in's own code on the command line. Preview what a settings file "
+                 "shows while music plays, on the emulated LCD or VFD or the simulation window, "
+                 "or check the file for what will not do what you meant."};
+    app.set_version_flag("--version", dotmq::kProductBanner);
+    app.require_subcommand(1);
+
+    PreviewOptions preview;
+    CLI::App* previewCommand = app.add_subcommand(
+        "preview",
+        "Play audio files through the plug-in and show the panel in the terminal "
+        "(or its text, once a second, when the output is not a terminal)");
+    previewCommand->add_option("--ini", preview.ini, "The settings file (vis_Dotmq.ini)");
+    previewCommand->add_option("--module", preview.module, "The display module")
+        ->check(CLI::IsMember({"window", "lcd", "vfd"}))
+        ->capture_default_str();
+    previewCommand
+        ->add_option("--zoom", preview.zoom,
+                     "Pixels per dot of the pictures (default: the file's WindowZoom)")
+        ->check(CLI::Range(1, 8));
+    previewCommand
+        ->add_option("--seconds", preview.seconds,
+                     "Playing time to preview (default: the whole playlist)")
+        ->check(kSeconds);
+    previewCommand
+        ->add_option("--speed", preview.speed,
+                     "Times real time; 0 plays as fast as the machine can")
+        ->check(kSeconds)
+        ->capture_default_str();
+    CLI::Option* png = previewCommand->add_option(
+        "--png", preview.png,
+        "Write a picture of the panel, pixel for pixel as the window shows it");
+    previewCommand
+        ->add_option("--at", preview.at,
+                     "Playing time (seconds) of a picture; several give one picture each, the "
+                     "time in the file's name")
+        ->needs(png)
+        ->allow_extra_args(false)
+        ->check(kSeconds);
+    previewCommand->add_flag("--text", preview.text,
+                             "The panel's text once a second, even on a terminal");
+    previewCommand->add_flag("--shuffle", preview.shuffle, "The player's shuffle switch on");
+    previewCommand->add_flag("--repeat", preview.repeat, "The player's repeat switch on");
+    previewCommand->add_option("AUDIO", preview.audio, "Audio files, played in order")->required();
+
+    std::string lintFile;
+    bool listKeys = false;
+    CLI::App* lintCommand = app.add_subcommand(
+        "lint",
+        "Read a settings file as the plug-in does and report, one line each, what will "
+        "not do what it says; exit status 0 when clean, 1 with findings");
+    lintCommand->add_option("FILE", lintFile, "The settings file")->required();
+    std::string lintModule = "lcd";
+    lintCommand->add_option("--module", lintModule, "The display module the file is for")
+        ->check(CLI::IsMember({"window", "lcd", "vfd"}))
+        ->capture_default_str();
+    lintCommand->add_flag("--list-keys", listKeys,
+                          "List every key the plug-in reads, as Section<TAB>Key");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::CallForVersion& version) {
+        return app.exit(version);
+    } catch (const CLI::ParseError& error) {
+        // One line, and the status of every other unmet need.
+        std::fprintf(stderr, "dotmq: %s\n", error.what());
+        return kExitError;
+    }
+    if (previewCommand->parsed()) {
+        std::sort(preview.at.begin(), preview.at.end());
+        return RunPreview(preview);
+    }
+    return RunLint(lintFile, listKeys, lintModule, stdout);
+}

@@ -1,0 +1,202 @@
+#include "panel_view.h"
+
+#include "emu/panel_rig.h"
+#include "resources/font_a00.h"
+#include "shell/display_modules.h"
+
+namespace dotmq::tools {
+
+namespace {
+
+constexpr int32_t kLastCgramCode = 15;  // codes 8 to 15 show CGRAM characters 0 to 7 again
+constexpr char kFirstPrintable = 0x20;
+constexpr char kLastPrintable = 0x7D;  // 0x7E and 0x7F are arrows in the A00 table
+constexpr char kCustomText = '*';
+constexpr char kOtherText = '?';
+constexpr uint8_t kDarkCode = ' ';      // what a dark cell is drawn as
+constexpr uint32_t kBlack = 0x000000;   // a lit dot, as a Windows colour value
+constexpr int32_t kCellDots = 5;        // dots across a cell of the window
+constexpr int32_t kFirstCellPixel = 2;  // the frame and the margin before the first cell
+
+// The glyphs of the window's font, custom characters blank.
+const host::GlyphSet& FontGlyphs() {
+    static const host::GlyphSet glyphs =
+        host::GlyphsFromResource(resources::kFontResource, resources::kFontResourceSize);
+    return glyphs;
+}
+
+char TextOf(int32_t code, bool custom) {
+    if (custom) {
+        return kCustomText;
+    }
+    if (code < 0) {
+        return ' ';
+    }
+    const char text = static_cast<char>(code);
+    return text >= kFirstPrintable && text <= kLastPrintable ? text : kOtherText;
+}
+
+int32_t AtMost(int32_t value, int32_t most) {
+    return value < most ? value : most;
+}
+
+}  // namespace
+
+EmulatedPanelView::EmulatedPanelView(emu::VirtualClock& clock, uint16_t base, int32_t columns,
+                                     int32_t lines)
+    : port_(clock, base, emu::PortKind::Bidirectional), columns_(columns), lines_(lines) {}
+
+// Each cell drawn from the window's font, a custom one from the device's own character memory.
+host::PanelPicture EmulatedPanelView::Picture(int32_t zoom) const {
+    host::GlyphSet glyphs = FontGlyphs();
+    std::vector<uint8_t> codes;
+    for (int32_t line = 0; line < lines_; ++line) {
+        for (int32_t column = 0; column < columns_; ++column) {
+            const Cell cell = At(column, line);
+            const uint8_t code = cell.code < 0 ? kDarkCode : static_cast<uint8_t>(cell.code);
+            if (cell.custom) {
+                glyphs[code] = {};
+                for (size_t row = 0;
+                     row < glyphs[code].size() && row < static_cast<size_t>(cell.rowCount); ++row) {
+                    glyphs[code][row] = cell.rows[row];
+                }
+            }
+            codes.push_back(code);
+        }
+    }
+    return host::DrawPanel(columns_, lines_, zoom, codes, glyphs);
+}
+
+std::vector<std::string> EmulatedPanelView::Text() const {
+    std::vector<std::string> text;
+    for (int32_t line = 0; line < lines_; ++line) {
+        std::string row;
+        for (int32_t column = 0; column < columns_; ++column) {
+            const Cell cell = At(column, line);
+            row += TextOf(cell.code, cell.custom);
+        }
+        text.push_back(row);
+    }
+    return text;
+}
+
+LcdView::LcdView(emu::VirtualClock& clock, uint16_t base, int32_t columns, int32_t lines)
+    : EmulatedPanelView(clock, base, columns, lines), panel_(emu::LcdLayoutFor(columns, lines)) {
+    port_.Attach(&panel_);
+}
+
+LcdView::~LcdView() {
+    port_.Attach(nullptr);
+}
+
+EmulatedPanelView::Cell LcdView::At(int32_t column, int32_t line) const {
+    const int32_t code = panel_.CellCode(column, line);
+    if (code >= 0 && code <= kLastCgramCode) {
+        glyph_ = panel_.CellGlyph(column, line);
+        return {code, true, glyph_.data(), static_cast<int32_t>(glyph_.size())};
+    }
+    return {code, false, nullptr, 0};
+}
+
+VfdView::VfdView(emu::VirtualClock& clock, uint16_t base, int32_t columns, int32_t lines)
+    : EmulatedPanelView(clock, base, AtMost(columns, emu::EmulatedVfdModule::kColumns),
+                        AtMost(lines, emu::EmulatedVfdModule::kLines)) {
+    port_.Attach(&module_);
+}
+
+VfdView::~VfdView() {
+    port_.Attach(nullptr);
+}
+
+// The module's own character set is drawn with the A00 glyphs (the text codes the plug-in
+// sends agree with them), its user characters from the module, 7 rows in a cell of 8.
+EmulatedPanelView::Cell VfdView::At(int32_t column, int32_t line) const {
+    const auto code = static_cast<uint8_t>(module_.Line(line)[static_cast<size_t>(column)]);
+    const int32_t user = code - emu::EmulatedVfdModule::kFirstUserCode;
+    if (user >= 0 && user < emu::EmulatedVfdModule::kUserCharCount) {
+        glyph_ = module_.Glyph(user);
+        return {code, true, glyph_.data(), emu::EmulatedVfdModule::kGlyphRows};
+    }
+    return {code, false, nullptr, 0};
+}
+
+WindowView::WindowView(platform::MemoryWindows& windows, int32_t columns, int32_t lines,
+                       int32_t zoom)
+    : windows_(windows), columns_(columns), lines_(lines), zoom_(zoom) {}
+
+host::PanelPicture WindowView::WindowPixels() const {
+    const std::vector<platform::WindowHandle> found = windows_.WindowsOfClass(kWindowClass);
+    host::PanelPicture picture;
+    if (found.empty()) {
+        return host::DrawPanel(columns_, lines_, zoom_, {}, FontGlyphs());
+    }
+    const platform::MemoryWindows::WindowInfo info = windows_.Info(found.front());
+    picture.width = info.width;
+    picture.height = info.height;
+    picture.pixels = windows_.Pixels(found.front());
+    return picture;
+}
+
+std::array<uint8_t, 8> WindowView::CellRows(const host::PanelPicture& window, int32_t column,
+                                            int32_t line) const {
+    std::array<uint8_t, 8> rows{};
+    const int32_t left = kFirstCellPixel + column * (kCellDots * zoom_ + 1);
+    const int32_t top = kFirstCellPixel + line * (static_cast<int32_t>(rows.size()) * zoom_ + 1);
+    for (size_t row = 0; row < rows.size(); ++row) {
+        for (int32_t dot = 0; dot < kCellDots; ++dot) {
+            const int32_t x = left + dot * zoom_;
+            const int32_t y = top + static_cast<int32_t>(row) * zoom_;
+            if (x < window.width && y < window.height && window.At(x, y) == kBlack) {
+                rows[row] |= static_cast<uint8_t>(0x10 >> dot);
+            }
+        }
+    }
+    return rows;
+}
+
+host::PanelPicture WindowView::Picture(int32_t zoom) const {
+    const host::PanelPicture window = WindowPixels();
+    if (zoom == zoom_) {
+        return window;
+    }
+    // Each cell's dots as a glyph of its own, one code per cell in turn.
+    host::PanelPicture picture = host::DrawPanel(columns_, lines_, zoom, {}, FontGlyphs());
+    for (int32_t line = 0; line < lines_; ++line) {
+        for (int32_t column = 0; column < columns_; ++column) {
+            host::GlyphSet one{};
+            one[1] = CellRows(window, column, line);
+            const host::PanelPicture cell = host::DrawPanel(1, 1, zoom, {1}, one);
+            const int32_t left = column * (kCellDots * zoom + 1);
+            const int32_t top = line * (static_cast<int32_t>(one[1].size()) * zoom + 1);
+            for (int32_t y = kFirstCellPixel; y < cell.height - kFirstCellPixel; ++y) {
+                for (int32_t x = kFirstCellPixel; x < cell.width - kFirstCellPixel; ++x) {
+                    picture.pixels[static_cast<size_t>((top + y) * picture.width + left + x)] =
+                        cell.At(x, y);
+                }
+            }
+        }
+    }
+    return picture;
+}
+
+std::vector<std::string> WindowView::Text() const {
+    const host::PanelPicture window = WindowPixels();
+    const host::GlyphSet& font = FontGlyphs();
+    std::vector<std::string> text;
+    for (int32_t line = 0; line < lines_; ++line) {
+        std::string row;
+        for (int32_t column = 0; column < columns_; ++column) {
+            const std::array<uint8_t, 8> rows = CellRows(window, column, line);
+            int32_t code = -1;
+            for (int32_t candidate = ' '; candidate < static_cast<int32_t>(font.size()) && code < 0;
+                 ++candidate) {
+                code = font[static_cast<size_t>(candidate)] == rows ? candidate : -1;
+            }
+            row += TextOf(code, code < 0);
+        }
+        text.push_back(row);
+    }
+    return text;
+}
+
+}  // namespace dotmq::tools

@@ -1,0 +1,117 @@
+// What the panel of a preview shows, read from the device's visible state (never from what the
+// plug-in meant to draw): as a picture in the window's geometry, and as text.
+//
+// The emulated panels hang on an emulated parallel port that the LCD and VFD modules reach
+// through the port I/O service, so the plug-in's real port writers drive them.
+//
+// Threads: read by the player's thread while the plug-in's threads are held (SteppedTime).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/panel_picture.h"
+#include "emu/hd44780.h"
+#include "emu/parallel_port.h"
+#include "emu/vfd_module.h"
+#include "platform/posix/memory_windows.h"
+
+namespace dotmq::tools {
+
+class PanelView {
+  public:
+    virtual ~PanelView() = default;
+    virtual int32_t Columns() const = 0;
+    virtual int32_t Lines() const = 0;
+    // The panel as the simulation window shows it, at `zoom` pixels per dot (where the
+    // device's own pixels are looked at, at the device's zoom).
+    virtual host::PanelPicture Picture(int32_t zoom) const = 0;
+    // One text per line: printable ASCII as it is, a custom character as '*', a dark cell as a
+    // blank, anything else as '?'.
+    virtual std::vector<std::string> Text() const = 0;
+};
+
+// A panel on an emulated parallel port at `base`, looked at cell by cell.
+class EmulatedPanelView : public PanelView {
+  public:
+    EmulatedPanelView(emu::VirtualClock& clock, uint16_t base, int32_t columns, int32_t lines);
+    platform::PortIo& Bus() { return port_; }
+
+    int32_t Columns() const override { return columns_; }
+    int32_t Lines() const override { return lines_; }
+    host::PanelPicture Picture(int32_t zoom) const override;
+    std::vector<std::string> Text() const override;
+
+  protected:
+    struct Cell {
+        int32_t code;         // the character code shown; below 0 for a dark cell
+        bool custom;          // a character the plug-in defined
+        const uint8_t* rows;  // its dot rows when custom (the device's cell height of them)
+        int32_t rowCount;
+    };
+    virtual Cell At(int32_t column, int32_t line) const = 0;
+
+    emu::EmulatedParallelPort port_;
+
+  private:
+    int32_t columns_;
+    int32_t lines_;
+};
+
+// An HD44780 panel of columns x lines (up to 40 x 4).
+class LcdView final : public EmulatedPanelView {
+  public:
+    LcdView(emu::VirtualClock& clock, uint16_t base, int32_t columns, int32_t lines);
+    ~LcdView() override;
+
+  private:
+    Cell At(int32_t column, int32_t line) const override;
+
+    emu::Hd44780Panel panel_;
+    mutable std::vector<uint8_t> glyph_;  // the rows of the last custom cell looked at
+};
+
+// The VFD module: of its 40 x 4 positions, the first columns x lines are looked at.
+class VfdView final : public EmulatedPanelView {
+  public:
+    VfdView(emu::VirtualClock& clock, uint16_t base, int32_t columns, int32_t lines);
+    ~VfdView() override;
+
+  private:
+    Cell At(int32_t column, int32_t line) const override;
+
+    emu::EmulatedVfdModule module_;
+    mutable std::array<uint8_t, emu::EmulatedVfdModule::kGlyphRows> glyph_{};
+};
+
+// The simulation window of the window module, read from the pixels of the window service that
+// keeps windows in memory: the panel as the window draws it, pixel for pixel.
+class WindowView final : public PanelView {
+  public:
+    // A panel of columns x lines cells that the window draws at `zoom` pixels per dot.
+    WindowView(platform::MemoryWindows& windows, int32_t columns, int32_t lines, int32_t zoom);
+
+    int32_t Columns() const override { return columns_; }
+    int32_t Lines() const override { return lines_; }
+    // At the window's own zoom its pixels as they are; at any other the dots it shows, drawn
+    // again. A blank panel while there is no window.
+    host::PanelPicture Picture(int32_t zoom) const override;
+    // Each cell's dots taken for the character of the window's font that has them; '*' for
+    // dots no character of the font has (a custom character).
+    std::vector<std::string> Text() const override;
+
+  private:
+    // The dot rows of a cell of the window's picture.
+    std::array<uint8_t, 8> CellRows(const host::PanelPicture& window, int32_t column,
+                                    int32_t line) const;
+    host::PanelPicture WindowPixels() const;
+
+    platform::MemoryWindows& windows_;
+    int32_t columns_;
+    int32_t lines_;
+    int32_t zoom_;
+};
+
+}  // namespace dotmq::tools

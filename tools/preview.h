@@ -1,0 +1,38 @@
+// `dotmq preview`: the plug-in's real display run against the player simulator, with the panel
+// shown in the terminal and pictured in PNG files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dotmq::tools {
+
+// Exit statuses of the tools.
+constexpr int kExitClean = 0;     // done; lint: nothing found
+constexpr int kExitFindings = 1;  // lint found something
+constexpr int kExitError = 2;     // a file or a need could not be met (one line says which)
+
+struct PreviewOptions {
+    std::string ini;             // settings file; empty: none, every key its default
+    std::string module = "lcd";  // window, lcd or vfd
+    int32_t zoom = 0;            // pixels per dot of the pictures; 0: the file's WindowZoom
+    double seconds = -1;         // playing time to preview; below 0: the whole playlist
+    double speed = 1;            // virtual seconds per real second; 0: as fast as possible
+    std::string png;             // picture file; empty: none
+    std::vector<double> at;      // playing times of the pictures; none: one at the end
+    bool text = false;           // the panel's text once per second, even on a terminal
+    bool shuffle = false;        // the player's shuffle switch, on from the start
+    bool repeat = false;         // the player's repeat switch, on from the start
+    std::vector<std::string> audio;
+};
+
+// Runs the preview; prints a one-line error to standard error and returns kExitError when a
+// file cannot be read, the terminal is too small or the plug-in does not start.
+int RunPreview(const PreviewOptions& options);
+
+// The name of the picture taken at `seconds` when several are taken: "panel.png" at 12.5 s
+// becomes "panel-12.5s.png".
+std::string PictureName(const std::string& file, double seconds);
+
+}  // namespace dotmq::tools

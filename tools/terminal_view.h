@@ -1,0 +1,45 @@
+// The panel drawn in the terminal, in place: each terminal cell shows 2 x 2 dots of the panel as
+// a Unicode quadrant block, lit dots dark on the pale green panel in true colour (or in the
+// terminal's own colours where it has none), with status lines beneath. The cursor is hidden
+// while the view lives and shown again, with the attributes reset, when it goes.
+//
+// Threads: the player's thread only.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/panel_picture.h"
+
+namespace dotmq::tools {
+
+// Whether the terminal takes true colour, as COLORTERM and TERM tell.
+bool TerminalHasColour();
+
+// The terminal's size in cells; false when standard output is not a terminal.
+bool TerminalSize(int32_t* columns, int32_t* rows);
+
+class TerminalView {
+  public:
+    // The terminal cells a panel picture (at zoom 1) and `statusLines` lines beneath take.
+    static int32_t ColumnsFor(const host::PanelPicture& picture);
+    static int32_t RowsFor(const host::PanelPicture& picture, int32_t statusLines);
+
+    TerminalView(std::FILE* out, bool colour);
+    ~TerminalView();
+    TerminalView(const TerminalView&) = delete;
+    TerminalView& operator=(const TerminalView&) = delete;
+
+    // Draws the panel (a picture at zoom 1; its frame is left out) and the status lines over
+    // the previous drawing.
+    void Draw(const host::PanelPicture& picture, const std::vector<std::string>& status);
+
+  private:
+    std::FILE* out_;
+    bool colour_;
+    int32_t drawnRows_ = 0;  // rows of the previous drawing, to go back over
+};
+
+}  // namespace dotmq::tools
