@@ -9,6 +9,7 @@ packages=(
     g++-mingw-w64-i686-win32 binutils-mingw-w64-i686  # the 32-bit Windows build, objdump
     wine wine32                                  # running the DLL in a real Win32 process
     xvfb xauth xdotool                           # a display for its windows, a mouse on it
+    clang libclang-rt-dev                        # the fuzz targets (libFuzzer, sanitizers)
     id3v2                                        # tagging test files
     pkg-config libsndfile1-dev libmpg123-dev libfftw3-dev  # the audio source
     sox lame                                     # making the test songs

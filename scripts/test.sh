@@ -1,8 +1,8 @@
 #!/bin/bash
 # Checks the formatting, builds the presets and runs all their tests: the native tests, the tests
 # where threads meet under ThreadSanitizer, the checks of the DLL and, where Wine is installed,
-# the plug-in inside a real Win32 process. Exits non-zero on any failure, after printing every
-# summary.
+# the plug-in inside a real Win32 process; and each fuzz target over its seed corpus and a short,
+# fixed number of inputs. Exits non-zero on any failure, after printing every summary.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +16,7 @@ if ! clang-format --dry-run --Werror "${sources[@]}"; then
 fi
 
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
-for preset in native tsan win32; do
+for preset in native tsan win32 fuzz; do
     { cmake --preset "$preset" && cmake --build --preset "$preset" -j"$jobs"; } || {
         echo "test: the $preset build failed" >&2
         exit 1
@@ -25,7 +25,7 @@ done
 
 status=0
 summaries=""
-for preset in native tsan win32; do
+for preset in native tsan win32 fuzz; do
     log="build/$preset/ctest.log"
     ctest --preset "$preset" -j"$jobs" 2>&1 | tee "$log"
     [ "${PIPESTATUS[0]}" -eq 0 ] || status=1

@@ -628,7 +628,8 @@ PluginReading ReadAsThePluginDoes(const std::string& path, const DeviceShape& sh
         // The layout as Init loads and starts it, against a player that answers nothing.
         player::PlayerState player;
         layout::Layout layout(player);
-        layout.Load(path.c_str(), reading.panel.columns);
+        // As Init does: against the grid the display took, not the columns as written.
+        layout.Load(path.c_str(), display.Columns());
         display.SetDefiner(kIconsDefiner);
         layout.Start(display);
         reading.icons = layout.GetIcons();

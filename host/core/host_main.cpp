@@ -8,7 +8,7 @@
 namespace dotmq::host {
 
 namespace {
-constexpr const char* kPlayerOptions = "plugin version";  // settings every scenario takes
+constexpr const char* kPlayerOptions = "plugin version limit";  // settings every scenario takes
 }  // namespace
 
 const char* HostThreadName(HostThread thread) {

@@ -6,6 +6,7 @@
 #include "core/play_scenario.h"
 #include "core/playlist_scenario.h"
 #include "core/scenario.h"
+#include "core/soak.h"
 #include "core/window_scenarios.h"
 
 namespace dotmq::host {
@@ -340,6 +341,8 @@ const Scenario kScenarios[] = {
     {"playlist-run",
      "a panel module's run against a playing playlist, its screen marked at chosen steps",
      "module playlist steps", PlaylistRun},
+    {"soak", "cycles= display runs of every module, changing settings; what the process holds",
+     "cycles every", Soak},
 };
 
 }  // namespace
@@ -370,6 +373,7 @@ void PrintScenarios() {
         "usage: dotmq-host SCENARIO [name=value ...]\n"
         "  plugin=PATH   the library to load (default: vis_Dotmq.dll beside the program)\n"
         "  version=N     the player's answer to the version query (default 0x%x)\n"
+        "  limit=S       seconds the whole scenario may take (default 60)\n"
         "scenarios:\n",
         static_cast<unsigned>(kDefaultVersion));
     for (const Scenario& scenario : kScenarios) {

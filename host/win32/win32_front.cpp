@@ -40,6 +40,7 @@ class Win32FrontImpl final : public Win32Front {
     bool MarkPanelScreen(const std::string& heading) override;
 
     platform::WindowHandle window() const override { return window_; }
+    void SetRunLimitMs(uint32_t ms) override { runLimitMs_ = ms; }
 
   private:
     struct Call;
@@ -68,6 +69,7 @@ class Win32FrontImpl final : public Win32Front {
     HANDLE watcher_ = nullptr;
     HANDLE stopWatching_ = nullptr;
     DWORD startTick_ = 0;
+    std::atomic<DWORD> runLimitMs_{kRunLimitMs};
     // What the main thread or the plug-in thread is running, for the watchdog's report.
     std::atomic<const char*> running_{"scenario"};
 
@@ -470,9 +472,10 @@ DWORD WINAPI Win32FrontImpl::WatcherThread(LPVOID argument) {
     auto* self = static_cast<Win32FrontImpl*>(argument);
     while (WaitForSingleObject(self->stopWatching_, kWatchPeriodMs) == WAIT_TIMEOUT) {
         self->WatchOnce();
-        if (GetTickCount() - self->startTick_ > kRunLimitMs) {
+        if (GetTickCount() - self->startTick_ > self->runLimitMs_) {
             std::printf("FAIL: the scenario did not end within %lu ms (running: %s)\n",
-                        static_cast<unsigned long>(kRunLimitMs), self->running_.load());
+                        static_cast<unsigned long>(self->runLimitMs_.load()),
+                        self->running_.load());
             std::fflush(stdout);
             TerminateProcess(GetCurrentProcess(), kExitFailed);
         }

@@ -11,6 +11,7 @@
 // The header keeps the system's own declarations out: <windows.h> is for the .cpp alone.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,9 @@ class Win32Front : public HostFront {
     // Makes the player window and the threads. `pluginPath` is the library to load; empty means
     // vis_Dotmq.dll in the program's own folder. False, with the reason in *error, on failure.
     virtual bool Start(const std::string& pluginPath, std::string* error) = 0;
+
+    // A longer (or shorter) limit for the whole run than the usual 60 s, for long scenarios.
+    virtual void SetRunLimitMs(uint32_t ms) = 0;
 
     // The player window, for test programs that send it messages themselves. Other programs
     // may have player windows on the same desktop, so look it up here, never by its class.

@@ -11,8 +11,8 @@ int32_t Wrap(int32_t position, int32_t extent) {
     return wrapped < 0 ? wrapped + extent : wrapped;
 }
 
-int32_t AtLeastOne(int32_t extent) {
-    return extent < 1 ? 1 : extent;
+int32_t Within(int32_t extent, int32_t most) {
+    return extent < 1 ? 1 : extent > most ? most : extent;
 }
 
 }  // namespace
@@ -24,8 +24,8 @@ CharDisplay::CharDisplay() {
 }
 
 Result CharDisplay::SetSize(int32_t newColumns, int32_t newLines) {
-    newColumns = AtLeastOne(newColumns);
-    newLines = AtLeastOne(newLines);
+    newColumns = Within(newColumns, kMostColumns);
+    newLines = Within(newLines, kMostLines);
     const Result result = DeviceResize(newColumns, newLines);
     lines = newLines;
     columns = newColumns;

@@ -8,7 +8,7 @@
 //
 // Positions given to the operations are wrapped onto the grid (column 45 of 40 is column 5,
 // column -1 is column 39), so a device never sees a cell outside its grid. A size below 1 is
-// taken as 1.
+// taken as 1, and one above kMostColumns x kMostLines as that.
 //
 // Threads: no lock. One thread at a time uses a display: the host's thread during Init and Quit,
 // the worker thread in between.
@@ -27,14 +27,24 @@ namespace dotmq {
 constexpr int32_t kNoTranslation = 0;  // the code goes to the device as it is
 constexpr int32_t kTranslate = 1;      // the code goes through the display's translation table
 
+// The largest grid SetSize makes, whatever the settings file says. Real panels have at most 40
+// columns and 4 lines (80 cells on each HD44780 controller, 40 positions on each VFD line), and
+// a window of 1024 columns is several screens wide at the smallest zoom. The bound keeps the
+// work of ClearLine and ClearChars (a few tens of ms of panel time for a whole line) and a
+// window's cell memory small for every value a file can give, and every position sum far from
+// the 32-bit limits.
+constexpr int32_t kMostColumns = 1024;
+constexpr int32_t kMostLines = 64;
+
 class CharDisplay {
   public:
     CharDisplay(const CharDisplay&) = delete;
     CharDisplay& operator=(const CharDisplay&) = delete;
 
-    // Sets the grid size; the device adapts first (it still holds the old size while it does),
-    // then the size is stored and the cursor wrapped onto the new grid, whatever the device
-    // answered. Returns the device's result.
+    // Sets the grid size, each side held within 1 to kMostColumns or kMostLines; the device
+    // adapts first (it still holds the old size while it does), then the size is stored and the
+    // cursor wrapped onto the new grid, whatever the device answered. Returns the device's
+    // result.
     virtual Result SetSize(int32_t newColumns, int32_t newLines);
     // Blanks every cell of one line; the cursor stays where it was.
     virtual Result ClearLine(int32_t line);

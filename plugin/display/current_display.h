@@ -1,5 +1,6 @@
 // The display in use: one process-wide pointer, null at load, set by each module's Init to its
-// device and never reset. The devices live as long as the library, so it never dangles.
+// own device, or to null for a module without one. The devices live as long as the library, so
+// it never dangles.
 // Set on the host's thread before the worker thread starts; read by whoever draws.
 #pragma once
 

@@ -1,5 +1,6 @@
 #include "player/player_state.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/clock.h"
@@ -39,8 +40,21 @@ platform::PlayerLink& Link() {
     return platform::Service<platform::PlayerLink>();
 }
 
-int32_t AtLeastZero(intptr_t value) {
-    return value < 0 ? 0 : static_cast<int32_t>(value);
+// The player's answer word as the 32-bit value the fields hold. The Win32 answer is 32 bits
+// already; a native stand-in answers in 64, and a value past the 32-bit range is held at its
+// nearest end rather than wrapped, so a huge time never turns negative.
+int32_t ToInt32(intptr_t answer) {
+    if (answer > INT32_MAX) {
+        return INT32_MAX;
+    }
+    if (answer < INT32_MIN) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(answer);
+}
+
+int32_t AtLeastZero(intptr_t answer) {
+    return answer < 0 ? 0 : ToInt32(answer);
 }
 
 }  // namespace
@@ -69,7 +83,7 @@ bool PlayerState::Poll() {
     const int32_t elapsedWholeSeconds = elapsedMs / kMsPerSecond;
     int32_t lengthSeconds = 0;
     if (Query(kTrackLengthQuery, &answer)) {
-        lengthSeconds = answer < 0 ? 0 : static_cast<int32_t>(answer);
+        lengthSeconds = AtLeastZero(answer);
         if (answer >= 0 && lengthSeconds < elapsedWholeSeconds) {
             lengthSeconds = elapsedWholeSeconds;
         }
@@ -87,7 +101,7 @@ bool PlayerState::Poll() {
     remainingSeconds_ = remaining % kSecondsPerMinute;
 
     if (Query(kBitRateQuery, &answer)) {
-        bitRate_ = static_cast<int32_t>(answer);
+        bitRate_ = ToInt32(answer);
     }
 
     const int32_t playlistLength = GetPlaylistLength();
@@ -101,7 +115,7 @@ bool PlayerState::Poll() {
     // playlist would read as a new, empty track on every hiccup of a busy player.
     int32_t entry = playlistPosition_;
     if (Query(kPlaylistPositionQuery, &answer)) {
-        entry = static_cast<int32_t>(answer);
+        entry = ToInt32(answer);
     }
 
     platform::TextCut cut;
@@ -131,10 +145,10 @@ bool PlayerState::Poll() {
                      kEntryTitleTimeoutMs, fields_.Buffer(Field::PlaylistTitle),
                      fields_.Capacity(Field::PlaylistTitle) + 1, nullptr);
     if (Query(kSampleRateQuery, &answer)) {
-        sampleRate_ = static_cast<int32_t>(answer);
+        sampleRate_ = ToInt32(answer);
     }
     if (Query(kChannelCountQuery, &answer)) {
-        channelCount_ = static_cast<int32_t>(answer);
+        channelCount_ = ToInt32(answer);
     }
     BuildFieldTexts(true);
     return true;
@@ -142,12 +156,12 @@ bool PlayerState::Poll() {
 
 int32_t PlayerState::GetPlayStatus() {
     intptr_t answer = 0;
-    return Query(kPlayStatusQuery, &answer) ? static_cast<int32_t>(answer) : 0;
+    return Query(kPlayStatusQuery, &answer) ? ToInt32(answer) : 0;
 }
 
 int32_t PlayerState::GetPlaylistLength() {
     intptr_t answer = 0;
-    return Query(kPlaylistLengthQuery, &answer) ? static_cast<int32_t>(answer) : 0;
+    return Query(kPlaylistLengthQuery, &answer) ? ToInt32(answer) : 0;
 }
 
 bool PlayerState::MenuItemChecked(uint32_t command) {

@@ -47,10 +47,9 @@ CharDisplay* OpenWindowPanel(const char* settingsPath, platform::ModuleHandle in
 
 int32_t RunModuleInit(VisModule* module, OpenDevice open) {
     ComputeSettingsPath(module->moduleInstance);
-    CharDisplay* device = open(SettingsPath(), module->moduleInstance);
-    if (device != nullptr) {
-        SetCurrentDisplay(device);
-    }
+    // The module's own device, or none: never the device an earlier run of another module
+    // left current, which this module must not drive.
+    SetCurrentDisplay(open(SettingsPath(), module->moduleInstance));
     return StartDisplayRun(module);
 }
 

@@ -1,8 +1,9 @@
 // The display modules' Init: one body for all three, parameterised by the module's opener.
 //
 // Every module's Init computes the settings path from the record's module instance, lets the
-// module's opener read the module's own section and open its device, makes that device the
-// current display and returns what StartDisplayRun returns (0: the run has started, 1: not).
+// module's opener read the module's own section and open its device, makes that device (or
+// none, for a module without one) the current display and returns what StartDisplayRun returns
+// (0: the run has started, 1: not). So a module never drives another module's device.
 // Nothing the opener did is undone when the run does not start: the port stays open.
 //
 // Threads: the host's thread that calls Init, before any worker thread runs.

@@ -50,7 +50,10 @@ int32_t DisplayRun::Start(platform::WindowHandle player) {
     vis_ = ReadVisSettings(SettingsPath());
     playerState_.Attach(player);
     ShowStartupBanner(panel.columns, panel.lines);
-    layout_.Load(SettingsPath(), panel.columns);
+    // The layout measures its marquees against the grid the display has taken, not the columns
+    // as the file gives them: a length or position far beyond any panel then costs no more than
+    // the largest grid.
+    layout_.Load(SettingsPath(), display_->Columns());
     layout_.Start(*display_);
     // The visualization comes after the layout: its glyphs replace icons in the same characters.
     visualization_.SetUpVisualizations(*display_, vis_);

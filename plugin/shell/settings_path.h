@@ -19,8 +19,9 @@ const char* SettingsPath();
 // folder too long for the path is cut so that the whole fits in kSettingsPathSize bytes.
 void ComputeSettingsPath(platform::ModuleHandle module);
 
-// The value of a hexadecimal key (digits, optionally behind 0x, at most 9 characters); a
-// missing, empty or unreadable value gives `fallback`.
+// The value of a hexadecimal key, at most 9 characters of it: blanks, an optional sign (a minus
+// negates modulo 2^32), an optional 0x, digits up to the first other character; a number past
+// 32 bits reads 0xFFFFFFFF. A missing, empty or unreadable value (no digit) gives `fallback`.
 int32_t ReadHexSetting(const char* section, const char* key, int32_t fallback, const char* path);
 
 }  // namespace dotmq

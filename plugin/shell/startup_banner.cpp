@@ -1,5 +1,6 @@
 #include "shell/startup_banner.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "display/current_display.h"
@@ -31,6 +32,13 @@ void Wait(uint32_t ms) {
     platform::Service<platform::Clock>().Sleep(ms);
 }
 
+// The column (columns - width) / 2 that centres `width` cells, truncated toward zero, for any
+// columns the settings give: worked out in 64 bits, and half of any 32-bit difference is again
+// a 32-bit value (the display wraps it onto its grid).
+int32_t Centred(int32_t columns, int32_t width) {
+    return static_cast<int32_t>((int64_t{columns} - width) / 2);
+}
+
 }  // namespace
 
 void ShowStartupBanner(int32_t columns, int32_t lines) {
@@ -44,24 +52,24 @@ void ShowStartupBanner(int32_t columns, int32_t lines) {
     display->Clear();
     display->DefineChar(kCircledC, kCircledCGlyph);
     if (lines >= 2) {
-        display->SetCursor((columns - name) / 2, 0);
+        display->SetCursor(Centred(columns, name), 0);
         display->PutString(kProductName, kNoTranslation);
-        display->SetCursor((columns - credit) / 2, 1);
+        display->SetCursor(Centred(columns, credit), 1);
         display->PutString(kBannerCredit, kNoTranslation);
         Wait(kBannerMs);
     } else if (columns >= name + 1 + credit) {
-        display->SetCursor((columns - name - credit - 1) / 2, 0);
+        display->SetCursor(Centred(columns, name + 1 + credit), 0);
         display->PutString(kProductName, kNoTranslation);
         display->PutChar(' ', kTranslate);
         display->PutString(kBannerCredit, kNoTranslation);
         Wait(kBannerMs);
     } else {
-        display->SetCursor((columns - name) / 2, 0);
+        display->SetCursor(Centred(columns, name), 0);
         display->PutString(kProductName, kNoTranslation);
         Wait(kHalfBannerMs);
         display->Clear();
         // Line 1 of a one-line display wraps to line 0.
-        display->SetCursor((columns - credit) / 2, 1);
+        display->SetCursor(Centred(columns, credit), 1);
         display->PutString(kBannerCredit, kNoTranslation);
         Wait(kHalfBannerMs);
     }

@@ -124,6 +124,43 @@ TEST(CharDisplay, SizesBelowOneAreTakenAsOne) {
     EXPECT_EQ(display.CursorLine(), 0);
 }
 
+TEST(CharDisplay, SizesAreHeldWithinTheLargestGrid) {
+    struct Case {
+        int32_t columns;
+        int32_t lines;
+        const char* resize;
+    };
+    const Case cases[] = {
+        {INT32_MAX, INT32_MAX, "resize 1024x64 from 40x4"},
+        {1025, 65, "resize 1024x64 from 40x4"},
+        {1024, 64, "resize 1024x64 from 40x4"},
+        {1000000, 2, "resize 1024x2 from 40x4"},
+        {INT32_MIN, 3, "resize 1x3 from 40x4"},
+        {20, INT32_MIN, "resize 20x1 from 40x4"},
+    };
+    for (const Case& c : cases) {
+        ScreenDisplay display;
+        display.SetSize(c.columns, c.lines);
+        EXPECT_EQ(display.log.back(), c.resize) << c.columns << " x " << c.lines;
+    }
+
+    // On the largest grid every position and count still lands on it.
+    ScreenDisplay display;
+    display.SetSize(INT32_MAX, INT32_MAX);
+    EXPECT_EQ(display.Columns(), kMostColumns);
+    EXPECT_EQ(display.Lines(), kMostLines);
+    display.SetCursor(INT32_MAX, INT32_MIN);
+    EXPECT_EQ(display.CursorColumn(), INT32_MAX % kMostColumns);
+    EXPECT_EQ(display.CursorLine(), 0);
+    display.PutString("edge", kNoTranslation);
+    display.log.clear();
+    EXPECT_EQ(display.ClearChars(INT32_MAX - 1, INT32_MAX, INT32_MAX), S_OK);
+    EXPECT_EQ(display.log.size(), 2u + 2u);  // two cursor moves, two blanks: the last two cells
+    display.log.clear();
+    EXPECT_EQ(display.ClearLine(INT32_MIN), S_OK);
+    EXPECT_EQ(display.log.size(), 2u + static_cast<size_t>(kMostColumns));
+}
+
 TEST(CharDisplay, ClearAlwaysHomesTheCursor) {
     ScreenDisplay display;
     display.SetCursor(12, 3);

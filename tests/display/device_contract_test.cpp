@@ -445,10 +445,13 @@ TEST_P(DeviceContract, CustomCharactersShowTheirGlyphAndChangeWhereverTheyAreSho
     display.PutChar('!', kNoTranslation);
     EXPECT_EQ(bench->Line(0)[0], '!');
 
-    // Indexes outside the device's characters change nothing.
+    // Indexes outside the device's characters change nothing, and no rows load nothing.
     const std::vector<uint8_t> full(8, 0x1F);
     EXPECT_EQ(display.DefineChar(-1, full.data()), S_OK);
     EXPECT_EQ(display.DefineChar(count, full.data()), S_OK);
+    for (int32_t index = 0; index < count; ++index) {
+        EXPECT_EQ(display.DefineChar(index, nullptr), S_OK);
+    }
     for (int32_t index = 0; index < count; ++index) {
         SCOPED_TRACE(index);
         EXPECT_EQ(bench->Glyph(columns - 1 - index, last),

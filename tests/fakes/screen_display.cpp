@@ -23,7 +23,10 @@ Result ScreenDisplay::DefineChar(int32_t index, const uint8_t* rows) {
     if (index < 0 || index >= customCharCount) {
         return S_OK;
     }
-    glyphs_[index].assign(rows, rows + cellHeight);
+    // No rows load nothing, as on the panels: the glyph stays as it was.
+    if (rows != nullptr) {
+        glyphs_[index].assign(rows, rows + cellHeight);
+    }
     log.push_back("define " + std::to_string(index));
     return S_OK;
 }

@@ -22,6 +22,7 @@ class ScreenDisplay final : public CharDisplay {
 
     ScreenDisplay();
 
+    // Keeps the glyph of a custom character; no rows leave it as it was, as the panels do.
     Result DefineChar(int32_t index, const uint8_t* rows) override;
 
     // Line `line` as text; custom characters appear as their codes.

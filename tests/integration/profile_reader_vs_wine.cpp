@@ -1,5 +1,6 @@
 // Our profile reader against the system's profile functions (Wine's GetPrivateProfileIntA and
-// GetPrivateProfileStringA), on a corpus of awkward settings files. The native build reads the
+// GetPrivateProfileStringA), on a corpus of awkward settings files; and our reading of
+// hexadecimal keys against the C runtime's "%x" on the same value texts. The native build reads the
 // settings with our reader, the DLL with the system's, so the two must agree wherever a user's
 // file could tell them apart; where our stated rule and the system differ, the rule wins and the
 // difference is listed in kKnownDifferences with its reason.
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "platform/profile_reader.h"
+#include "shell/settings_path.h"
 
 namespace {
 
@@ -51,7 +53,22 @@ const File kFiles[] = {
      "[Panel] trailing words\nmy key = 1\nCol=2\nColumns=3\nComment=16 ; note\n=9\n"
      "Quoted=\" 12\"\nTabbed=\t-4\t\nDosEnd=5\x1a\n"},
     {"empty.ini", ""},
+    {"hex.ini",
+     "[H]\nplain=3bc\nupper=3BC\nprefix=0x278\nupperprefix=0X1F\ndecimal=888\nword=zz\n"
+     "empty=\nblanks=\"  \t2bc\"\nplus=+2bc\nminus=-1\nminushex=-0x10\nprefixonly=0x\n"
+     "prefixword=0xzz\nsignonly=-\nsignblank=- 5\nsigns=+-5\nafter=3bcq\ntwo=12 34\n"
+     "highbit=80000000\nall=ffffffff\nminusall=-ffffffff\nnine=100000000\n"
+     "ninef=fffffffff\ncut=0000000123\nlong=-100000000\nzero=0\n"},
 };
+
+// The keys of hex.ini, each read as the LCD's "Port" key is.
+const char* const kHexKeys[] = {
+    "plain",     "upper", "prefix", "upperprefix", "decimal",    "word",       "empty",
+    "blanks",    "plus",  "minus",  "minushex",    "prefixonly", "prefixword", "signonly",
+    "signblank", "signs", "after",  "two",         "highbit",    "all",        "minusall",
+    "nine",      "ninef", "cut",    "long",        "zero",       "absent",
+};
+constexpr int32_t kHexFallback = 0x378;
 
 enum class Read { Int, Text };
 
@@ -229,12 +246,44 @@ const KnownDifference* FindKnown(const char* name) {
 
 }  // namespace
 
+// The reading of a hexadecimal key as the plug-in has always done it: the value text cut to 9
+// characters, then the C runtime's "%x".
+int32_t SystemHex(const char* key, const std::string& path) {
+    char formatted[16];
+    std::snprintf(formatted, sizeof formatted, "%x", static_cast<unsigned>(kHexFallback));
+    char value[10];
+    const DWORD length =
+        GetPrivateProfileStringA("H", key, formatted, value, sizeof value, path.c_str());
+    unsigned parsed = 0;
+    if (length > 0 && std::sscanf(value, "%x", &parsed) == 1) {
+        return static_cast<int32_t>(parsed);
+    }
+    return kHexFallback;
+}
+
+bool CompareHex(const std::string& folder) {
+    bool failed = false;
+    const std::string path = folder + "hex.ini";
+    for (const char* key : kHexKeys) {
+        const int32_t ours = dotmq::ReadHexSetting("H", key, kHexFallback, path.c_str());
+        const int32_t system = SystemHex(key, path);
+        if (ours == system) {
+            std::printf("agree: hex %s: %x\n", key, static_cast<unsigned>(ours));
+        } else {
+            std::printf("FAIL: hex %s: ours %x, system %x\n", key, static_cast<unsigned>(ours),
+                        static_cast<unsigned>(system));
+            failed = true;
+        }
+    }
+    return failed;
+}
+
 int main() {
     const std::string folder = Folder();
     if (!WriteCorpus(folder)) {
         return 1;
     }
-    bool failed = false;
+    bool failed = CompareHex(folder);
     for (const Case& c : kCases) {
         const std::string path = folder + c.file;
         const std::string ours = ReadCase(c, path, true);

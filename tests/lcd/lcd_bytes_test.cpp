@@ -135,6 +135,34 @@ class RecordingWriter final : public PortWriter {
     }
 };
 
+TEST(LcdBytesTest, AnyColumnAddressesDdramModulo256) {
+    // The display hands the controllers only cells of its grid; the address sum holds for any
+    // column all the same, taken modulo 256 as the instruction byte keeps it.
+    struct Case {
+        ControllerType type;
+        int32_t column;
+        int32_t line;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {ControllerType::Lcd16, INT32_MAX, 3, "CCF"},     // 0x80 + (0x50 + 0x7FFFFFFF) % 256
+        {ControllerType::Lcd20, INT32_MAX, 3, "CD3"},     // 0x80 + (0x54 + 0x7FFFFFFF) % 256
+        {ControllerType::Lcd20, INT32_MIN, 1, "CC0"},     // 0x80 + 0x40
+        {ControllerType::Split, INT32_MAX, 0, "CB7"},     // 0x80 + (0x40 + 0x7FFFFFF7) % 256
+        {ControllerType::Split, INT32_MIN, 0, "C80"},     // left half: 0x80 + 0
+        {ControllerType::Dual, INT32_MAX, 3, "cBF"},      // 0x80 + (0x40 + 0x7FFFFFFF) % 256
+        {ControllerType::Dual, INT32_MAX - 1, 0, "C7E"},  // (0x80 + 0x7FFFFFFE) % 256
+        {ControllerType::Dual, INT32_MAX, 4, ""},         // no such line
+    };
+    for (const Case& c : cases) {
+        RecordingWriter writer;
+        std::unique_ptr<LcdController> controller = MakeController(c.type);
+        controller->SetWriter(&writer);
+        controller->Goto(c.column, c.line);
+        EXPECT_EQ(writer.sent, c.sent) << c.column << "," << c.line;
+    }
+}
+
 TEST(LcdBytesTest, ConsecutiveGlyphsSkipTheAddressTheCounterAlreadyHas) {
     const uint8_t rows[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     for (ControllerType type : {ControllerType::Lcd20, ControllerType::Dual}) {

@@ -88,6 +88,22 @@ TEST_F(LcdModuleTest, TheBannerStandsCentredOnAFortyByFourPanel) {
     }
 }
 
+TEST_F(LcdModuleTest, AnotherModuleWithoutThisPanelNeverDrivesIt) {
+    Start("", 0x378, false);
+    ASSERT_EQ(result, 0);
+    EndDisplayRun(&module);
+    const size_t afterQuit = panel.transfers.size();
+    // The window module, whose device is not this panel, after the panel's run has ended.
+    VisModule window{};
+    if (GetModule(0)->Init(&window) == 0) {
+        GetModule(0)->Quit(&window);
+    }
+    EXPECT_EQ(panel.transfers.size(), afterQuit);
+    for (int32_t line = 0; line < 4; ++line) {
+        EXPECT_EQ(panel.Line(line), std::string(40, ' '));
+    }
+}
+
 enum class Banner { Shown, Dark, Either };
 
 struct InitCase {

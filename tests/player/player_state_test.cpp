@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -116,6 +117,10 @@ TEST_F(PlayerStateTest, PollAsksEachQueryWithItsTimeOutInOrder) {
     EXPECT_EQ(QueriesOf(host.Calls()), sameTrack);
 }
 
+// Answers that a native stand-in for the player can give and a 32-bit answer word cannot.
+constexpr intptr_t kTwoTo31 = static_cast<intptr_t>(INT64_C(1) << 31);
+constexpr intptr_t kPast32Bits = static_cast<intptr_t>((INT64_C(1) << 32) + 5);
+
 TEST_F(PlayerStateTest, TimeSplits) {
     struct Case {
         const char* name;
@@ -138,6 +143,17 @@ TEST_F(PlayerStateTest, TimeSplits) {
          "1000:00"},
         {"longest length", true, 0, true, 2147483647, "00:00", "00:00.00", "35791394:07",
          "35791394:07"},
+        // A stand-in player answering in 64 bits: held at the largest time, never negative.
+        {"position past 32 bits", true, kPast32Bits, true, 200, "35791:23", "35791:23.64", "00:00",
+         "35791:23"},
+        {"length past 32 bits", true, 0, true, kPast32Bits, "00:00", "00:00.00", "35791394:07",
+         "35791394:07"},
+        {"both past 32 bits", true, kPast32Bits, true, kPast32Bits, "35791:23", "35791:23.64",
+         "35755602:44", "35791394:07"},
+        {"position of 2^31 ms", true, kTwoTo31, true, -1, "35791:23", "35791:23.64", "00:00",
+         "00:00"},
+        {"length far below -2^31", true, 1000, true, -kPast32Bits, "00:01", "00:01.00", "00:00",
+         "00:00"},
     };
     for (const Case& c : cases) {
         fakes::ScriptedPlayer player;
@@ -192,6 +208,25 @@ TEST_F(PlayerStateTest, NumberFieldsAsThePlayerReportsThem) {
     EXPECT_EQ(Text(Field::SampleRate), "44100");
     EXPECT_EQ(Text(Field::ChannelCount), "1");
     EXPECT_EQ(Text(Field::PlaylistPosition), "2");
+}
+
+TEST_F(PlayerStateTest, NumberAnswersPast32BitsAreHeldAtTheEnds) {
+    Plays(0, "C:\\a.mp3", "A");
+    host.Answer(kPlaylistPositionQuery.number, 0, kPast32Bits);
+    host.AnswerText(kEntryFileQuery, static_cast<uintptr_t>(INT32_MAX), "C:\\a.mp3");
+    host.Answer(kSampleRateQuery.number, kSampleRateQuery.wParam, kPast32Bits);
+    host.Answer(kBitRateQuery.number, kBitRateQuery.wParam, -kPast32Bits);
+    host.Answer(kChannelCountQuery.number, kChannelCountQuery.wParam, kTwoTo31);
+    host.Answer(kPlaylistLengthQuery.number, 0, kPast32Bits);
+    host.Answer(kPlayStatusQuery.number, 0, kPast32Bits - 4);  // 1 in its low 32 bits
+    ASSERT_TRUE(state.Poll());
+    EXPECT_EQ(Text(Field::PlaylistPosition), "2147483648");
+    EXPECT_EQ(Text(Field::SampleRate), "2147483647");
+    EXPECT_EQ(Text(Field::BitRate), "-2147483648");
+    EXPECT_EQ(Text(Field::ChannelCount), "2147483647");
+    EXPECT_EQ(Text(Field::PlaylistLength), "2147483647");
+    EXPECT_EQ(state.GetPlaylistLength(), INT32_MAX);
+    EXPECT_EQ(state.GetPlayStatus(), INT32_MAX);  // not "playing"
 }
 
 TEST_F(PlayerStateTest, PlaylistLengthStaysEmptyUntilItFirstDiffersFromZero) {

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -199,6 +202,39 @@ TEST_F(TagTest, FilesWithoutATag) {
         EXPECT_EQ(Text(Field::Title), "Band - Title") << path;
     }
     std::remove(shortFile.c_str());
+}
+
+TEST_F(TagTest, AFifoIsNoFileWithATagAndNeverHoldsUpThePoll) {
+    // Opening a FIFO for reading waits for a writer, and none comes: the poll must not wait.
+    const std::string fifo = folder_ + "/pipe.mp3";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A FIFO whose writer has already put more than a tag's worth of bytes in it, "TAG" first.
+    const std::string fed = folder_ + "/fed.mp3";
+    ASSERT_EQ(mkfifo(fed.c_str(), 0600), 0);
+    const int feeder = open(fed.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(feeder, 0);
+    const std::string tagLike = "TAG" + std::string(200, 'x');
+    ASSERT_EQ(write(feeder, tagLike.data(), tagLike.size()), static_cast<ssize_t>(tagLike.size()));
+
+    for (const std::string& path : {fifo, fed, std::string("/dev/zero")}) {
+        auto polled = std::async(std::launch::async, [&] { return &Play(path, "Piped"); });
+        if (polled.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            // Let a stuck reader go before failing, so the test ends.
+            close(open(path.c_str(), O_WRONLY | O_NONBLOCK));
+            const int writer = open(path.c_str(), O_RDWR | O_NONBLOCK);
+            polled.wait();
+            close(writer);
+            ADD_FAILURE() << "the poll waited on " << path;
+            continue;
+        }
+        PlayerState& state = *polled.get();
+        EXPECT_FALSE(state.TagPresent()) << path;
+        EXPECT_EQ(Text(Field::TagTitle), "") << path;
+        EXPECT_EQ(Text(Field::Title), "Piped") << path;
+    }
+    close(feeder);
+    std::remove(fifo.c_str());
+    std::remove(fed.c_str());
 }
 
 TEST_F(TagTest, TitleAndArtistFallBacks) {

@@ -147,6 +147,28 @@ TEST_F(DisplayRunTest, TheRunSizesTheDisplayShowsTheBannerAndTicksAtTheDelay) {
     EXPECT_EQ(threads.Waits().front(), 7u);
 }
 
+TEST_F(DisplayRunTest, PanelSizesFromTheFileAreHeldWithinTheLargestGrid) {
+    struct Case {
+        const char* panel;
+        int32_t columns;
+        int32_t lines;
+    };
+    const Case cases[] = {
+        {"Columns=-2147483648\nLines=2\n", 1, 2},
+        {"Columns=2147483648\nLines=2147483647\n", 1, 64},  // the reader wraps 2^31 to -2^31
+        {"Columns=2147483647\nLines=1\n", 1024, 1},
+        {"Columns=99999999999\nLines=-7\n", 1024, 1},
+        {"Columns=1500\nLines=70\n", 1024, 64},
+    };
+    for (const Case& c : cases) {
+        settings.Rewrite(std::string("[Panel]\n") + c.panel);
+        ASSERT_EQ(StartDisplayRun(&module), 0) << c.panel;
+        EXPECT_EQ(display.Columns(), c.columns) << c.panel;
+        EXPECT_EQ(display.Lines(), c.lines) << c.panel;
+        EndDisplayRun(&module);
+    }
+}
+
 TEST_F(DisplayRunTest, QuitClearsTheDisplayUnlessClearOnQuitIs0) {
     struct Case {
         const char* panel;
@@ -226,6 +248,24 @@ TEST_F(DisplayRunTest, TheLayoutIsDrawnAfterTheBannerAndRefreshedAtEveryTick) {
     EndDisplayRun(&module);
     ASSERT_GE(threads.Waits().size(), 2u) << "no tick came";
     EXPECT_EQ(display.Line(1), "Entries            7");
+}
+
+TEST_F(DisplayRunTest, AMarqueeFarWiderThanAnyPanelScrollsWithinTheGrid) {
+    // Both the panel and the marquee as wide as a file can say: the marquee is measured against
+    // the grid the display took, so a tick costs what a line of that grid costs.
+    settings.Rewrite(
+        "[Panel]\nColumns=2147483647\nLines=2\nTickDelay=5\nClearOnQuit=0\n"
+        "[PlayStaticItems]\nitem1text=Dotmarquee scrolls\nitem1x=0\nitem1y=1\n"
+        "item1length=2147483647\n");
+    ASSERT_EQ(StartDisplayRun(&module), 0);
+    for (int i = 0; i < 2000 && threads.Waits().size() < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EndDisplayRun(&module);
+    ASSERT_GE(threads.Waits().size(), 3u) << "the ticks did not come";
+    EXPECT_EQ(display.Columns(), kMostColumns);
+    // Centred in the grid's 1024 columns: (1024 - 18 + 1) / 2 blanks before it.
+    EXPECT_EQ(display.Line(1).find("Dotmarquee scrolls"), 503u);
 }
 
 }  // namespace

@@ -45,14 +45,48 @@ TEST(ReadHexSetting, ReadsHexadecimalOrGivesTheDefault) {
         int32_t want;
     };
     const Case cases[] = {
-        {"Port=3bc", 0x3BC},       {"Port=3BC", 0x3BC}, {"Port=0x278", 0x278},
-        {"Port=888", 0x888},       {"Port=956", 0x956}, {"Port=zz", 0x378},
-        {"Port=", 0x378},          {"Other=1", 0x378},  {"Port=  2bc", 0x2BC},
+        {"Port=3bc", 0x3BC},
+        {"Port=3BC", 0x3BC},
+        {"Port=0x278", 0x278},
+        {"Port=888", 0x888},
+        {"Port=956", 0x956},
+        {"Port=zz", 0x378},
+        {"Port=", 0x378},
+        {"Other=1", 0x378},
+        {"Port=  2bc", 0x2BC},
         {"Port=0000000123", 0x12},  // cut to its first 9 characters
+        // Signs, prefixes and what follows the digits, as the DLL's C runtime reads "%x".
+        {"Port=+2bc", 0x2BC},
+        {"Port=-1", -1},
+        {"Port=-10", -16},
+        {"Port=-0x10", -16},
+        {"Port=0X1F", 0x1F},
+        {"Port=\" \t3bc\"", 0x3BC},
+        {"Port=3bcq", 0x3BC},
+        {"Port=12 34", 0x12},
+        {"Port=0x", 0},
+        {"Port=0xzz", 0},
+        {"Port=-", 0x378},
+        {"Port=- 5", 0x378},
+        {"Port=+-5", 0x378},
+        {"Port=x10", 0x378},
+        {"Port=ffffffff", -1},
+        {"Port=-ffffffff", 1},
+        {"Port=80000000", INT32_MIN},
+        // Only nine digits without a sign or prefix go past 32 bits: held at 0xFFFFFFFF.
+        {"Port=100000000", -1},
+        {"Port=fffffffff", -1},
+        {"Port=-100000000", -0x10000000},  // cut to -10000000
+        {"Port=0x1000000000", 0x1000000},  // cut to 0x1000000
     };
     for (const Case& c : cases) {
         fakes::TempSettingsFile file(std::string("[LCD]\n") + c.line + "\n");
         EXPECT_EQ(ReadHexSetting("LCD", "Port", 0x378, file.Path()), c.want) << c.line;
+    }
+    // A missing key reads the formatted default back, whatever its sign.
+    for (int32_t fallback : {0, 0x378, -1, INT32_MIN, INT32_MAX}) {
+        fakes::TempSettingsFile file("[LCD]\n");
+        EXPECT_EQ(ReadHexSetting("LCD", "Port", fallback, file.Path()), fallback) << fallback;
     }
 }
 

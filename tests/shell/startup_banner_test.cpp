@@ -98,5 +98,41 @@ TEST(StartupBanner, TextsWiderThanThePanelStayOnTheGrid) {
     EXPECT_EQ(tiny.waits, (std::vector<uint32_t>{1575, 1575}));
 }
 
+TEST(StartupBanner, SizesFarBeyondAnyPanelStayOnTheGrid) {
+    // The settings' sizes reach the banner as read, down to the 32-bit ends; the display holds
+    // its own grid within 1 x 1 and 1024 x 64.
+    struct Case {
+        int32_t columns;
+        int32_t lines;
+        std::vector<uint32_t> waits;
+    };
+    const Case cases[] = {
+        {INT32_MIN, 2, {1975}}, {INT32_MAX, 4, {1975}},         {INT32_MIN, 1, {1575, 1575}},
+        {INT32_MAX, 1, {1975}}, {INT32_MAX, INT32_MAX, {1975}}, {-25, INT32_MIN, {1575, 1575}},
+    };
+    for (const Case& c : cases) {
+        fakes::ScreenDisplay display;
+        display.SetSize(c.columns, c.lines);
+        SetCurrentDisplay(&display);
+        emu::VirtualClock clock;
+        bool nameShown = false;
+        clock.OnSleep([&](uint32_t) {
+            for (int32_t line = 0; line < display.Lines(); ++line) {
+                nameShown |= display.Line(line).find("Dot") != std::string::npos;
+            }
+        });
+        {
+            platform::ScopedService<platform::Clock> useClock(clock);
+            ShowStartupBanner(c.columns, c.lines);
+        }
+        EXPECT_EQ(clock.Sleeps(), c.waits) << c.columns << " x " << c.lines;
+        EXPECT_TRUE(nameShown || display.Columns() < 3) << c.columns << " x " << c.lines;
+        for (int32_t line = 0; line < display.Lines(); ++line) {
+            EXPECT_EQ(display.Line(line), std::string(display.Columns(), ' '));
+        }
+        SetCurrentDisplay(nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace dotmq

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/vfd/vfd_display.h"
+#include "display/vfd/vfd_link.h"
 #include "emu/parallel_port.h"
 #include "emu/vfd_module.h"
 #include "emu/virtual_clock.h"
@@ -98,6 +99,16 @@ TEST_F(VfdPanel, LinesBeyondTheModulesFourAreNotAddressed) {
     EXPECT_TRUE(Since(mark).empty());
     EXPECT_EQ(module.WritePosition(), 87);  // the module stays at (7, 2)
     EXPECT_EQ(display.CursorLine(), 4);
+}
+
+TEST_F(VfdPanel, TheLinkTakesAnyColumnModulo256) {
+    // The display sends only cells of its grid; the link's position sum holds for any column.
+    VfdLink link;
+    link.SetPorts(kBase);
+    const size_t mark = Mark();
+    link.Goto(INT32_MAX, 3);  // (0x7FFFFFFF + 120) % 256
+    link.Goto(INT32_MIN, 1);  // (0x80000000 + 40) % 256
+    EXPECT_EQ(Since(mark), (Bytes{0x10, 0x77, 0x10, 0x28}));
 }
 
 TEST_F(VfdPanel, WritingPastTheLastCellRunsBackToTheTop) {

@@ -48,8 +48,12 @@ void SendInitialization(Send send) {
     }
 }
 
-uint8_t DdramInstruction(int32_t address) {
-    return static_cast<uint8_t>((hd44780::kSetDdramAddress + address) & 0xFF);
+// The set-DDRAM-address instruction of column `column` of the line that starts at `lineStart`:
+// the address is taken modulo 256 with the opcode, as the byte on the wire can hold no more.
+// Unsigned, so that no column can overflow the sum.
+uint8_t DdramInstruction(int32_t lineStart, int32_t column) {
+    return static_cast<uint8_t>(static_cast<uint32_t>(hd44780::kSetDdramAddress) +
+                                static_cast<uint32_t>(lineStart) + static_cast<uint32_t>(column));
 }
 
 }  // namespace
@@ -86,26 +90,30 @@ void SingleLcdController::LoadGlyph(int32_t index, const uint8_t* rows) {
     nextGlyphAddress = address + hd44780::kGlyphRows;
 }
 
-void SingleLcdController::GotoAddress(int32_t address) {
-    writer->WriteCommand(DdramInstruction(address));
+void SingleLcdController::GotoAddress(int32_t lineStart, int32_t column) {
+    writer->WriteCommand(DdramInstruction(lineStart, column));
 }
 
 void Lcd16Controller::Goto(int32_t column, int32_t line) {
     if (line >= 0 && line < kLayoutLines) {
-        GotoAddress(kRows16[line] + column);
+        GotoAddress(kRows16[line], column);
     }
     nextGlyphAddress = -1;
 }
 
 void Lcd20Controller::Goto(int32_t column, int32_t line) {
     if (line >= 0 && line < kLayoutLines) {
-        GotoAddress(kRows20[line] + column);
+        GotoAddress(kRows20[line], column);
     }
     nextGlyphAddress = -1;
 }
 
 void LcdSplitController::Goto(int32_t column, int32_t) {
-    GotoAddress(column < kSplitColumns ? column : kSecondLine + (column - kSplitColumns));
+    if (column < kSplitColumns) {
+        GotoAddress(0, column);
+    } else {
+        GotoAddress(kSecondLine, column - kSplitColumns);
+    }
     nextGlyphAddress = -1;
 }
 
@@ -136,11 +144,11 @@ void LcdDualController::WriteChar(int32_t line, uint8_t code) {
 }
 
 void LcdDualController::Goto(int32_t column, int32_t line) {
-    const int32_t address = (line % 2 == 0 ? 0 : kSecondLine) + column;
+    const uint8_t instruction = DdramInstruction(line % 2 == 0 ? 0 : kSecondLine, column);
     if (line == 0 || line == 1) {
-        writer->WriteCommand(DdramInstruction(address));
+        writer->WriteCommand(instruction);
     } else if (line == 2 || line == 3) {
-        writer->WriteCommand2(DdramInstruction(address));
+        writer->WriteCommand2(instruction);
     }
     nextGlyphAddress = -1;
 }

@@ -58,8 +58,9 @@ class SingleLcdController : public LcdController {
     void LoadGlyph(int32_t index, const uint8_t* rows) override;
 
   protected:
-    // Sends the set-DDRAM-address instruction of `address` (taken modulo 256 with the opcode).
-    void GotoAddress(int32_t address);
+    // Sends the set-DDRAM-address instruction of `column` of the line at DDRAM `lineStart`
+    // (the address taken modulo 256 with the opcode, for any column).
+    void GotoAddress(int32_t lineStart, int32_t column);
 };
 
 // Up to 16 columns, 2 or more lines: lines at 0x00, 0x40, 0x10, 0x50.

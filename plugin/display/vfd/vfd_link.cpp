@@ -118,7 +118,9 @@ void VfdLink::Goto(int32_t column, int32_t line) {
         return;
     }
     WriteByte(kMoveTo);
-    WriteByte(static_cast<uint8_t>(column + kColumnsPerLine * line));
+    // Unsigned, so that no column can overflow the sum; the byte keeps it modulo 256.
+    WriteByte(static_cast<uint8_t>(static_cast<uint32_t>(column) +
+                                   static_cast<uint32_t>(kColumnsPerLine * line)));
 }
 
 void VfdLink::LoadGlyph(int32_t index, const uint8_t* rows) {

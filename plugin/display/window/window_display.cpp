@@ -11,7 +11,8 @@ WindowDisplay::WindowDisplay() {
 }
 
 Result WindowDisplay::DefineChar(int32_t index, const uint8_t* rows) {
-    if (index >= 0 && index < customCharCount) {
+    // No rows load nothing, as on the panels: the glyph and the window stay as they are.
+    if (index >= 0 && index < customCharCount && rows != nullptr) {
         host.SetGlyph(index, rows);
     }
     return S_OK;

@@ -27,7 +27,8 @@ class WindowDisplay final : public CharDisplay {
   public:
     WindowDisplay();
 
-    // Custom characters 0 to 7 (cellHeight rows); any other index is ignored. Always S_OK.
+    // Custom characters 0 to 7 (cellHeight rows); any other index, and no rows, are ignored.
+    // Always S_OK.
     Result DefineChar(int32_t index, const uint8_t* rows) override;
     Result DeviceWriteChar(uint8_t code) override;
     // The panel emptied, every cell a space.

@@ -163,7 +163,6 @@ class MemoryWindows : public WindowSystem {
 
     std::mutex mutex_;
     std::condition_variable dispatched_;  // a message was dispatched (see SendToWindow)
-    uint64_t dispatchCount_ = 0;
     std::vector<Class> classes_;
     ClassAtom nextAtom_;
     std::vector<std::unique_ptr<Window>> windows_;  // kept after destruction, marked dead

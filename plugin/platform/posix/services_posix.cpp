@@ -1,6 +1,8 @@
 // The platform services of the native build.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -115,22 +117,42 @@ class NoPlayer final : public PlayerLink {
     uint32_t GetMenuState(MenuHandle, uint32_t) override { return kNoMenuItem; }
 };
 
+// Only a regular file has a tail to read. The file is opened without blocking, so a name that
+// turns out to be a FIFO (whose open would wait for a writer) or a device never holds up the
+// poll; anything but a regular file is then let go unread.
 class PosixFileTail final : public FileTail {
   public:
     bool ReadTail(const char* path, uint8_t* out, uint32_t count) override {
-        std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
-        if (file == nullptr) {
+        if (path == nullptr) {
             return false;
         }
-        bool read = false;
-        if (std::fseek(file, 0, SEEK_END) == 0) {
-            const long size = std::ftell(file);
-            read = size >= static_cast<long>(count) &&
-                   std::fseek(file, -static_cast<long>(count), SEEK_END) == 0 &&
-                   std::fread(out, 1, count, file) == count;
+        const int file = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (file < 0) {
+            return false;
         }
-        std::fclose(file);
+        struct stat status {};
+        const bool read = fstat(file, &status) == 0 && S_ISREG(status.st_mode) &&
+                          status.st_size >= static_cast<off_t>(count) &&
+                          ReadAt(file, status.st_size - static_cast<off_t>(count), out, count);
+        close(file);
         return read;
+    }
+
+  private:
+    // All `count` bytes from `offset`, or false (a file that shrank meanwhile reads short).
+    static bool ReadAt(int file, off_t offset, uint8_t* out, uint32_t count) {
+        uint32_t done = 0;
+        while (done < count) {
+            const ssize_t got = pread(file, out + done, count - done, offset + done);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                return false;
+            }
+            done += static_cast<uint32_t>(got);
+        }
+        return true;
     }
 };
 

@@ -222,7 +222,9 @@ class Win32FileTail final : public FileTail {
         LARGE_INTEGER size;
         LARGE_INTEGER back;
         back.QuadPart = -static_cast<LONGLONG>(count);
-        if (GetFileSizeEx(file, &size) && size.QuadPart >= static_cast<LONGLONG>(count) &&
+        // Only a file on a disk has a tail: a pipe or a device opened by name has none.
+        if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) &&
+            size.QuadPart >= static_cast<LONGLONG>(count) &&
             SetFilePointerEx(file, back, nullptr, FILE_END)) {
             DWORD got = 0;
             read = ReadFile(file, out, count, &got, nullptr) != 0 && got == count;
