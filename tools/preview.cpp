@@ -182,7 +182,14 @@ int RunPreview(const PreviewOptions& options) {
                     " panel cannot be emulated (1 x 1 to 40 x 4)");
     }
 
-    host::SteppedTime time(options.speed);
+    // Outlives the run when a thread that Quit had to let go still waits in it.
+    auto timeOwner = std::make_unique<host::SteppedTime>(options.speed);
+    host::SteppedTime& time = *timeOwner;
+    const auto keepTimeForThreadsLetGo = [&] {
+        if (time.AnyThreadInside()) {
+            static_cast<void>(timeOwner.release());
+        }
+    };
     std::unique_ptr<PanelView> view;
     platform::PortIo* bus = nullptr;
     platform::MemoryWindows* windows = nullptr;
@@ -272,6 +279,7 @@ int RunPreview(const PreviewOptions& options) {
     record->audioRate = songs[0]->SampleRate();
     record->audioChannels = songs[0]->Channels();
     if (record->Init(record) != 0) {
+        keepTimeForThreadsLetGo();
         sigaction(SIGINT, &previous, nullptr);
         terminal.reset();
         return Fail("the plug-in's Init returned 1: the display run did not start");
@@ -385,6 +393,7 @@ int RunPreview(const PreviewOptions& options) {
         takePicture(options.png);
     }
     record->Quit(record);
+    keepTimeForThreadsLetGo();
     sigaction(SIGINT, &previous, nullptr);
     terminal.reset();
     return status;

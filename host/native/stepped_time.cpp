@@ -16,6 +16,9 @@ constexpr uint64_t kMicrosPerSecond = 1000000;
 // How long the player waits for a thread started just now to begin waiting: a thread that has
 // not by then is taken as one that never waits in virtual time.
 constexpr auto kFirstWaitPatience = std::chrono::seconds(5);
+// How long a join waits for the system's end of a thread that has left all code of ours: the
+// time-out was for its work, and that is done.
+constexpr uint32_t kSystemEndPatienceMs = 5000;
 // The least a wait without pause (a tick delay of 0) stands for: a real tick takes at least
 // this much of the processor, and a display that costs no bus time still lets time pass.
 constexpr uint64_t kLeastWaitMicros = 100;
@@ -23,10 +26,9 @@ constexpr uint64_t kLeastWaitMicros = 100;
 // Only as fast as possible: at a pace the sides have real time to sleep through.
 constexpr uint64_t kSpinMicros = 5000;
 
-// The thread started through SteppedTime that runs here, and its place among the waiters once
-// it has waited; none on every other thread.
-thread_local bool startedHere = false;
-thread_local void* ownWaiter = nullptr;
+// The record of the thread started through SteppedTime that runs here; none on every other
+// thread.
+thread_local void* ownStart = nullptr;
 
 uint64_t RealMicros() {
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
@@ -40,12 +42,6 @@ platform::Threads& System() {
 
 }  // namespace
 
-struct SteppedTime::Start {
-    SteppedTime* self;
-    platform::ThreadBody body;
-    void* context;
-};
-
 SteppedTime::SteppedTime(double speed)
     : speed_(speed), startRealMicros_(RealMicros()), startLocal_(std::time(nullptr)) {}
 
@@ -55,7 +51,7 @@ void SteppedTime::WhileThePlayerSleeps(uint32_t stepMs, std::function<void()> st
 }
 
 void SteppedTime::Sleep(uint32_t ms) {
-    if (startedHere || speed_ <= 0 || !sleepStep_ || sleepStepMs_ == 0) {
+    if (ownStart != nullptr || speed_ <= 0 || !sleepStep_ || sleepStepMs_ == 0) {
         clock_.AdvanceNanos(static_cast<uint64_t>(ms) * kMicrosPerMilli * kNanosPerMicro);
         return;
     }
@@ -121,13 +117,44 @@ void SteppedTime::AwaitChange(std::unique_lock<std::mutex>& hold, Done done) {
     changed_.wait(hold, done);
 }
 
+bool SteppedTime::Runs(const Waiter& waiter) const {
+    return !waiter.waiting ||
+           std::find(setEvents_.begin(), setEvents_.end(), waiter.event) != setEvents_.end();
+}
+
 bool SteppedTime::AnyRunning() const {
     for (const Waiter* waiter : waiters_) {
-        if (!waiter->waiting) {
+        if (Runs(*waiter)) {
             return true;
         }
     }
     return false;
+}
+
+bool SteppedTime::StepTo(std::unique_lock<std::mutex>& hold, uint64_t limit) {
+    uint64_t now = clock_.NowMicros();
+    uint64_t next = limit;
+    for (const Waiter* waiter : waiters_) {
+        next = waiter->deadlineMicros < next ? waiter->deadlineMicros : next;
+    }
+    if (next > now) {
+        hold.unlock();
+        KeepPace(next);
+        clock_.AdvanceNanos((next - now) * kNanosPerMicro);
+        hold.lock();
+        now = clock_.NowMicros();
+    }
+    bool woke = false;
+    for (Waiter* waiter : waiters_) {
+        if (waiter->deadlineMicros <= now) {
+            waiter->waiting = false;
+            woke = true;
+        }
+    }
+    if (woke) {
+        Changed();
+    }
+    return woke;
 }
 
 void SteppedTime::RunUntil(uint64_t micros, bool awaitThread,
@@ -139,27 +166,7 @@ void SteppedTime::RunUntil(uint64_t micros, bool awaitThread,
     }
     for (;;) {
         AwaitChange(hold, [this] { return !AnyRunning(); });
-        uint64_t now = clock_.NowMicros();
-        uint64_t next = micros;
-        for (const Waiter* waiter : waiters_) {
-            next = waiter->deadlineMicros < next ? waiter->deadlineMicros : next;
-        }
-        if (next > now) {
-            hold.unlock();
-            KeepPace(next);
-            clock_.AdvanceNanos((next - now) * kNanosPerMicro);
-            hold.lock();
-            now = clock_.NowMicros();
-        }
-        bool woke = false;
-        for (Waiter* waiter : waiters_) {
-            if (waiter->deadlineMicros <= now) {
-                waiter->waiting = false;
-                woke = true;
-            }
-        }
-        if (woke) {
-            Changed();
+        if (StepTo(hold, micros)) {
             if (!meanwhileDone) {
                 // The woken thread runs on the plug-in's side; the player's own work overlaps it.
                 hold.unlock();
@@ -167,7 +174,7 @@ void SteppedTime::RunUntil(uint64_t micros, bool awaitThread,
                 meanwhileDone = true;
                 hold.lock();
             }
-        } else if (now >= micros) {
+        } else if (clock_.NowMicros() >= micros) {
             hold.unlock();
             if (!meanwhileDone) {
                 meanwhile();
@@ -195,20 +202,21 @@ void SteppedTime::ResetEvent(platform::EventHandle event) {
 }
 
 platform::WaitResult SteppedTime::Wait(platform::EventHandle event, uint32_t timeoutMs) {
-    if (!startedHere) {
+    auto* start = static_cast<Start*>(ownStart);
+    if (start == nullptr) {
         return System().Wait(event, timeoutMs);
     }
     std::unique_lock<std::mutex> hold(mutex_);
-    auto* waiter = static_cast<Waiter*>(ownWaiter);
-    if (waiter == nullptr) {
-        waiter = new Waiter;
-        ownWaiter = waiter;
+    Waiter* waiter = &start->waiter;
+    if (!start->registered) {
+        start->registered = true;
         waiters_.push_back(waiter);
     }
     const uint64_t wait = timeoutMs * kMicrosPerMilli;
     waiter->deadlineMicros =
         clock_.NowMicros() + (wait < kLeastWaitMicros ? kLeastWaitMicros : wait);
     waiter->waiting = true;
+    waiter->event = event;
     Changed();
     for (;;) {
         if (std::find(setEvents_.begin(), setEvents_.end(), event) != setEvents_.end()) {
@@ -234,39 +242,81 @@ void SteppedTime::CloseEvent(platform::EventHandle event) {
 }
 
 uint32_t SteppedTime::RunStarted(void* argument) {
-    Start start = *static_cast<Start*>(argument);
-    delete static_cast<Start*>(argument);
-    startedHere = true;
-    const uint32_t code = start.body(start.context);
-    SteppedTime& self = *start.self;
+    auto* start = static_cast<Start*>(argument);
+    ownStart = start;
+    const uint32_t code = start->body(start->context);
+    SteppedTime& self = *start->self;
     std::lock_guard<std::mutex> hold(self.mutex_);
-    auto* waiter = static_cast<Waiter*>(ownWaiter);
-    if (waiter != nullptr) {
-        for (size_t index = 0; index < self.waiters_.size(); ++index) {
-            if (self.waiters_[index] == waiter) {
-                self.waiters_.erase(self.waiters_.begin() + static_cast<std::ptrdiff_t>(index));
-                break;
-            }
-        }
-        delete waiter;
-        ownWaiter = nullptr;
+    if (start->registered) {
+        self.waiters_.erase(std::remove(self.waiters_.begin(), self.waiters_.end(), &start->waiter),
+                            self.waiters_.end());
+        start->registered = false;
     }
+    start->inside = false;
+    ownStart = nullptr;
     self.Changed();
     return code;
 }
 
 platform::ThreadHandle SteppedTime::StartThread(platform::ThreadBody body, void* context,
                                                 uint32_t* threadId) {
-    auto* start = new Start{this, body, context};
-    platform::ThreadHandle thread = System().StartThread(RunStarted, start, threadId);
-    if (thread == nullptr) {
-        delete start;
+    // The record is complete before the thread can end: its end takes the mutex.
+    std::lock_guard<std::mutex> hold(mutex_);
+    auto start = std::make_unique<Start>();
+    start->self = this;
+    start->body = body;
+    start->context = context;
+    start->handle = System().StartThread(RunStarted, start.get(), threadId);
+    if (start->handle == nullptr) {
+        return nullptr;
     }
-    return thread;
+    started_.push_back(std::move(start));
+    return started_.back()->handle;
+}
+
+SteppedTime::Start* SteppedTime::Started(platform::ThreadHandle thread) {
+    for (const std::unique_ptr<Start>& start : started_) {
+        if (start->handle == thread) {
+            return start.get();
+        }
+    }
+    return nullptr;
 }
 
 bool SteppedTime::Join(platform::ThreadHandle thread, uint32_t timeoutMs) {
-    return System().Join(thread, timeoutMs);
+    std::unique_lock<std::mutex> hold(mutex_);
+    Start* start = Started(thread);
+    if (start == nullptr) {
+        hold.unlock();
+        return System().Join(thread, timeoutMs);
+    }
+    // A thread at work holds the clock where it is, as a tick on the hardware would: the
+    // time-out runs only while every thread waits, so a thread in the middle of a tick is never
+    // given up because the machine is slow.
+    const uint64_t deadline = clock_.NowMicros() + timeoutMs * kMicrosPerMilli;
+    for (;;) {
+        AwaitChange(
+            hold, [this, start] { return !start->inside || (start->registered && !AnyRunning()); });
+        if (!start->inside) {
+            break;
+        }
+        if (!StepTo(hold, deadline) && clock_.NowMicros() >= deadline) {
+            return false;
+        }
+    }
+    hold.unlock();
+    // All that is left of the thread is the system's end of it, which touches nothing here.
+    return System().Join(thread, kSystemEndPatienceMs);
+}
+
+bool SteppedTime::AnyThreadInside() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    for (const std::unique_ptr<Start>& start : started_) {
+        if (start->inside) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void SteppedTime::Terminate(platform::ThreadHandle thread, uint32_t exitCode) {

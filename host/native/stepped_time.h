@@ -11,7 +11,10 @@
 // As the Clock service: Sleep moves the virtual clock on at once (on the player's thread, at a
 // pace, step by step as real time passes); local time is the real local time at the start plus the
 // virtual time passed. As the Threads service: threads started through it that wait with a time-out
-// wait in virtual time; every other wait and all the rest go to the system's threads.
+// wait in virtual time, and a join of one of them is counted in virtual time too: it lasts as long
+// as the thread works, however long that takes in real time, and while the thread waits the
+// player's thread moves the clock on for it, up to the time-out. Every other wait and all the
+// rest go to the system's threads.
 //
 // Threads: RunUntil on the player's thread only; the services from any thread.
 #pragma once
@@ -21,6 +24,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -73,16 +77,38 @@ class SteppedTime final : public platform::Clock, public platform::Threads {
     void LeaveLock(platform::LockHandle lock) override;
     void DeleteLock(platform::LockHandle lock) override;
 
+    // True while a thread started here has not left this object (one that a join gave up on
+    // waits in it still): the object must then outlive the run.
+    bool AnyThreadInside();
+
   private:
     struct Waiter {
         uint64_t deadlineMicros = 0;
         bool waiting = false;
+        platform::EventHandle event = nullptr;  // what it waits for
     };
-    struct Start;
+    // A thread started here, from its start until this object goes: the thread reaches its
+    // own through a thread-local pointer, a join through the handle.
+    struct Start {
+        SteppedTime* self = nullptr;
+        platform::ThreadBody body = nullptr;
+        void* context = nullptr;
+        platform::ThreadHandle handle = nullptr;
+        Waiter waiter;
+        bool registered = false;  // waiter is among waiters_
+        bool inside = true;       // the body or this object's code still runs on the thread
+    };
     static uint32_t RunStarted(void* start);
+    Start* Started(platform::ThreadHandle thread);  // with mutex_ held; null when not from here
+    // Moves the clock on to the earliest deadline of the waiters, but not past `limit`, and wakes
+    // the waiters that are due; false when the earliest deadline lies past `limit`. With mutex_
+    // held in `hold`, every waiter waiting.
+    bool StepTo(std::unique_lock<std::mutex>& hold, uint64_t limit);
 
     // Keeps real time behind virtual time at the chosen pace.
     void KeepPace(uint64_t virtualMicros);
+    // Whether a waiter runs or is about to: woken, or its event set; with mutex_ held.
+    bool Runs(const Waiter& waiter) const;
     bool AnyRunning() const;  // with mutex_ held
     // Tells every waiting side that the state changed; with mutex_ held.
     void Changed();
@@ -101,6 +127,7 @@ class SteppedTime final : public platform::Clock, public platform::Threads {
     std::condition_variable changed_;
     std::atomic<uint64_t> version_{0};  // goes up at every change, for the spinning side
     std::vector<Waiter*> waiters_;      // the plug-in's threads that wait in virtual time
+    std::vector<std::unique_ptr<Start>> started_;
     // The events set through this service: a virtual wait looks here, and never sleeps in the
     // system's wait to learn it.
     std::vector<platform::EventHandle> setEvents_;

@@ -1,0 +1,133 @@
+// The preview's stepped clock as the plug-in's Quit meets it: a join waits for a thread at work
+// however slow the machine is, and moves the clock on only while the thread waits, up to the
+// time-out.
+#include "native/stepped_time.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace dotmq::host {
+namespace {
+
+constexpr uint64_t kMicrosPerMs = 1000;
+
+struct Body {
+    SteppedTime* time = nullptr;
+    platform::EventHandle stop = nullptr;
+    uint32_t waitMs = 0;
+    int32_t mostTicks = 0;             // the body ends after this many ticks; below 0: never
+    uint64_t tickNanos = 0;            // the bus time of one tick
+    std::atomic<bool> released{true};  // a tick holds on in real time until this is set
+    std::atomic<bool> inTick{false};
+    std::atomic<int32_t> ticks{0};
+    std::atomic<bool> finished{false};
+};
+
+uint32_t RunBody(void* context) {
+    auto& body = *static_cast<Body*>(context);
+    while (body.ticks != body.mostTicks &&
+           body.time->Wait(body.stop, body.waitMs) == platform::WaitResult::TimedOut) {
+        body.inTick = true;
+        while (!body.released) {
+            std::this_thread::yield();
+        }
+        body.time->Virtual().AdvanceNanos(body.tickNanos);
+        ++body.ticks;
+    }
+    body.finished = true;
+    return 0;
+}
+
+class SteppedTimeJoin : public ::testing::Test {
+  protected:
+    void Start() {
+        body_.time = &time_;
+        body_.stop = time_.MakeEvent();
+        thread_ = time_.StartThread(RunBody, &body_, nullptr);
+        ASSERT_NE(thread_, nullptr);
+    }
+    void TearDown() override {
+        if (thread_ != nullptr) {
+            time_.CloseThread(thread_);
+        }
+        if (body_.stop != nullptr) {
+            time_.CloseEvent(body_.stop);
+        }
+    }
+
+    SteppedTime time_{0};
+    Body body_;
+    platform::ThreadHandle thread_ = nullptr;
+};
+
+TEST_F(SteppedTimeJoin, WaitsForATickThatTakesLongInRealTime) {
+    body_.waitMs = 20;
+    body_.mostTicks = 1;
+    body_.released = false;
+    Start();
+    std::thread slowMachine;
+    bool joined = false;
+    // The player's thread quits while the tick is under way, on a machine that takes its time.
+    time_.RunUntil(20 * kMicrosPerMs, true, [&] {
+        while (!body_.inTick) {
+            std::this_thread::yield();
+        }
+        slowMachine = std::thread([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            body_.released = true;
+        });
+        time_.SetEvent(body_.stop);
+        // No time-out at all: only the tick's own time could run it out, and it costs none.
+        joined = time_.Join(thread_, 0);
+    });
+    EXPECT_TRUE(joined);
+    slowMachine.join();
+    EXPECT_TRUE(body_.finished);
+    EXPECT_EQ(body_.ticks, 1);
+    EXPECT_EQ(time_.NowMicros(), 20 * kMicrosPerMs);
+    EXPECT_FALSE(time_.AnyThreadInside());
+}
+
+TEST_F(SteppedTimeJoin, MovesTheClockOnForAThreadThatWaits) {
+    // Three ticks of 1 ms after waits of 30 ms, then the thread ends by itself.
+    body_.waitMs = 30;
+    body_.mostTicks = 3;
+    body_.tickNanos = kMicrosPerMs * 1000;
+    Start();
+    EXPECT_TRUE(time_.Join(thread_, 2500));
+    EXPECT_TRUE(body_.finished);
+    EXPECT_EQ(body_.ticks, 3);
+    EXPECT_EQ(time_.NowMicros(), 3 * 31 * kMicrosPerMs);
+}
+
+TEST_F(SteppedTimeJoin, AStopSetBeforeTheJoinCostsNoTime) {
+    body_.waitMs = 30;
+    body_.mostTicks = -1;
+    Start();
+    time_.SetEvent(body_.stop);
+    EXPECT_TRUE(time_.Join(thread_, 2500));
+    EXPECT_EQ(body_.ticks, 0);
+    EXPECT_EQ(time_.NowMicros(), 0u);
+}
+
+TEST_F(SteppedTimeJoin, GivesUpOnAThreadThatWaitsPastTheTimeOut) {
+    body_.waitMs = 200;
+    body_.mostTicks = -1;
+    Start();
+    time_.RunUntil(0, true);
+    EXPECT_FALSE(time_.Join(thread_, 100));
+    EXPECT_EQ(time_.NowMicros(), 100 * kMicrosPerMs);
+    EXPECT_EQ(body_.ticks, 0);
+    EXPECT_TRUE(time_.AnyThreadInside());
+    // Stopped after all, it ends without a tick.
+    time_.SetEvent(body_.stop);
+    EXPECT_TRUE(time_.Join(thread_, 2500));
+    EXPECT_EQ(body_.ticks, 0);
+    EXPECT_FALSE(time_.AnyThreadInside());
+}
+
+}  // namespace
+}  // namespace dotmq::host
