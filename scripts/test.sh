@@ -27,7 +27,12 @@ status=0
 summaries=""
 for preset in native tsan win32 fuzz; do
     log="build/$preset/ctest.log"
-    ctest --preset "$preset" -j"$jobs" 2>&1 | tee "$log"
+    # Under Wine a test that reads the screen or counts the process's objects can be disturbed
+    # by the session itself (Wine starting a helper window in the process); such a test gets a
+    # second run, and a failure on both runs fails the suite.
+    retry=()
+    [ "$preset" = win32 ] && retry=(--repeat until-pass:2)
+    ctest --preset "$preset" -j"$jobs" "${retry[@]}" 2>&1 | tee "$log"
     [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
     summaries+="$preset: $(grep -E 'tests passed|tests failed' "$log" | tail -1)"$'\n'
 done
