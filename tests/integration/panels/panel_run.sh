@@ -239,9 +239,12 @@ case $case in
         export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=lcd16x2
         run_playlist 1 lcd_16x2.ini
         expect_screen 600 "> Test Band - Mo" "$elapsed/00:30  \}  "
-        expect_screen 1100 "\| Test Band - Mo" "$elapsed/00:30  \}  "
+        # The pause icon; by 1100 ms the marquee may have left its start (it holds 40 ticks there,
+        # then steps every 6), so its window is not read here.
+        expect_screen 1100 "\| .{14}" "$elapsed/00:30  \}  "
         expect_screen 1900 "> Other Band - N" "00:00/00:45  \{  "
-        expect_screen 2400 "> Other Band - N" "00:0[01]/00:45  \{% "
+        # The shuffle icon; the new track's marquee may have left its start by now.
+        expect_screen 2400 "> .{14}" "00:0[01]/00:45  \{% "
         ;;
     vis-analyser)
         # Two lines of 40 bands at the bottom of a 40 x 4 panel.
