@@ -21,8 +21,8 @@ struct DeviceShape {
     int32_t customChars = 0;
 };
 
-// The shape of the device of module "lcd", "vfd" or "window" (opened with the settings file
-// at `path` where the device needs them); false for any other name.
+// The shape of the device of the module called `module` (opened with the settings file at
+// `path` where the device needs them); false when no module has that name.
 bool ShapeOf(const std::string& module, const std::string& path, DeviceShape* shape);
 
 class LintDisplay final : public CharDisplay {

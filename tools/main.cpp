@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "lint.h"
+#include "modules.h"
 #include "preview.h"
 #include "shell/product.h"
 
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
         "(or its text, once a second, when the output is not a terminal)");
     previewCommand->add_option("--ini", preview.ini, "The settings file (vis_Dotmq.ini)");
     previewCommand->add_option("--module", preview.module, "The display module")
-        ->check(CLI::IsMember({"window", "lcd", "vfd"}))
+        ->check(CLI::IsMember(dotmq::tools::ModuleNames()))
         ->capture_default_str();
     previewCommand
         ->add_option("--zoom", preview.zoom,
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
     lintCommand->add_option("FILE", lintFile, "The settings file")->required();
     std::string lintModule = "lcd";
     lintCommand->add_option("--module", lintModule, "The display module the file is for")
-        ->check(CLI::IsMember({"window", "lcd", "vfd"}))
+        ->check(CLI::IsMember(dotmq::tools::ModuleNames()))
         ->capture_default_str();
     lintCommand->add_flag("--list-keys", listKeys,
                           "List every key the plug-in reads, as Section<TAB>Key");

@@ -16,14 +16,13 @@
 #include "core/audio_frame.h"
 #include "core/player_model.h"
 #include "core/playlist.h"
+#include "modules.h"
 #include "native/in_process_player_link.h"
 #include "native/stepped_time.h"
 #include "panel_view.h"
-#include "platform/posix/memory_windows.h"
 #include "platform/service.h"
 #include "png_writer.h"
 #include "recording_settings.h"
-#include "resources/font_a00.h"
 #include "shell/plugin_entry.h"
 #include "shell/settings.h"
 #include "terminal_view.h"
@@ -32,21 +31,6 @@ namespace dotmq::tools {
 
 namespace {
 
-constexpr int32_t kWindowModule = 0;
-constexpr int32_t kLcdModule = 1;
-constexpr int32_t kVfdModule = 2;
-struct ModuleName {
-    const char* name;
-    int32_t index;  // GetModule's index
-};
-constexpr ModuleName kModules[] = {
-    {"window", kWindowModule},
-    {"lcd", kLcdModule},
-    {"vfd", kVfdModule},
-};
-
-constexpr int32_t kLcdMostColumns = 40;  // what the emulated HD44780 panels model
-constexpr int32_t kLcdMostLines = 4;
 constexpr int32_t kStatusLines = 2;
 constexpr int32_t kMsPerSecond = 1000;
 constexpr int64_t kBitsPerByte = 8;  // bits per ms are kbit/s
@@ -130,6 +114,289 @@ int Fail(const std::string& line) {
     return kExitError;
 }
 
+// One preview, in three parts: the set-up refuses what cannot be done before anything is shown;
+// each step of the player then hands the plug-in its frame; the output shows and pictures the
+// panel as the steps go.
+class Preview {
+  public:
+    explicit Preview(const PreviewOptions& options)
+        : options_(options), settings_(options.ini), useSettings_(settings_) {}
+    Preview(const Preview&) = delete;
+    Preview& operator=(const Preview&) = delete;
+
+    // Everything the options ask for, checked and made: the module's device, the songs
+    // decoded, the terminal measured. Empty, or the one line that says why not.
+    std::string SetUp();
+    // The player plays and the plug-in's Init runs (the banner shown meanwhile). Empty, or why
+    // the run did not start.
+    std::string Start();
+    // One step of the player: the position follows the clock, the panel is shown, the plug-in
+    // renders the frame. False when the preview is over.
+    bool Step();
+    // Quits the plug-in and puts back what the run changed; the run's exit status.
+    int Finish();
+
+  private:
+    // The panel shown and pictured at `played` seconds of the preview.
+    void Output(double played, const std::vector<std::string>& statusLines);
+    void TakePicture(const std::string& name);
+    std::vector<std::string> Status();
+
+    const PreviewOptions& options_;
+    RecordingSettings settings_;
+    platform::ScopedService<platform::Settings> useSettings_;
+    const ToolModule* module_ = nullptr;
+    std::vector<std::unique_ptr<host::AudioSource>> songs_;
+    host::Playlist playlist_;
+    int32_t zoom_ = 1;  // of the pictures
+
+    // Outlives the run when a thread that Quit had to let go still waits in it.
+    std::unique_ptr<host::SteppedTime> time_;
+    ModuleView device_;
+    bool live_ = false;  // the panel drawn in the terminal
+    int32_t statusWidth_ = 0;
+
+    host::PlayerModel player_;
+    host::InProcessPlayerLink link_{player_};
+    uint64_t startMicros_ = 0;
+    std::optional<platform::ScopedService<platform::Clock>> useClock_;
+    std::optional<platform::ScopedService<platform::Threads>> useThreads_;
+    std::optional<platform::ScopedService<platform::PlayerLink>> usePlayer_;
+    std::optional<platform::ScopedService<platform::PortIo>> useBus_;
+    std::optional<platform::ScopedService<platform::WindowSystem>> useWindows_;
+    struct sigaction previousInterrupt_ {};
+    std::unique_ptr<TerminalView> terminal_;
+    VisModule* record_ = nullptr;
+
+    // The steps: every delayMs from the start, the first after Init has returned.
+    bool firstStep_ = true;
+    uint64_t stepMicros_ = 0;
+    uint64_t stepAt_ = 0;
+    double endSeconds_ = HUGE_VAL;
+    // The frame the next step will most likely hand over (the song plays on), made while the
+    // plug-in's worker ticks.
+    host::AudioFrame ahead_{};
+    int32_t aheadSong_ = -1;
+    int64_t aheadMs_ = 0;
+
+    size_t nextPicture_ = 0;
+    int32_t nextTextSecond_ = 0;
+    std::chrono::steady_clock::time_point lastDraw_ =
+        std::chrono::steady_clock::now() - kRedrawInterval;
+    int status_ = kExitClean;
+};
+
+std::string Preview::SetUp() {
+    module_ = FindModule(options_.module);
+    if (module_ == nullptr) {
+        return "no module \"" + options_.module + "\" (" + ModuleNameList() + ")";
+    }
+    if (!options_.ini.empty() && access(options_.ini.c_str(), R_OK) != 0) {
+        return options_.ini + ": the settings file cannot be read (" + std::strerror(errno) + ")";
+    }
+    if (options_.audio.empty()) {
+        return "no audio file to play";
+    }
+
+    // Every file must decode before anything is shown.
+    for (const std::string& path : options_.audio) {
+        auto song = std::make_unique<host::AudioSource>();
+        std::string error;
+        if (!song->Open(path, &error)) {
+            return error;
+        }
+        playlist_.Add(TrackOf(path, *song));
+        songs_.push_back(std::move(song));
+    }
+
+    zoom_ = options_.zoom > 0 ? options_.zoom : ReadWindowSettings(options_.ini.c_str()).zoom;
+    time_ = std::make_unique<host::SteppedTime>(options_.speed);
+    device_ = module_->view({time_->Virtual(), options_.ini});
+    if (device_.view == nullptr) {
+        return device_.error;
+    }
+
+    // The terminal must hold the panel and its status before anything is drawn.
+    const host::PanelPicture blank = device_.view->Picture(1);
+    int32_t terminalColumns = 0;
+    int32_t terminalRows = 0;
+    live_ = !options_.text && TerminalSize(&terminalColumns, &terminalRows);
+    const int32_t needColumns = TerminalView::ColumnsFor(blank);
+    const int32_t needRows = TerminalView::RowsFor(blank, kStatusLines);
+    if (live_ && (terminalColumns < needColumns || terminalRows < needRows)) {
+        return "the terminal is " + std::to_string(terminalColumns) + " x " +
+               std::to_string(terminalRows) + "; this panel needs " + std::to_string(needColumns) +
+               " x " + std::to_string(needRows);
+    }
+    statusWidth_ = live_ ? needColumns : device_.view->Columns() + 2;
+    return "";
+}
+
+std::vector<std::string> Preview::Status() {
+    auto hold = link_.Locked();
+    return StatusLines(player_, statusWidth_);
+}
+
+std::string Preview::Start() {
+    // The player plays from the start of the preview on, the start-up banner's time included,
+    // its position following the virtual clock.
+    host::SteppedTime& time = *time_;
+    playlist_.SetClock([clock = time_.get()] { return clock->NowMicros() / kMicrosPerMs; });
+    startMicros_ = time.NowMicros();
+    {
+        auto hold = link_.Locked();
+        player_.shuffle = options_.shuffle;
+        player_.repeat = options_.repeat;
+        playlist_.Play(player_);
+    }
+    useClock_.emplace(time);
+    useThreads_.emplace(time);
+    usePlayer_.emplace(link_);
+    if (device_.bus != nullptr) {
+        useBus_.emplace(*device_.bus);
+    }
+    if (device_.windows != nullptr) {
+        useWindows_.emplace(*device_.windows);
+    }
+
+    interrupted = false;
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigaction(SIGINT, &action, &previousInterrupt_);
+
+    // The start-up banner holds up Init for about two seconds: the terminal shows it meanwhile.
+    if (live_) {
+        terminal_ = std::make_unique<TerminalView>(stdout, TerminalHasColour());
+        time.WhileThePlayerSleeps(kRedrawMs,
+                                  [this] { terminal_->Draw(device_.view->Picture(1), Status()); });
+    }
+    record_ = GetModule(module_->index);
+    record_->parentWindow = link_.Window();
+    record_->moduleInstance = reinterpret_cast<platform::ModuleHandle>(&RunPreview);
+    record_->audioRate = songs_[0]->SampleRate();
+    record_->audioChannels = songs_[0]->Channels();
+    if (record_->Init(record_) != 0) {
+        record_ = nullptr;
+        return "the plug-in's Init returned 1: the display run did not start";
+    }
+
+    endSeconds_ = options_.seconds >= 0 ? options_.seconds : HUGE_VAL;
+    const int32_t stepMs = record_->delayMs > 0 ? record_->delayMs : 1;
+    stepMicros_ = static_cast<uint64_t>(stepMs) * kMicrosPerMs;
+    stepAt_ = startMicros_ + (time.NowMicros() - startMicros_) / stepMicros_ * stepMicros_;
+    return "";
+}
+
+bool Preview::Step() {
+    time_->RunUntil(stepAt_, firstStep_, [&] {
+        if (aheadSong_ >= 0) {
+            songs_[static_cast<size_t>(aheadSong_)]->FrameAt(aheadMs_ + record_->latencyMs,
+                                                             record_->spectrumChannels,
+                                                             record_->waveformChannels, &ahead_);
+        }
+    });
+    firstStep_ = false;
+    bool playing = false;
+    bool stopped = false;
+    int32_t current = 0;
+    int32_t positionMs = 0;
+    std::vector<std::string> statusLines;
+    {
+        auto hold = link_.Locked();
+        playlist_.Follow(player_);
+        playing = player_.status == host::PlayStatus::Playing;
+        stopped = player_.status == host::PlayStatus::Stopped;
+        current = player_.current;
+        positionMs = player_.positionMs;
+        statusLines = StatusLines(player_, statusWidth_);
+    }
+    const uint64_t now = time_->NowMicros();
+    const double played = static_cast<double>(now - startMicros_) / (kMicrosPerMs * kMsPerSecond);
+    Output(played, statusLines);
+
+    // While it plays the plug-in gets the frame that is heard latencyMs from now; on stop one
+    // frame of silence, and then none: the preview ends.
+    host::AudioFrame frame{};
+    if (playing && current == aheadSong_ && positionMs == aheadMs_) {
+        frame = ahead_;
+    } else if (playing) {
+        songs_[static_cast<size_t>(current)]->FrameAt(positionMs + record_->latencyMs,
+                                                      record_->spectrumChannels,
+                                                      record_->waveformChannels, &frame);
+    }
+    if (playing || stopped) {
+        std::memcpy(record_->spectrumData, frame.spectrum, sizeof frame.spectrum);
+        std::memcpy(record_->waveformData, frame.waveform, sizeof frame.waveform);
+        record_->Render(record_);
+    }
+    if (interrupted || played >= endSeconds_ || stopped) {
+        return false;
+    }
+    const int64_t lengthMs =
+        static_cast<int64_t>(playlist_.tracks()[static_cast<size_t>(current)].lengthSeconds) *
+        kMsPerSecond;
+    const int64_t stepMs = static_cast<int64_t>(stepMicros_ / kMicrosPerMs);
+    aheadSong_ = -1;
+    if (playing && positionMs + stepMs < lengthMs) {
+        aheadSong_ = current;
+        // The position follows the clock in whole milliseconds, as Follow counts them.
+        aheadMs_ = positionMs + static_cast<int64_t>((stepAt_ + stepMicros_) / kMicrosPerMs) -
+                   static_cast<int64_t>(now / kMicrosPerMs);
+    }
+    stepAt_ += stepMicros_;
+    return true;
+}
+
+void Preview::TakePicture(const std::string& name) {
+    std::string error;
+    if (!WritePng(name, device_.view->Picture(zoom_), &error)) {
+        std::fprintf(stderr, "dotmq: %s\n", error.c_str());
+        status_ = kExitError;
+    }
+}
+
+void Preview::Output(double played, const std::vector<std::string>& statusLines) {
+    const std::vector<double>& pictures = options_.at;
+    while (!options_.png.empty() && nextPicture_ < pictures.size() &&
+           pictures[nextPicture_] <= played) {
+        TakePicture(pictures.size() > 1 ? PictureName(options_.png, pictures[nextPicture_])
+                                        : options_.png);
+        ++nextPicture_;
+    }
+    if (terminal_ != nullptr) {
+        const auto real = std::chrono::steady_clock::now();
+        if (real - lastDraw_ >= kRedrawInterval) {
+            terminal_->Draw(device_.view->Picture(1), statusLines);
+            lastDraw_ = real;
+        }
+    } else if (played >= nextTextSecond_) {
+        std::string text = statusLines[1] + "  " + statusLines[0] + "\n";
+        for (const std::string& line : device_.view->Text()) {
+            text += "|" + line + "|\n";
+        }
+        std::fputs(text.c_str(), stdout);
+        std::fflush(stdout);
+        nextTextSecond_ = static_cast<int32_t>(played) + 1;
+    }
+}
+
+int Preview::Finish() {
+    if (record_ != nullptr) {
+        if (!options_.png.empty() && options_.at.empty()) {
+            TakePicture(options_.png);
+        }
+        record_->Quit(record_);
+    }
+    if (time_ != nullptr && time_->AnyThreadInside()) {
+        static_cast<void>(time_.release());
+    }
+    if (useClock_.has_value()) {
+        sigaction(SIGINT, &previousInterrupt_, nullptr);
+    }
+    terminal_.reset();
+    return status_;
+}
+
 }  // namespace
 
 std::string PictureName(const std::string& file, double seconds) {
@@ -141,262 +408,15 @@ std::string PictureName(const std::string& file, double seconds) {
 }
 
 int RunPreview(const PreviewOptions& options) {
-    const ModuleName* module = nullptr;
-    for (const ModuleName& candidate : kModules) {
-        module = options.module == candidate.name ? &candidate : module;
-    }
-    if (module == nullptr) {
-        return Fail("no module \"" + options.module + "\" (window, lcd or vfd)");
-    }
-    if (!options.ini.empty() && access(options.ini.c_str(), R_OK) != 0) {
-        return Fail(options.ini + ": the settings file cannot be read (" + std::strerror(errno) +
-                    ")");
-    }
-    if (options.audio.empty()) {
-        return Fail("no audio file to play");
-    }
-
-    // Every file must decode before anything is shown.
-    std::vector<std::unique_ptr<host::AudioSource>> songs;
-    host::Playlist playlist;
-    for (const std::string& path : options.audio) {
-        auto song = std::make_unique<host::AudioSource>();
-        std::string error;
-        if (!song->Open(path, &error)) {
-            return Fail(error);
-        }
-        playlist.Add(TrackOf(path, *song));
-        songs.push_back(std::move(song));
-    }
-
-    RecordingSettings settings(options.ini);
-    platform::ScopedService<platform::Settings> useSettings(settings);
-    const PanelSettings panel = ReadPanelSettings(options.ini.c_str());
-    const int32_t windowZoom = ReadWindowSettings(options.ini.c_str()).zoom;
-    const int32_t zoom = options.zoom > 0 ? options.zoom : windowZoom;
-    if (panel.columns < 1 || panel.lines < 1 ||
-        (module->index == kLcdModule &&
-         (panel.columns > kLcdMostColumns || panel.lines > kLcdMostLines))) {
-        return Fail((options.ini.empty() ? std::string("the panel") : options.ini) + ": a " +
-                    std::to_string(panel.columns) + " x " + std::to_string(panel.lines) +
-                    " panel cannot be emulated (1 x 1 to 40 x 4)");
-    }
-
-    // Outlives the run when a thread that Quit had to let go still waits in it.
-    auto timeOwner = std::make_unique<host::SteppedTime>(options.speed);
-    host::SteppedTime& time = *timeOwner;
-    const auto keepTimeForThreadsLetGo = [&] {
-        if (time.AnyThreadInside()) {
-            static_cast<void>(timeOwner.release());
-        }
-    };
-    std::unique_ptr<PanelView> view;
-    platform::PortIo* bus = nullptr;
-    platform::MemoryWindows* windows = nullptr;
-    if (module->index == kLcdModule) {
-        auto lcd = std::make_unique<LcdView>(
-            time.Virtual(), static_cast<uint16_t>(ReadLcdSettings(options.ini.c_str()).port),
-            panel.columns, panel.lines);
-        bus = &lcd->Bus();
-        view = std::move(lcd);
-    } else if (module->index == kVfdModule) {
-        auto vfd = std::make_unique<VfdView>(
-            time.Virtual(), static_cast<uint16_t>(ReadVfdSettings(options.ini.c_str()).port),
-            panel.columns, panel.lines);
-        bus = &vfd->Bus();
-        view = std::move(vfd);
-    } else {
-        // Never destroyed: a UI thread that Quit had to let go may still wait on its queue.
-        static auto* memory = new platform::MemoryWindows;
-        memory->AddBitmapResource(resources::kFontResourceId, resources::kFontResource,
-                                  resources::kFontResourceSize);
-        windows = memory;
-        view = std::make_unique<WindowView>(*windows, panel.columns, panel.lines, windowZoom);
-    }
-
-    // The terminal must hold the panel and its status before anything is drawn.
-    const host::PanelPicture blank = view->Picture(1);
-    int32_t terminalColumns = 0;
-    int32_t terminalRows = 0;
-    const bool live = !options.text && TerminalSize(&terminalColumns, &terminalRows);
-    const int32_t needColumns = TerminalView::ColumnsFor(blank);
-    const int32_t needRows = TerminalView::RowsFor(blank, kStatusLines);
-    if (live && (terminalColumns < needColumns || terminalRows < needRows)) {
-        return Fail("the terminal is " + std::to_string(terminalColumns) + " x " +
-                    std::to_string(terminalRows) + "; this panel needs " +
-                    std::to_string(needColumns) + " x " + std::to_string(needRows));
-    }
-
-    // The player plays from the start of the preview on, the start-up banner's time included,
-    // its position following the virtual clock.
-    host::PlayerModel player;
-    host::InProcessPlayerLink link(player);
-    playlist.SetClock([&time] { return time.NowMicros() / kMicrosPerMs; });
-    const uint64_t startMicros = time.NowMicros();
-    {
-        auto hold = link.Locked();
-        player.shuffle = options.shuffle;
-        player.repeat = options.repeat;
-        playlist.Play(player);
-    }
-    platform::ScopedService<platform::Clock> useClock(time);
-    platform::ScopedService<platform::Threads> useThreads(time);
-    platform::ScopedService<platform::PlayerLink> usePlayer(link);
-    std::optional<platform::ScopedService<platform::PortIo>> useBus;
-    std::optional<platform::ScopedService<platform::WindowSystem>> useWindows;
-    if (bus != nullptr) {
-        useBus.emplace(*bus);
-    }
-    if (windows != nullptr) {
-        useWindows.emplace(*windows);
-    }
-
-    interrupted = false;
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    struct sigaction previous {};
-    sigaction(SIGINT, &action, &previous);
-
-    std::unique_ptr<TerminalView> terminal;
-    if (live) {
-        terminal = std::make_unique<TerminalView>(stdout, TerminalHasColour());
-    }
-
-    // The start-up banner holds up Init for about two seconds: the terminal shows it meanwhile.
-    if (terminal != nullptr) {
-        time.WhileThePlayerSleeps(kRedrawMs, [&] {
-            std::vector<std::string> statusLines;
-            {
-                auto hold = link.Locked();
-                statusLines = StatusLines(player, needColumns);
-            }
-            terminal->Draw(view->Picture(1), statusLines);
-        });
-    }
-    VisModule* record = GetModule(module->index);
-    record->parentWindow = link.Window();
-    record->moduleInstance = reinterpret_cast<platform::ModuleHandle>(&RunPreview);
-    record->audioRate = songs[0]->SampleRate();
-    record->audioChannels = songs[0]->Channels();
-    if (record->Init(record) != 0) {
-        keepTimeForThreadsLetGo();
-        sigaction(SIGINT, &previous, nullptr);
-        terminal.reset();
-        return Fail("the plug-in's Init returned 1: the display run did not start");
-    }
-
-    const double endSeconds = options.seconds >= 0 ? options.seconds : HUGE_VAL;
-    const int32_t stepMs = record->delayMs > 0 ? record->delayMs : 1;
-    std::vector<double> pictures = options.at;
-    size_t nextPicture = 0;
-    int32_t nextTextSecond = 0;
-    auto lastDraw = std::chrono::steady_clock::now() - kRedrawInterval;
-    int status = kExitClean;
-    host::AudioFrame frame{};
-    host::AudioFrame ahead{};
-
-    const auto takePicture = [&](const std::string& name) {
-        std::string error;
-        if (!WritePng(name, view->Picture(zoom), &error)) {
-            std::fprintf(stderr, "dotmq: %s\n", error.c_str());
-            status = kExitError;
-        }
-    };
-
-    // The player's steps, every delayMs from the start, the first after Init has returned.
-    const uint64_t stepMicros = static_cast<uint64_t>(stepMs) * kMicrosPerMs;
-    uint64_t stepAt = startMicros + (time.NowMicros() - startMicros) / stepMicros * stepMicros;
-    int32_t aheadSong = -1;
-    int64_t aheadMs = 0;
-    for (bool first = true;; first = false, stepAt += stepMicros) {
-        // The frame the step will most likely hand over (the song plays on) is made while the
-        // plug-in's worker ticks.
-        time.RunUntil(stepAt, first, [&] {
-            if (aheadSong >= 0) {
-                songs[static_cast<size_t>(aheadSong)]->FrameAt(aheadMs + record->latencyMs,
-                                                               record->spectrumChannels,
-                                                               record->waveformChannels, &ahead);
-            }
-        });
-        bool playing = false;
-        bool stopped = false;
-        int32_t current = 0;
-        int32_t positionMs = 0;
-        std::vector<std::string> statusLines;
-        {
-            auto hold = link.Locked();
-            playlist.Follow(player);
-            playing = player.status == host::PlayStatus::Playing;
-            stopped = player.status == host::PlayStatus::Stopped;
-            current = player.current;
-            positionMs = player.positionMs;
-            statusLines =
-                StatusLines(player, terminal != nullptr ? needColumns : view->Columns() + 2);
-        }
-        const uint64_t now = time.NowMicros();
-        const double played =
-            static_cast<double>(now - startMicros) / (kMicrosPerMs * kMsPerSecond);
-        while (!options.png.empty() && nextPicture < pictures.size() &&
-               pictures[nextPicture] <= played) {
-            takePicture(pictures.size() > 1 ? PictureName(options.png, pictures[nextPicture])
-                                            : options.png);
-            ++nextPicture;
-        }
-        if (terminal != nullptr) {
-            const auto real = std::chrono::steady_clock::now();
-            if (real - lastDraw >= kRedrawInterval) {
-                terminal->Draw(view->Picture(1), statusLines);
-                lastDraw = real;
-            }
-        } else if (played >= nextTextSecond) {
-            std::string text = statusLines[1] + "  " + statusLines[0] + "\n";
-            for (const std::string& line : view->Text()) {
-                text += "|" + line + "|\n";
-            }
-            std::fputs(text.c_str(), stdout);
-            std::fflush(stdout);
-            nextTextSecond = static_cast<int32_t>(played) + 1;
-        }
-
-        // While it plays the plug-in gets the frame that is heard latencyMs from now; on stop
-        // one frame of silence, and then none: the preview ends.
-        if (playing && current == aheadSong && positionMs == aheadMs) {
-            frame = ahead;
-        } else if (playing) {
-            songs[static_cast<size_t>(current)]->FrameAt(positionMs + record->latencyMs,
-                                                         record->spectrumChannels,
-                                                         record->waveformChannels, &frame);
-        } else {
-            frame = host::AudioFrame{};
-        }
-        if (playing || stopped) {
-            std::memcpy(record->spectrumData, frame.spectrum, sizeof frame.spectrum);
-            std::memcpy(record->waveformData, frame.waveform, sizeof frame.waveform);
-            record->Render(record);
-        }
-        if (interrupted || played >= endSeconds || stopped) {
-            break;
-        }
-        const int64_t lengthMs =
-            static_cast<int64_t>(playlist.tracks()[static_cast<size_t>(current)].lengthSeconds) *
-            kMsPerSecond;
-        aheadSong = -1;
-        if (playing && positionMs + stepMs < lengthMs) {
-            aheadSong = current;
-            // The position follows the clock in whole milliseconds, as Follow counts them.
-            aheadMs = positionMs + static_cast<int64_t>((stepAt + stepMicros) / kMicrosPerMs) -
-                      static_cast<int64_t>(now / kMicrosPerMs);
+    Preview preview(options);
+    std::string error = preview.SetUp();
+    if (error.empty()) {
+        error = preview.Start();
+        while (error.empty() && preview.Step()) {
         }
     }
-
-    if (!options.png.empty() && pictures.empty()) {
-        takePicture(options.png);
-    }
-    record->Quit(record);
-    keepTimeForThreadsLetGo();
-    sigaction(SIGINT, &previous, nullptr);
-    terminal.reset();
-    return status;
+    const int status = preview.Finish();
+    return error.empty() ? status : Fail(error);
 }
 
 }  // namespace dotmq::tools

@@ -15,7 +15,7 @@ constexpr int kExitError = 2;     // a file or a need could not be met (one line
 
 struct PreviewOptions {
     std::string ini;             // settings file; empty: none, every key its default
-    std::string module = "lcd";  // window, lcd or vfd
+    std::string module = "lcd";  // a name of ToolModules()
     int32_t zoom = 0;            // pixels per dot of the pictures; 0: the file's WindowZoom
     double seconds = -1;         // playing time to preview; below 0: the whole playlist
     double speed = 1;            // virtual seconds per real second; 0: as fast as possible

@@ -9,6 +9,9 @@ constexpr uint32_t kPanel = 0xBDDED1;  // RGB(209, 222, 189)
 constexpr uint32_t kBlack = 0x000000;
 constexpr int32_t kDotsAcross = 5;
 constexpr int32_t kDotsDown = 8;
+// The frame on either side and the panel's margin inside it before the first cell; the
+// 1-pixel gap after each cell makes the margin on the far side.
+constexpr int32_t kEdges = 3;
 }  // namespace
 
 GlyphSet GlyphsFromResource(const uint8_t* data, size_t size) {
@@ -32,13 +35,23 @@ GlyphSet GlyphsFromResource(const uint8_t* data, size_t size) {
     return glyphs;
 }
 
+PictureSize PanelPictureSize(int32_t columns, int32_t lines, int32_t zoom) {
+    PictureSize size;
+    size.width = (kDotsAcross * int64_t{zoom} + 1) * columns + kEdges;
+    size.height = (kDotsDown * int64_t{zoom} + 1) * lines + kEdges;
+    return size;
+}
+
 PanelPicture DrawPanel(int32_t columns, int32_t lines, int32_t zoom,
                        const std::vector<uint8_t>& codes, const GlyphSet& glyphs) {
     PanelPicture picture;
+    if (columns < 1 || lines < 1 || zoom < 1 || !PanelPictureSize(columns, lines, zoom).Fits()) {
+        return picture;
+    }
     const int32_t pitchX = kDotsAcross * zoom + 1;
     const int32_t pitchY = kDotsDown * zoom + 1;
-    picture.width = pitchX * columns + 3;
-    picture.height = pitchY * lines + 3;
+    picture.width = pitchX * columns + kEdges;
+    picture.height = pitchY * lines + kEdges;
     picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height, kPanel);
     for (int32_t y = 0; y < picture.height; ++y) {
         for (int32_t x = 0; x < picture.width; ++x) {

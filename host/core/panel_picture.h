@@ -27,9 +27,25 @@ struct PanelPicture {
     }
 };
 
+// The most pixels a side of a window (Windows and Wine hold a window to it) and so of a picture
+// of one.
+constexpr int64_t kMostPictureSide = 32767;
+
+struct PictureSize {
+    int64_t width = 0;
+    int64_t height = 0;
+
+    bool Fits() const { return width <= kMostPictureSide && height <= kMostPictureSide; }
+};
+
+// The size of the window of a columns x lines panel at `zoom`, worked out in 64 bits so that any
+// 32-bit grid and zoom give the true size.
+PictureSize PanelPictureSize(int32_t columns, int32_t lines, int32_t zoom);
+
 // The window of a columns x lines panel at `zoom` showing `codes` (line by line; missing codes
 // show as spaces): a black 1-pixel frame, the panel colour RGB(209, 222, 189), and each lit dot
-// a black zoom x zoom square, cells 1 pixel apart and 1 pixel in from the frame.
+// a black zoom x zoom square, cells 1 pixel apart and 1 pixel in from the frame. An empty
+// picture (0 x 0) when the window would not fit kMostPictureSide or a side is below 1.
 PanelPicture DrawPanel(int32_t columns, int32_t lines, int32_t zoom,
                        const std::vector<uint8_t>& codes, const GlyphSet& glyphs);
 

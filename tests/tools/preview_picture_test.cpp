@@ -53,7 +53,8 @@ TEST_P(PreviewPictureTest, TheWindowShowsWhatTheFontPredictsAsTheLcdDoes) {
     const std::string dir = ::testing::TempDir();
     const std::string ini = dir + "preview_picture_" + c.name + ".ini";
     std::ofstream(ini) << c.ini;
-    const std::string song = dir + "preview_picture_silence.wav";
+    // One song a case: the cases run in parallel processes.
+    const std::string song = dir + "preview_picture_silence_" + c.name + ".wav";
     ASSERT_EQ(
         std::system(("sox -n -r 44100 -c 2 -b 16 '" + song + "' trim 0 5 2>/dev/null").c_str()), 0);
 

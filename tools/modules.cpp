@@ -1,0 +1,161 @@
+#include "modules.h"
+
+#include "core/panel_picture.h"
+#include "display/lcd/lcd_display.h"
+#include "display/vfd/vfd_display.h"
+#include "platform/posix/memory_windows.h"
+#include "platform/service.h"
+#include "resources/font_a00.h"
+#include "shell/display_modules.h"
+#include "shell/plugin_objects.h"
+#include "shell/settings.h"
+
+namespace dotmq::tools {
+
+namespace {
+
+constexpr int32_t kLcdMostColumns = 40;  // what the emulated HD44780 panels model
+constexpr int32_t kLcdMostLines = 4;
+
+// A grid side as the display takes it (CharDisplay::SetSize): 1 to `most`.
+int32_t GridSide(int32_t side, int32_t most) {
+    return side < 1 ? 1 : side > most ? most : side;
+}
+
+std::string FileName(const std::string& ini) {
+    return ini.empty() ? std::string("the panel") : ini;
+}
+
+// A window service in memory with the plug-in's font resource: never destroyed, since a UI
+// thread that Quit had to let go may still wait on its queue.
+platform::MemoryWindows& WindowService() {
+    static auto* windows = [] {
+        auto* memory = new platform::MemoryWindows;
+        memory->AddBitmapResource(resources::kFontResourceId, resources::kFontResource,
+                                  resources::kFontResourceSize);
+        return memory;
+    }();
+    return *windows;
+}
+
+DeviceShape ShapeOfDevice(const char* name, CharDisplay& device) {
+    DeviceShape shape;
+    shape.device = name;
+    device.GetCharWidth(&shape.cellWidth);
+    device.GetCharHeight(&shape.cellHeight);
+    device.GetCustomCharCount(&shape.customChars);
+    return shape;
+}
+
+ModuleView WindowModuleView(const ViewRequest& request) {
+    const PanelSettings panel = ReadPanelSettings(request.ini.c_str());
+    const int32_t columns = GridSide(panel.columns, kMostColumns);
+    const int32_t lines = GridSide(panel.lines, kMostLines);
+    const int32_t zoom = ReadWindowSettings(request.ini.c_str()).zoom;
+    ModuleView made;
+    const host::PictureSize size = host::PanelPictureSize(columns, lines, zoom);
+    if (!size.Fits()) {
+        made.error = FileName(request.ini) + ": the window of a " + std::to_string(columns) +
+                     " x " + std::to_string(lines) + " panel at WindowZoom " +
+                     std::to_string(zoom) + " would be " + std::to_string(size.width) + " x " +
+                     std::to_string(size.height) + " pixels, more than the " +
+                     std::to_string(host::kMostPictureSide) + " a side a window can have";
+        return made;
+    }
+    made.windows = &WindowService();
+    made.view = std::make_unique<WindowView>(WindowService(), columns, lines, zoom);
+    return made;
+}
+
+// The emulated panels model at most 40 x 4 cells; a grid beyond is refused rather than shown
+// other than the panel would show it.
+ModuleView LcdModuleView(const ViewRequest& request) {
+    const PanelSettings panel = ReadPanelSettings(request.ini.c_str());
+    const int32_t columns = GridSide(panel.columns, kMostColumns);
+    const int32_t lines = GridSide(panel.lines, kMostLines);
+    ModuleView made;
+    if (columns > kLcdMostColumns || lines > kLcdMostLines) {
+        made.error = FileName(request.ini) + ": a " + std::to_string(columns) + " x " +
+                     std::to_string(lines) + " panel cannot be emulated (1 x 1 to 40 x 4)";
+        return made;
+    }
+    auto lcd = std::make_unique<LcdView>(
+        request.clock, static_cast<uint16_t>(ReadLcdSettings(request.ini.c_str()).port), columns,
+        lines);
+    made.bus = &lcd->Bus();
+    made.view = std::move(lcd);
+    return made;
+}
+
+ModuleView VfdModuleView(const ViewRequest& request) {
+    const PanelSettings panel = ReadPanelSettings(request.ini.c_str());
+    auto vfd = std::make_unique<VfdView>(
+        request.clock, static_cast<uint16_t>(ReadVfdSettings(request.ini.c_str()).port),
+        GridSide(panel.columns, kMostColumns), GridSide(panel.lines, kMostLines));
+    ModuleView made;
+    made.bus = &vfd->Bus();
+    made.view = std::move(vfd);
+    return made;
+}
+
+// The devices are asked as they stand before a port is opened, which they never touch.
+DeviceShape LcdShape(const std::string&) {
+    LcdDisplay lcd;
+    return ShapeOfDevice("LCD", lcd);
+}
+
+DeviceShape VfdShape(const std::string&) {
+    VfdDisplay vfd;
+    return ShapeOfDevice("VFD", vfd);
+}
+
+// The window reports its cells once it is open: opened as its module opens it, on the window
+// service in memory, and closed again.
+DeviceShape WindowShape(const std::string& ini) {
+    platform::ScopedService<platform::WindowSystem> use(WindowService());
+    CharDisplay* window =
+        OpenWindowPanel(ini.c_str(), reinterpret_cast<platform::ModuleHandle>(&WindowShape));
+    const DeviceShape shape = ShapeOfDevice("window", *window);
+    Objects().window.CloseWindow();
+    Objects().uiThread.Shutdown();
+    return shape;
+}
+
+}  // namespace
+
+const std::vector<ToolModule>& ToolModules() {
+    static const std::vector<ToolModule> modules = {
+        {"window", 0, WindowModuleView, WindowShape},
+        {"lcd", 1, LcdModuleView, LcdShape},
+        {"vfd", 2, VfdModuleView, VfdShape},
+    };
+    return modules;
+}
+
+const ToolModule* FindModule(const std::string& name) {
+    for (const ToolModule& module : ToolModules()) {
+        if (name == module.name) {
+            return &module;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> ModuleNames() {
+    std::vector<std::string> names;
+    for (const ToolModule& module : ToolModules()) {
+        names.emplace_back(module.name);
+    }
+    return names;
+}
+
+std::string ModuleNameList() {
+    const std::vector<std::string> names = ModuleNames();
+    std::string list;
+    for (size_t at = 0; at < names.size(); ++at) {
+        list += (at == 0 ? "" : at + 1 == names.size() ? " or " : ", ") + names[at];
+    }
+    return list;
+}
+
+}  // namespace dotmq::tools
