@@ -12,6 +12,10 @@ constexpr char kMagic[8] = {'D', 'M', 'Q', 'F', 'R', 'A', 'M', 'E'};
 constexpr uint32_t kVersion = 1;
 // A frame file of a long song at 10 ms a frame is far below this; more means a broken file.
 constexpr uint32_t kMostFrames = 1000000;
+// The interval between frames, as players call Render: every few ms to a few tens of ms. A
+// second is far beyond any of them; more means a broken file, which would stall the replay.
+constexpr uint32_t kLeastIntervalMs = 1;
+constexpr uint32_t kMostIntervalMs = 1000;
 
 struct Header {
     char magic[8];
@@ -30,6 +34,14 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 }  // namespace
 
 bool WriteFrameFile(const std::string& path, const FrameFile& file, std::string* error) {
+    if (file.intervalMs < static_cast<int32_t>(kLeastIntervalMs) ||
+        file.intervalMs > static_cast<int32_t>(kMostIntervalMs) || file.frames.empty() ||
+        file.frames.size() > kMostFrames) {
+        *error = "a frame file holds 1 to " + std::to_string(kMostFrames) + " frames, " +
+                 std::to_string(kLeastIntervalMs) + " to " + std::to_string(kMostIntervalMs) +
+                 " ms apart";
+        return false;
+    }
     File out(std::fopen(path.c_str(), "wb"));
     if (out == nullptr) {
         *error = "cannot write " + path;
@@ -44,6 +56,7 @@ bool WriteFrameFile(const std::string& path, const FrameFile& file, std::string*
                          std::fwrite(file.frames.data(), sizeof(AudioFrame), file.frames.size(),
                                      out.get()) == file.frames.size();
     if (!written || std::fclose(out.release()) != 0) {
+        std::remove(path.c_str());  // a part of a frame file would only fail later, less clearly
         *error = "cannot write all of " + path;
         return false;
     }
@@ -58,9 +71,27 @@ bool ReadFrameFile(const std::string& path, FrameFile* file, std::string* error)
     }
     Header header;
     if (std::fread(&header, sizeof header, 1, in.get()) != 1 ||
-        std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kVersion ||
-        header.frameCount > kMostFrames) {
+        std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kVersion) {
         *error = path + " is not a frame file of version " + std::to_string(kVersion);
+        return false;
+    }
+    if (header.intervalMs < kLeastIntervalMs || header.intervalMs > kMostIntervalMs) {
+        *error = path + " gives an interval of " + std::to_string(header.intervalMs) +
+                 " ms; a frame file's is " + std::to_string(kLeastIntervalMs) + " to " +
+                 std::to_string(kMostIntervalMs) + " ms";
+        return false;
+    }
+    // The count is checked against the file's size before anything is allocated for it.
+    long size = -1;
+    if (std::fseek(in.get(), 0, SEEK_END) == 0) {
+        size = std::ftell(in.get());
+    }
+    const uint64_t frameBytes = static_cast<uint64_t>(header.frameCount) * sizeof(AudioFrame);
+    if (size < 0 || header.frameCount > kMostFrames ||
+        static_cast<uint64_t>(size) != sizeof header + frameBytes ||
+        std::fseek(in.get(), sizeof header, SEEK_SET) != 0) {
+        *error = path + " does not hold the " + std::to_string(header.frameCount) +
+                 " frames its header gives";
         return false;
     }
     file->intervalMs = static_cast<int32_t>(header.intervalMs);

@@ -22,8 +22,11 @@ struct FrameFile {
     std::vector<AudioFrame> frames;
 };
 
-// False, with the reason in *error, when the file cannot be written or read whole, or is not
-// a frame file of this version.
+// False, with the reason in *error, when the file cannot be written or read whole, is not a
+// frame file of this version, or its interval or frame count is out of bounds (1 to 1000 ms; at
+// most a million frames, as many as the file's size holds). Nothing is allocated for a count
+// before the file's size bears it out; a write that fails leaves no file behind, and an empty
+// list of frames is not written.
 bool WriteFrameFile(const std::string& path, const FrameFile& file, std::string* error);
 bool ReadFrameFile(const std::string& path, FrameFile* file, std::string* error);
 

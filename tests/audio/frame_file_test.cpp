@@ -51,12 +51,26 @@ TEST(FrameFile, BrokenFilesAreRefused) {
     wrongMagic[0] = 'X';
     std::string wrongVersion = bytes;
     wrongVersion[8] = 2;
+    // Header fields rewritten in place: little-endian 32-bit words at offsets 12 and 16.
+    const auto withWord = [&bytes](size_t offset, uint32_t value, size_t keep) {
+        std::string changed = bytes.substr(0, keep);
+        for (int b = 0; b < 4; ++b) {
+            changed[offset + b] = static_cast<char>((value >> (8 * b)) & 0xFF);
+        }
+        return changed;
+    };
     const Case cases[] = {
         {"cut short", bytes.substr(0, bytes.size() - 1)},
         {"only a header", bytes.substr(0, 20)},
         {"wrong magic", wrongMagic},
         {"wrong version", wrongVersion},
         {"empty", ""},
+        {"a header claiming a million frames", withWord(16, 1000000, 20)},
+        {"a header claiming 4 billion frames", withWord(16, 0xFFFFFFFF, bytes.size())},
+        {"more bytes than frames", bytes + std::string(10, '\0')},
+        {"an interval of 0", withWord(12, 0, bytes.size())},
+        {"an interval of 0x80000000", withWord(12, 0x80000000, bytes.size())},
+        {"an interval of 0xFFFFFFFF", withWord(12, 0xFFFFFFFF, bytes.size())},
     };
     for (const Case& c : cases) {
         file = std::fopen(path.c_str(), "wb");
@@ -68,6 +82,24 @@ TEST(FrameFile, BrokenFilesAreRefused) {
     std::remove(path.c_str());
     FrameFile none;
     EXPECT_FALSE(ReadFrameFile(path, &none, &error));
+}
+
+TEST(FrameFile, WhatCannotBeReplayedIsNotWritten) {
+    FrameFile noFrames;
+    noFrames.intervalMs = 15;
+    FrameFile noInterval;
+    noInterval.frames.resize(1);
+    const std::string path = testing::TempDir() + "unwritten.frames";
+    std::string error;
+    for (const FrameFile* file : {&noFrames, &noInterval}) {
+        std::remove(path.c_str());
+        EXPECT_FALSE(WriteFrameFile(path, *file, &error));
+        std::FILE* left = std::fopen(path.c_str(), "rb");
+        EXPECT_EQ(left, nullptr) << "a file was left behind";
+        if (left != nullptr) {
+            std::fclose(left);
+        }
+    }
 }
 
 }  // namespace
