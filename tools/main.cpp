@@ -22,6 +22,21 @@ const CLI::Validator kSeconds(
     },
     "NUMBER>=0");
 
+// The preview's pace: 0 (as fast as the machine can), or a factor of real time that a clock of
+// microseconds can follow. Below a hundredth a tick would take minutes of real time; above a
+// thousand the machine is the limit anyway, and 0 says so plainly.
+constexpr double kSlowestSpeed = 0.01;
+constexpr double kFastestSpeed = 1000;
+const CLI::Validator kSpeed(
+    [](std::string& text) {
+        double value = -1;
+        const bool read = CLI::detail::lexical_cast(text, value);
+        return read && (value == 0 || (value >= kSlowestSpeed && value <= kFastestSpeed))
+                   ? std::string()
+                   : "\"" + text + "\" is not a speed: 0, or 0.01 to 1000 times real time";
+    },
+    "0|0.01..1000");
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,8 +67,8 @@ int main(int argc, char** argv) {
         ->check(kSeconds);
     previewCommand
         ->add_option("--speed", preview.speed,
-                     "Times real time; 0 plays as fast as the machine can")
-        ->check(kSeconds)
+                     "Times real time (0.01 to 1000); 0 plays as fast as the machine can")
+        ->check(kSpeed)
         ->capture_default_str();
     CLI::Option* png = previewCommand->add_option(
         "--png", preview.png,

@@ -36,7 +36,8 @@ namespace dotmq::host {
 
 class SteppedTime final : public platform::Clock, public platform::Threads {
   public:
-    // `speed`: virtual seconds per real second; 0 or below: as fast as possible.
+    // `speed`: virtual seconds per real second, at most 1000 and no less than a hundredth (the
+    // preview refuses others); 0 or below: as fast as possible.
     explicit SteppedTime(double speed);
     SteppedTime(const SteppedTime&) = delete;
     SteppedTime& operator=(const SteppedTime&) = delete;

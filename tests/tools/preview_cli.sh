@@ -50,6 +50,14 @@ expect_error missing.wav missing.wav
 expect_error missing.wav good.wav missing.wav
 expect_error nowhere.ini --ini nowhere.ini good.wav
 
+# --- speeds that mean nothing are refused, not run at some other pace
+for speed in 1e-300 0.001 -1 1e300 inf nan fast; do
+    "$dotmq" preview --speed "$speed" --seconds 1 good.wav </dev/null >out.txt 2>err.txt
+    status=$?
+    [ "$status" -eq 2 ] || fail "--speed $speed: exit status $status, not 2"
+    grep -q "^dotmq: .*not a speed" err.txt || fail "--speed $speed: $(cat err.txt)"
+done
+
 # --- not a terminal: the panel's text once a second, from the first step after Init (the
 # banner holds it up for about two seconds while the player plays on), the playlist going on
 sox -n -r 22050 -c 1 -b 16 short.wav synth 3.5 sine 300 2>/dev/null
