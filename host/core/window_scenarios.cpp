@@ -73,7 +73,7 @@ void Check(ScenarioContext& context, const std::string& during, const WindowShot
         report.ExpectEqual(during + ": pixels", "",
                            DescribeDifference(picture, shot.width, shot.height, shot.pixels));
     }
-    if (!expected.png.empty()) {
+    if (!expected.png.empty() && !shot.pixels.empty()) {
         const std::string file = expected.png + "-" + name + ".png";
         report.ExpectTrue(during + ": screenshot " + file,
                           WritePng(file, shot.width, shot.height, shot.pixels));

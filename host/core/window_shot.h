@@ -17,7 +17,9 @@ struct WindowShot {
     bool visible = false;
     int32_t screenWidth = 0;  // the screen the window is on
     int32_t screenHeight = 0;
-    std::vector<uint32_t> pixels;  // Windows colour values (0x00BBGGRR), row by row from the top
+    // Windows colour values (0x00BBGGRR), row by row from the top; none when the window reaches
+    // past the screen's edge, where its pixels cannot be read back.
+    std::vector<uint32_t> pixels;
 };
 
 }  // namespace dotmq::host

@@ -64,7 +64,10 @@ WindowShot ShootWindow(ShotWindow handle) {
     shot.screenHeight = GetSystemMetrics(SM_CYSCREEN);
     const int32_t width = shot.width;
     const int32_t height = shot.height;
-    if (width <= 0 || height <= 0) {
+    // Only the screen can be read back, and a window past its edge (a wide grid at a large zoom
+    // reaches tens of thousands of pixels) would need a section the process has no room for.
+    if (width <= 0 || height <= 0 || shot.x < 0 || shot.y < 0 ||
+        shot.x + width > shot.screenWidth || shot.y + height > shot.screenHeight) {
         return shot;
     }
     // Copy the screen under the window into a top-down 32-bit section and read it out.

@@ -45,6 +45,9 @@ case $case in
     zoom9)  # above 8 gives 8
         run '[Window]\nWindowZoom=9\n[Panel]\nColumns=20\nLines=2\n' columns=20 lines=2 zoom=8
         ;;
+    wide)  # a window far wider than the screen: its size is checked, its pixels cannot be
+        run '[Window]\nWindowZoom=6\n[Panel]\nColumns=799\nLines=64\n' columns=799 lines=64 zoom=6
+        ;;
     *)
         fail "no case $case"
         ;;
