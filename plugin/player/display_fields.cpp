@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "folder_separators.h"
+
 namespace dotmq::player {
 
 namespace {
 
-constexpr char kSeparator = '\\';  // the only path separator the folder-name rule knows
 constexpr char kDriveColon = ':';  // C:\song.mp3 lies in a drive's root, not in a folder
 
 const char* const kWeekdayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
@@ -19,6 +20,10 @@ const char* const kMonthNames[] = {"January",   "February", "March",    "April",
 constexpr int32_t kNoonHour = 12;
 
 const char kEmptyText[] = "";
+
+bool IsSeparator(char c) {
+    return c != '\0' && std::strchr(platform::kFolderSeparators, c) != nullptr;
+}
 
 }  // namespace
 
@@ -110,26 +115,26 @@ void CopyFolderName(const char* path, char* out, size_t capacity) {
     }
     // Back from the end to the last separator, and onto the last character of the folder.
     size_t at = length - 1;
-    while (at > 0 && path[at] != kSeparator) {
+    while (at > 0 && !IsSeparator(path[at])) {
         --at;
     }
-    if (path[at] == kSeparator && at > 0) {
+    if (IsSeparator(path[at]) && at > 0) {
         --at;
     }
     // A drive's root has no folder name; nor has a root given as a leading or doubled
     // separator, where the folder's last character is itself a separator.
-    if (path[at] == kDriveColon || path[at] == kSeparator) {
+    if (path[at] == kDriveColon || IsSeparator(path[at])) {
         return;
     }
     // Back to the folder's first character.
-    while (at > 0 && path[at] != kSeparator) {
+    while (at > 0 && !IsSeparator(path[at])) {
         --at;
     }
-    if (path[at] == kSeparator) {
+    if (IsSeparator(path[at])) {
         ++at;
     }
     size_t copied = 0;
-    while (copied + 1 < capacity && path[at + copied] != '\0' && path[at + copied] != kSeparator) {
+    while (copied + 1 < capacity && path[at + copied] != '\0' && !IsSeparator(path[at + copied])) {
         out[copied] = path[at + copied];
         ++copied;
     }

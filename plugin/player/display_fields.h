@@ -124,8 +124,9 @@ class DisplayFields {
 // zero, and ending earlier at a zero byte. `out` holds at least size + 1 bytes.
 void TrimTagSlot(const uint8_t* slot, size_t size, char* out);
 
-// The name of the folder that holds `path` (backslash the only separator): C:\Music\Band\x.mp3
-// gives Band, \\server\share\x.mp3 gives share, a path without a backslash gives the whole
+// The name of the folder that holds `path`, folders separated as the system separates them
+// (folder_separators.h: the backslash on Windows, the slash too elsewhere): C:\Music\Band\x.mp3
+// gives Band, \\server\share\x.mp3 gives share, a path without a separator gives the whole
 // path, a file in a drive's root the empty text. Cut to capacity - 1 characters.
 void CopyFolderName(const char* path, char* out, size_t capacity);
 

@@ -84,6 +84,7 @@ TEST(CalendarFields, EveryWeekdayAndMonthName) {
     EXPECT_STREQ(MonthName(13), "");
 }
 
+// In the native build a slash separates folders as well as the backslash.
 TEST(FolderName, OfPathsAsThePlayerReportsThem) {
     struct Case {
         const char* path;
@@ -92,7 +93,14 @@ TEST(FolderName, OfPathsAsThePlayerReportsThem) {
     const Case cases[] = {
         {"C:\\Music\\Band\\song.mp3", "Band"},
         {"\\\\server\\share\\song.mp3", "share"},
-        {"http://radio.example/stream", "http://radio.example/stream"},
+        {"/home/me/Music/Band/song.mp3", "Band"},
+        {"Music/Band/song.mp3", "Band"},
+        {"/song.mp3", ""},
+        {"/srv/Music//song.mp3", ""},
+        {"C:\\Music/Band\\song.mp3", "Band"},
+        {"Z:\\home\\me/Band/song.mp3", "Band"},
+        {"http://radio.example/stream", "radio.example"},
+        {"radio.example:8000", "radio.example:8000"},
         {"", ""},
         {"C:\\song.mp3", ""},
         {"Band\\song.mp3", "Band"},
