@@ -1,5 +1,7 @@
 #include "emu/hd44780.h"
 
+#include "display/lcd/lcd_wiring.h"
+
 namespace dotmq::emu {
 
 namespace {
@@ -157,8 +159,20 @@ std::array<uint8_t, 8> Hd44780::Glyph(uint8_t code) const {
     return rows;
 }
 
-PanelLayout PanelLayout::Split16x1() {
-    return PanelLayout(16, 1, 1, true);
+PanelLayout PanelLayout::For(int32_t columns, int32_t lines) {
+    switch (WiringFor(columns, lines)) {
+        case LcdWiring::SplitLine:
+            return Split(columns);
+        case LcdWiring::TwoControllers:
+            return Dual(columns, lines);
+        case LcdWiring::OneController:
+            break;
+    }
+    return Rows(columns, lines);
+}
+
+PanelLayout PanelLayout::Split(int32_t columns) {
+    return PanelLayout(columns, 1, 1, true);
 }
 
 PanelLayout PanelLayout::Rows(int32_t columns, int32_t lines) {

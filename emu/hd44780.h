@@ -92,8 +92,12 @@ class Hd44780 {
 // Where each visible cell of a panel's glass sits: which controller and which DDRAM position.
 class PanelLayout {
   public:
-    // 16 x 1 panels wired as two lines of 8: columns 0-7 at 0x00-0x07, 8-15 at 0x40-0x47.
-    static PanelLayout Split16x1();
+    // The glass that a panel of columns x lines is wired as (display/lcd/lcd_wiring.h): one of
+    // the three below.
+    static PanelLayout For(int32_t columns, int32_t lines);
+    // One line wired as two display lines of 8 (16 x 1): columns 0-7 at 0x00-0x07, 8-15 at
+    // 0x40-0x47.
+    static PanelLayout Split(int32_t columns);
     // One controller, lines at 0x00, 0x40, then 0x00 + columns and 0x40 + columns (16 x 4 at
     // 0x10 and 0x50, 20 x 4 at 0x14 and 0x54).
     static PanelLayout Rows(int32_t columns, int32_t lines);

@@ -37,7 +37,6 @@ constexpr Word kPortWords[] = {
 constexpr const char* kLcdPanel = "lcd%dx%d";  // lcdCxL: an HD44780 panel of C x L
 constexpr int kLcdMostColumns = 40;            // one controller line
 constexpr int kLcdMostLines = 4;
-constexpr int32_t kMostSingleControllerCells = 80;
 
 constexpr Word kPanelWords[] = {
     {"none", static_cast<int>(RigPanel::None)},
@@ -45,16 +44,6 @@ constexpr Word kPanelWords[] = {
 };
 
 }  // namespace
-
-PanelLayout LcdLayoutFor(int32_t columns, int32_t lines) {
-    if (columns == 16 && lines == 1) {
-        return PanelLayout::Split16x1();
-    }
-    if (columns * lines > kMostSingleControllerCells) {
-        return PanelLayout::Dual(columns, lines);
-    }
-    return PanelLayout::Rows(columns, lines);
-}
 
 // Counts the clear-display instructions that the LCD's controllers take, for the screen log:
 // it sits between the port and the panel and watches for the falling edge of an E line (pin 1
@@ -135,7 +124,8 @@ PanelRig::PanelRig(const RigConfig& config)
         clears_ = [module] { return module->Clears(); };
         panel_ = module;
     } else if (config_.panel == RigPanel::Lcd) {
-        lcd_ = std::make_unique<Hd44780Panel>(LcdLayoutFor(config_.lcdColumns, config_.lcdLines));
+        lcd_ =
+            std::make_unique<Hd44780Panel>(PanelLayout::For(config_.lcdColumns, config_.lcdLines));
         lcdTap_ = std::make_unique<LcdClearTap>(*lcd_);
         Hd44780Panel* panel = lcd_.get();
         LcdClearTap* tap = lcdTap_.get();

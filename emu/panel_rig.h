@@ -47,15 +47,11 @@ struct RigConfig {
     PortKind portKind = PortKind::Bidirectional;
     uint16_t base = 0x378;
     RigPanel panel = RigPanel::Vfd;
-    int32_t lcdColumns = 40;  // 16 x 1 is the split panel, more than 80 cells two controllers
+    int32_t lcdColumns = 40;  // wired as PanelLayout::For says
     int32_t lcdLines = 4;
     std::string screenLog;   // file the screen log goes to; empty: none
     int32_t snapshotMs = 0;  // least time between snapshots; 0: none
 };
-
-// The glass of an HD44780 panel of columns x lines (up to 40 x 4) as such panels are made: 16 x 1
-// split in two halves of 8, more than 80 cells on two controllers, anything else rows of one.
-PanelLayout LcdLayoutFor(int32_t columns, int32_t lines);
 
 // Reads the description from the environment:
 //   DOTMQ_INPOUT_PORT     none | standard | bidirectional (default) | ecp

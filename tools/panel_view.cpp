@@ -81,7 +81,8 @@ std::vector<std::string> EmulatedPanelView::Text() const {
 }
 
 LcdView::LcdView(emu::VirtualClock& clock, uint16_t base, int32_t columns, int32_t lines)
-    : EmulatedPanelView(clock, base, columns, lines), panel_(emu::LcdLayoutFor(columns, lines)) {
+    : EmulatedPanelView(clock, base, columns, lines),
+      panel_(emu::PanelLayout::For(columns, lines)) {
     port_.Attach(&panel_);
 }
 

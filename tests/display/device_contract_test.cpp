@@ -191,8 +191,9 @@ DeviceRow Lcd(int32_t columns, int32_t lines) {
 }
 
 // Every device, and the LCD in every wiring of its glass: split 16 x 1, one controller with one,
-// two or four lines of 16, 20 or more columns, and two controllers. The VFD module has 40
-// positions on each of 4 lines and is not re-addressed at a line end, so it runs at 40 x 4.
+// two or four lines of 16, 20 or more columns, and two controllers with two lines each or, on
+// 40 x 3, one on the second. The VFD module has 40 positions on each of 4 lines and is not
+// re-addressed at a line end, so it runs at 40 x 4.
 const DeviceRow kDevices[] = {
     {"Fake40x4", 40, 4, MakeFake},
     {"Fake16x1", 16, 1, MakeFake},
@@ -205,6 +206,7 @@ const DeviceRow kDevices[] = {
     Lcd(24, 2),
     Lcd(40, 1),
     Lcd(40, 2),
+    Lcd(40, 3),
     Lcd(24, 4),
     Lcd(40, 4),
     {"Vfd40x4", 40, 4, MakeVfd},

@@ -28,9 +28,11 @@ TEST(LcdBytesTest, TheControllerFollowsTheGeometry) {
         {40, 1, ControllerType::Lcd20}, {16, 2, ControllerType::Lcd16},
         {16, 4, ControllerType::Lcd16}, {20, 2, ControllerType::Lcd20},
         {20, 4, ControllerType::Lcd20}, {24, 2, ControllerType::Lcd20},
-        {40, 2, ControllerType::Lcd20}, {40, 3, ControllerType::Lcd20},
-        {21, 4, ControllerType::Dual},  {24, 4, ControllerType::Dual},
-        {40, 4, ControllerType::Dual},  {8, 1, ControllerType::Split},
+        {40, 2, ControllerType::Lcd20}, {20, 3, ControllerType::Lcd20},
+        {26, 3, ControllerType::Lcd20}, {27, 3, ControllerType::Dual},
+        {40, 3, ControllerType::Dual},  {21, 4, ControllerType::Dual},
+        {24, 4, ControllerType::Dual},  {40, 4, ControllerType::Dual},
+        {8, 1, ControllerType::Split},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ControllerFor(c.columns, c.lines), c.type) << c.columns << "x" << c.lines;
@@ -69,8 +71,10 @@ TEST(LcdBytesTest, SetCursorSendsTheDdramAddressOfTheCell) {
         {40, 4, 5, 1, "CC5 D41"},
         {40, 4, 5, 3, "cC5 d41"},
         {40, 4, 39, 2, "cA7 d41 cC0"},
+        {40, 3, 5, 2, "c85 d41"},
         // A line the DDRAM layout does not have: nothing is sent but the character.
-        {20, 6, 0, 5, "D41"},
+        {16, 5, 0, 4, "D41"},
+        {20, 6, 0, 5, "d41"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.lines) + " at " +

@@ -15,17 +15,6 @@ namespace dotmq::testing_lcd {
 
 constexpr uint16_t kBase = 0x378;
 
-// The glass that goes with a geometry: 16 x 1 split, two controllers from 21 x 4, else rows.
-inline emu::PanelLayout LayoutFor(int32_t columns, int32_t lines) {
-    if (columns == 16 && lines == 1) {
-        return emu::PanelLayout::Split16x1();
-    }
-    if (columns > 20 && lines >= 4) {
-        return emu::PanelLayout::Dual(columns, lines);
-    }
-    return emu::PanelLayout::Rows(columns, lines);
-}
-
 // The bytes the panel took, "C80" for an instruction and "D41" for data on controller 1,
 // lower case on controller 2, "!" before a byte lost to a busy controller.
 inline std::string Transfers(const emu::Hd44780Panel& panel) {
@@ -43,7 +32,7 @@ inline std::string Transfers(const emu::Hd44780Panel& panel) {
 struct LcdRig {
     // Opens the display with `openMode` (3: busy-flag writer) and sizes it.
     LcdRig(int32_t columns, int32_t lines, int32_t openMode = 3, int32_t compatibility = 0)
-        : panel(LayoutFor(columns, lines)) {
+        : panel(emu::PanelLayout::For(columns, lines)) {
         port.Attach(&panel);
         display.OpenPort(kBase, openMode, compatibility, &capability);
         display.SetSize(columns, lines);

@@ -165,9 +165,7 @@ TEST(OpenTest, TheBusyTestCoversTheSecondEnableLineOnlyForTwoControllerGeometrie
     };
     const Case cases[] = {
         {40, 4, 3, 650},  // the display's own geometry before the first run sizes it
-        {20, 4, 2, 0},
-        {40, 3, 2, 0},
-        {21, 4, 3, 650},
+        {20, 4, 2, 0},   {40, 2, 2, 0}, {40, 3, 3, 650}, {21, 4, 3, 650},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.lines));

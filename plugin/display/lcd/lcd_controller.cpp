@@ -3,6 +3,7 @@
 #include <new>
 
 #include "display/lcd/hd44780_instructions.h"
+#include "display/lcd/lcd_wiring.h"
 #include "platform/clock.h"
 #include "platform/service.h"
 
@@ -25,11 +26,7 @@ constexpr int32_t kRows20[] = {0x00, 0x40, 0x14, 0x54};
 constexpr int32_t kLayoutLines = 4;
 constexpr int32_t kSplitColumns = 8;  // columns per half of a split panel
 
-// Where the thresholds of ControllerFor lie.
-constexpr int32_t kNarrowColumns = 16;  // at most this many columns fit a 16-column layout
-constexpr int32_t kSingleColumns = 20;  // wider panels with kDualLines lines have two controllers
-constexpr int32_t kMultiLine = 2;
-constexpr int32_t kDualLines = 4;
+constexpr int32_t kNarrowColumns = 16;  // at most this many columns take the 16-column layout
 
 void Wait(uint32_t ms) {
     platform::Service<platform::Clock>().Sleep(ms);
@@ -170,11 +167,13 @@ void LcdDualController::LoadGlyph(int32_t index, const uint8_t* rows) {
 }
 
 ControllerType ControllerFor(int32_t columns, int32_t lines) {
-    if (lines < kMultiLine) {
-        return columns > kNarrowColumns ? ControllerType::Lcd20 : ControllerType::Split;
-    }
-    if (lines >= kDualLines && columns > kSingleColumns) {
-        return ControllerType::Dual;
+    switch (WiringFor(columns, lines)) {
+        case LcdWiring::SplitLine:
+            return ControllerType::Split;
+        case LcdWiring::TwoControllers:
+            return ControllerType::Dual;
+        case LcdWiring::OneController:
+            break;
     }
     return columns > kNarrowColumns ? ControllerType::Lcd20 : ControllerType::Lcd16;
 }

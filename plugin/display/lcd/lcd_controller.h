@@ -97,7 +97,8 @@ class LcdDualController final : public LcdController {
 
 enum class ControllerType { Lcd16, Lcd20, Split, Dual };
 
-// The controller for a panel of `columns` x `lines`.
+// The controller for a panel of `columns` x `lines`: the one its wiring (lcd_wiring.h) asks for,
+// and on one controller the 16-column layout up to 16 columns, the 20-column one above.
 ControllerType ControllerFor(int32_t columns, int32_t lines);
 // A new controller of the type, without a writer; null when there is no memory for it.
 std::unique_ptr<LcdController> MakeController(ControllerType type);

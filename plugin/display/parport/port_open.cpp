@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "display/lcd/lcd_controller.h"
+#include "display/lcd/lcd_wiring.h"
 #include "display/parport/busy_writers.h"
 #include "display/parport/timed_writers.h"
 
@@ -76,7 +76,7 @@ const char* CapabilityMessage(int32_t capability) {
 }
 
 bool PanelBusyTestPasses(ParallelPort& port, int32_t columns, int32_t lines) {
-    if (ControllerFor(columns, lines) != ControllerType::Dual) {
+    if (WiringFor(columns, lines) != LcdWiring::TwoControllers) {
         return port.TestBusyFlag1();
     }
     return port.TestBusyFlag1() && port.TestBusyFlag2();

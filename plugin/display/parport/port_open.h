@@ -24,8 +24,8 @@ enum PortCapability : int32_t {
 // The text shown for a capability; anything unknown reads as kNoPort.
 const char* CapabilityMessage(int32_t capability);
 
-// The busy-flag test of a panel of `columns` x `lines`: the first enable line, and on panels
-// wider than 20 columns with 4 or more lines (two controllers) the second one as well.
+// The busy-flag test of a panel of `columns` x `lines`: the first enable line, and on a panel
+// of two controllers (lcd_wiring.h) the second one as well.
 bool PanelBusyTestPasses(ParallelPort& port, int32_t columns, int32_t lines);
 
 // The six writers, as the open procedure names them.
