@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <string>
@@ -168,9 +169,9 @@ TEST_F(TagTest, FieldsFromTagsTheTaggerWrote) {
         EXPECT_EQ(Text(Field::TagComment), c.comment) << c.name;
         EXPECT_EQ(Text(Field::Genre), c.genre) << c.name;
         EXPECT_EQ(Text(Field::Title), c.title) << c.name;
-        // Without a tag artist the folder name stands in: for a path without a backslash,
-        // as here, the whole path.
-        EXPECT_EQ(Text(Field::Artist), c.artist[0] != '\0' ? std::string(c.artist) : path)
+        // Without a tag artist the name of the file's folder stands in.
+        const std::string folder = std::filesystem::path(path).parent_path().filename().string();
+        EXPECT_EQ(Text(Field::Artist), c.artist[0] != '\0' ? std::string(c.artist) : folder)
             << c.name;
     }
 }
