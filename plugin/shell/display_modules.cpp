@@ -17,10 +17,13 @@ constexpr const char* kShowInitCaption = "LCD Initilize Result";  // so spelt, a
 
 CharDisplay* OpenLcdPanel(const char* settingsPath, platform::ModuleHandle) {
     const LcdSettings settings = ReadLcdSettings(settingsPath);
+    // The open tests the panel's busy flags on the geometry the start-up will give it, so that
+    // a one-controller panel is not tested for a second controller it does not have.
+    const PanelSettings panel = ReadPanelSettings(settingsPath);
     LcdDisplay& display = Objects().lcd;
     int32_t capability = kNoPort;
     // Whatever the open gives, the run goes on: without a port the panel simply stays dark.
-    display.Open(settings, &capability);
+    display.Open(settings, panel.columns, panel.lines, &capability);
     if (settings.showInit) {
         platform::Service<platform::MessageBoxes>().Show(nullptr, CapabilityMessage(capability),
                                                          kShowInitCaption);

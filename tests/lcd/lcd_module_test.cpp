@@ -15,6 +15,7 @@
 #include "platform/service.h"
 #include "shell/display_run.h"
 #include "shell/plugin_entry.h"
+#include "shell/plugin_objects.h"
 
 namespace dotmq {
 namespace {
@@ -101,6 +102,60 @@ TEST_F(LcdModuleTest, AnotherModuleWithoutThisPanelNeverDrivesIt) {
     EXPECT_EQ(panel.transfers.size(), afterQuit);
     for (int32_t line = 0; line < 4; ++line) {
         EXPECT_EQ(panel.Line(line), std::string(40, ' '));
+    }
+}
+
+// With no section "LCD" at all the open chooses its writer by the probe and the busy-flag test,
+// and that test must run on the panel's own geometry: a one-controller panel tested as the
+// display's first 40 x 4 would fail it for want of a second controller and be driven blind,
+// far too fast.
+TEST(LcdModuleGeometryTest, EveryPanelShowsTheBannerAndTheLayoutWithTheDefaultOpen) {
+    struct Case {
+        int32_t columns;
+        int32_t lines;
+        int32_t nameColumn;  // where the banner's name stands on line 0
+    };
+    const Case cases[] = {
+        {16, 1, 3}, {16, 2, 3}, {16, 4, 3},  {20, 1, 5},  {20, 2, 5}, {20, 4, 5},
+        {24, 2, 7}, {40, 1, 7}, {40, 2, 15}, {40, 3, 15}, {24, 4, 7}, {40, 4, 15},
+    };
+    for (const Case& c : cases) {
+        const std::string size = std::to_string(c.columns) + "x" + std::to_string(c.lines);
+        SCOPED_TRACE(size);
+        const std::string label = "on " + size;
+        fakes::TempSettingsFile settings(
+            "[Panel]\nColumns=" + std::to_string(c.columns) + "\nLines=" + std::to_string(c.lines) +
+            "\n[PlayStaticItems]\nitem1text=" + label +
+            "\nitem1x=0\nitem1y=" + std::to_string(c.lines - 1) + "\n");
+        fakes::InjectedModuleFile moduleFile{settings.Folder() + "/vis_Dotmq.dll"};
+        fakes::ScriptedPlayer player;
+        fakes::RecordedMessageBoxes boxes;
+        emu::VirtualClock clock;
+        emu::Hd44780Panel panel{emu::PanelLayout::For(c.columns, c.lines)};
+        emu::EmulatedParallelPort port{clock, 0x378, emu::PortKind::Bidirectional};
+        ScopedService<platform::PortIo> bus{port};
+        ScopedService<platform::ModuleFile> useModuleFile{moduleFile};
+        ScopedService<platform::PlayerLink> usePlayer{player};
+        ScopedService<platform::MessageBoxes> useBoxes{boxes};
+        ScopedService<platform::Clock> useClock{clock};
+        // Each case meets the display as the library's load leaves it, 40 x 4, with no panel on
+        // the card yet to take what that sends.
+        Objects().lcd.SetSize(40, 4);
+        port.Attach(&panel);
+        std::string bannerLine;
+        clock.OnSleep([&](uint32_t ms) {
+            if (bannerLine.empty() && (ms == 1975 || ms == 1575)) {
+                bannerLine = panel.Line(0);
+            }
+        });
+        VisModule module{};
+        ASSERT_EQ(GetModule(1)->Init(&module), 0);
+        EXPECT_EQ(bannerLine.find("Dotmarquee"), static_cast<size_t>(c.nameColumn)) << bannerLine;
+        EXPECT_EQ(panel.Line(c.lines - 1).substr(0, label.size()), label);
+        EXPECT_EQ(panel.LostWrites(), 0u);
+        GetModule(1)->Quit(&module);
+        clock.OnSleep(nullptr);
+        port.Attach(nullptr);
     }
 }
 

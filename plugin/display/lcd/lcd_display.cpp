@@ -106,11 +106,16 @@ Result LcdDisplay::DeviceResize(int32_t newColumns, int32_t newLines) {
 
 Result LcdDisplay::OpenPort(int32_t base, int32_t openMode, int32_t compatibility,
                             int32_t* capabilityOut) {
+    return OpenPanel(base, openMode, compatibility, capabilityOut, columns, lines);
+}
+
+Result LcdDisplay::OpenPanel(int32_t base, int32_t openMode, int32_t compatibility,
+                             int32_t* capabilityOut, int32_t panelColumns, int32_t panelLines) {
     // The port's back end is chosen afresh at each open, before the probe touches the port.
     platform::OpenPortIo(static_cast<uint16_t>(base));
     bool replaced = false;
     const Result result = OpenLcdPort(port, static_cast<uint16_t>(base), openMode, compatibility,
-                                      capabilityOut, columns, lines, writer, &replaced);
+                                      capabilityOut, panelColumns, panelLines, writer, &replaced);
     if (replaced && controller != nullptr) {
         controller->SetWriter(writer.get());
         if (writer != nullptr) {
@@ -122,9 +127,10 @@ Result LcdDisplay::OpenPort(int32_t base, int32_t openMode, int32_t compatibilit
     return result;
 }
 
-Result LcdDisplay::Open(const LcdSettings& settings, int32_t* capabilityOut) {
-    const Result opened =
-        OpenPort(settings.port, settings.openMode, settings.compatibility, capabilityOut);
+Result LcdDisplay::Open(const LcdSettings& settings, int32_t panelColumns, int32_t panelLines,
+                        int32_t* capabilityOut) {
+    const Result opened = OpenPanel(settings.port, settings.openMode, settings.compatibility,
+                                    capabilityOut, panelColumns, panelLines);
     SetDelays(static_cast<uint32_t>(settings.controlDelay),
               static_cast<uint32_t>(settings.dataDelay));
     return opened;

@@ -39,10 +39,14 @@ class LcdDisplay final : public CharDisplay {
     // capabilityOut. A new writer re-initialises an existing controller and sends the cursor
     // home.
     Result OpenPort(int32_t port, int32_t openMode, int32_t compatibility, int32_t* capabilityOut);
-    // The LCD module's open: OpenPort with the settings' port, open mode and compatibility, then
-    // SetDelays with their delays whatever OpenPort gave (negative delays arrive as huge ones,
-    // which the writer holds to its bounds). Returns what OpenPort returned.
-    Result Open(const LcdSettings& settings, int32_t* capabilityOut);
+    // The LCD module's open of a panel of `panelColumns` x `panelLines`: OpenPort with the
+    // settings' port, open mode and compatibility, its busy-flag test run on that geometry
+    // rather than the display's present one (a one-controller panel tested as two would fail
+    // it), then SetDelays with the settings' delays whatever the open gave (negative delays
+    // arrive as huge ones, which the writer holds to its bounds). The display takes the
+    // geometry only at the next SetSize. Returns what the open returned.
+    Result Open(const LcdSettings& settings, int32_t panelColumns, int32_t panelLines,
+                int32_t* capabilityOut);
     // The writer's delays (timed writers only). Always S_OK.
     Result SetDelays(uint32_t controlDelay, uint32_t dataDelay);
 
@@ -56,6 +60,10 @@ class LcdDisplay final : public CharDisplay {
     // Makes and initialises the controller for the new geometry. E_OUTOFMEMORY without a
     // writer (the old controller stays) or when no controller can be made (none is left).
     Result DeviceResize(int32_t newColumns, int32_t newLines) override;
+
+    // OpenPort with the busy-flag test on a panel of `panelColumns` x `panelLines`.
+    Result OpenPanel(int32_t base, int32_t openMode, int32_t compatibility, int32_t* capabilityOut,
+                     int32_t panelColumns, int32_t panelLines);
 
     // A controller with a writer to send through.
     bool CanDraw() const { return controller != nullptr && writer != nullptr; }
