@@ -162,8 +162,8 @@ const Rows kPauseRows = {0, 27, 27, 27, 27, 27, 27, 0};
 const Rows kMonoRows = {0, 0, 0, 27, 21, 21, 17, 0};
 const Rows kStereoRows = {0, 2, 11, 18, 26, 10, 17, 0};
 const Rows kBlockRows = {0, 31, 31, 31, 31, 31, 0, 0};
-const Rows kDrawnShuffle = {0, 27, 6, 4, 12, 27, 0, 0};   // c1 of the 40 x 4 example
-const Rows kDrawnRepeat = {0, 14, 17, 21, 19, 14, 0, 0};  // c2 of the 40 x 4 example
+const Rows kDrawnShuffle = {0, 27, 6, 4, 12, 27, 0, 0};   // c1 of the LCD examples
+const Rows kDrawnRepeat = {0, 14, 17, 21, 19, 14, 0, 0};  // c2 of the LCD examples
 
 TEST(ExamplePanels, EachExampleOnItsLcdPanel) {
     for (const Expected& e : kExamples) {
@@ -197,23 +197,43 @@ TEST(ExamplePanels, EachExampleOnItsLcdPanel) {
     }
 }
 
-TEST(ExamplePanels, TheFortyColumnIconsCarryTheirGlyphsInCharacterMemory) {
-    PlayerScript script;
-    testing_lcd::LcdRig rig(40, 4);
-    FirstTrack(script);
-    script.Repeat(true);
-    LayoutUnderTest under;
-    under.Load(ReadExample("lcd_40x4.ini"), 40);
-    under.layout.Start(rig.display);
-    EXPECT_EQ(rig.panel.CellGlyph(16, 3), kStereoRows);
-    under.layout.Tick();
-    EXPECT_EQ(rig.panel.CellGlyph(12, 3), kDrawnShuffle);
-    EXPECT_EQ(rig.panel.CellGlyph(14, 3), kDrawnRepeat);
-    SecondTrack(script);
-    script.Status(0);
-    under.layout.Tick();
-    EXPECT_EQ(rig.panel.CellGlyph(16, 3), kMonoRows);
-    EXPECT_EQ(rig.panel.CellGlyph(0, 0), kBlockRows);  // stopped
+// Every LCD example shows shuffle and repeat as glyphs of their own, which neither each other
+// nor the stop icon's block can be taken for.
+TEST(ExamplePanels, TheIconsCarryGlyphsAUserCanTellApart) {
+    struct Cell {
+        int32_t column;
+        int32_t line;
+    };
+    struct Case {
+        const char* file;
+        int32_t columns;
+        int32_t lines;
+        Cell shuffle, repeat, stereo;
+    };
+    const Case cases[] = {
+        {"lcd_40x4.ini", 40, 4, {12, 3}, {14, 3}, {16, 3}},
+        {"lcd_20x4.ini", 20, 4, {11, 3}, {13, 3}, {19, 2}},
+        {"lcd_16x2.ini", 16, 2, {14, 1}, {15, 1}, {13, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        PlayerScript script;
+        testing_lcd::LcdRig rig(c.columns, c.lines);
+        FirstTrack(script);
+        script.Repeat(true);
+        LayoutUnderTest under;
+        under.Load(ReadExample(c.file), c.columns);
+        under.layout.Start(rig.display);
+        EXPECT_EQ(rig.panel.CellGlyph(c.stereo.column, c.stereo.line), kStereoRows);
+        under.layout.Tick();
+        EXPECT_EQ(rig.panel.CellGlyph(c.shuffle.column, c.shuffle.line), kDrawnShuffle);
+        EXPECT_EQ(rig.panel.CellGlyph(c.repeat.column, c.repeat.line), kDrawnRepeat);
+        SecondTrack(script);
+        script.Status(0);
+        under.layout.Tick();
+        EXPECT_EQ(rig.panel.CellGlyph(c.stereo.column, c.stereo.line), kMonoRows);
+        EXPECT_EQ(rig.panel.CellGlyph(0, 0), kBlockRows);  // stopped
+    }
 }
 
 // The VFD module on a bidirectional port at 0x378, its display opened and sized 40 x 4.
