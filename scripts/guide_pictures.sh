@@ -1,5 +1,6 @@
 #!/bin/bash
-# Makes the pictures of the INI Guide's worked examples: each file of examples/ played by
+# Makes the pictures of the INI Guide: the chart of the panel's character codes
+# (docs/images/character_codes.png), and the worked examples, each file of examples/ played by
 # `dotmq preview` on the emulated LCD with a song of its own, pictured a few seconds in, as
 # docs/images/NAME.png. The local time is held at one moment (faketime), so that the clock and
 # the date on the panel, and with them the pictures, come out the same at every run.
@@ -30,6 +31,7 @@ id3v2 -1 -a "The Dotmarquee Players" -t "Night Drive on the Parallel Port" -A "E
     -y 2026 -g 52 "$song"
 
 mkdir -p "$out"
+"$dotmq" chart --zoom 3 --png "$out/character_codes.png"
 for example in "$root"/examples/*.ini; do
     name=$(basename "$example" .ini)
     # The sanitizers of the test build must come first among the libraries; faketime's

@@ -7,8 +7,9 @@
 #   bash scripts/package.sh DLL VERSION OUT    packages the plug-in DLL into the folder OUT; the
 #                                              dist target of the win32 build runs this
 #
-# Both hold the files in the layout of the player's Plugins folder: vis_Dotmq.dll, vis_Dotmq.txt
-# and a folder Dotmarquee with the INI Guide, its pictures and the example settings.
+# Both hold the files in the layout of the player's Plugins folder: vis_Dotmq.dll, vis_Dotmq.txt,
+# the INI Guide as one HTML page, and a folder Dotmarquee with the guide's Markdown, its pictures
+# and the example settings.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -28,6 +29,10 @@ if [ $# -ne 3 ]; then
 fi
 dll=$1 version=$2 out=$3
 
+# The guide's page beside the plug-in, where a user looks first; the installer's Finish page
+# offers to open it.
+guide_page="Dotmarquee INI Guide.html"
+
 # The example that becomes vis_Dotmq.ini in a Plugins folder that has none: the panel size the
 # plug-in assumes without a settings file.
 default_settings="Dotmarquee/examples/lcd_40x4.ini"
@@ -40,6 +45,7 @@ stage="$out/stage"
 rm -rf "$stage" && mkdir -p "$stage/Dotmarquee/examples"
 cp "$dll" "$stage/vis_Dotmq.dll"
 cp "$root/docs/vis_Dotmq.txt" "$stage/"
+bash "$root/scripts/guide_html.sh" "$root/docs/ini-guide.md" "$stage/$guide_page"
 windows_text "$root/docs/ini-guide.md" "$stage/Dotmarquee/ini-guide.md"
 if [ -d "$root/docs/images" ]; then
     cp -r "$root/docs/images" "$stage/Dotmarquee/"
@@ -77,7 +83,8 @@ windows() { printf '%s' "${1//\//\\}"; }
 
 installer="$out/Dotmarquee-$version-setup.exe"
 makensis -V2 -NOCD "-DVERSION=$version" "-DOUTFILE=$installer" "-DLICENSE=$root/LICENSE" \
-    "-DFILES=$files" "-DSETTINGS=$stage/$default_settings" "$root/docs/installer.nsi"
+    "-DFILES=$files" "-DSETTINGS=$stage/$default_settings" "-DGUIDE_PAGE=$guide_page" \
+    "$root/docs/installer.nsi"
 
 zip="$out/Dotmarquee-$version.zip"
 rm -f "$zip"

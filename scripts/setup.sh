@@ -19,6 +19,8 @@ packages=(
     clang-format
     nsis                                         # the installer, makensis
     faketime                                     # one moment on the clock of the guide's pictures
+    pandoc                                       # the guide's HTML page, from its Markdown
+    chromium                                     # the guide's page tested in a real browser
 )
 
 installed() {

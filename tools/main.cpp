@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "code_chart.h"
 #include "lint.h"
 #include "modules.h"
 #include "preview.h"
@@ -100,6 +101,17 @@ int main(int argc, char** argv) {
     lintCommand->add_flag("--list-keys", listKeys,
                           "List every key the plug-in reads, as Section<TAB>Key");
 
+    std::string chartPng;
+    int32_t chartZoom = 2;
+    CLI::App* chartCommand = app.add_subcommand(
+        "chart",
+        "Picture the panel's 256 character codes (the HD44780's A00 set, as the window draws "
+        "it): each row labelled with its first code, each column with the number to add");
+    chartCommand->add_option("--png", chartPng, "The picture to write")->required();
+    chartCommand->add_option("--zoom", chartZoom, "Pixels per dot")
+        ->check(CLI::Range(1, 8))
+        ->capture_default_str();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
@@ -114,6 +126,9 @@ int main(int argc, char** argv) {
     if (previewCommand->parsed()) {
         std::sort(preview.at.begin(), preview.at.end());
         return RunPreview(preview);
+    }
+    if (chartCommand->parsed()) {
+        return RunChart(chartPng, chartZoom);
     }
     return RunLint(lintFile, listKeys, lintModule, stdout);
 }

@@ -9,6 +9,10 @@
 #   fresh       install into a player folder without settings, load the plug-in, uninstall
 #   keep        a player folder with the user's own vis_Dotmq.ini: kept through both
 #   registry    no /D: the folder comes from the player's registry entry
+#   edited      the vis_Dotmq.ini the installer wrote, changed by the user: the uninstaller
+#               keeps it and says so in its log
+#   nofolder    no /D and no player anywhere: the silent install fails, says why in its log and
+#               makes no folder
 #   zip         the zip holds the shipped files, the DLL among them
 set -u
 session=$1 state=$2 host=$3 plugin=$4 installer=$5 zip=$6 source=$7 work=$8 case=$9
@@ -24,12 +28,15 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Dotmarqu
 uninstaller='Uninstall Dotmarquee.exe'
 # The example that the installer makes the settings file of a folder that has none, as shipped.
 default_settings=Dotmarquee/examples/lcd_40x4.ini
+# The INI Guide as one HTML page, beside the plug-in.
+guide_page="Dotmarquee INI Guide.html"
 
 # The files that the packages ship, as paths below the Plugins folder, sorted.
 shipped_files() {
     {
         echo vis_Dotmq.dll
         echo vis_Dotmq.txt
+        echo "$guide_page"
         echo Dotmarquee/ini-guide.md
         for file in "$source"/docs/images/*.png; do
             [ -e "$file" ] && echo "Dotmarquee/images/$(basename "$file")"
@@ -51,6 +58,7 @@ check_shipped() {
         vis_Dotmq.txt | Dotmarquee/ini-guide.md) want="$source/docs/$(basename "$file")" ;;
         Dotmarquee/images/*) want="$source/docs/images/$(basename "$file")" text=false ;;
         Dotmarquee/examples/*) want="$source/examples/$(basename "$file")" ;;
+        "$guide_page") want="$work/guide.html" text=false ;;
         esac
         if $text; then
             if grep -qv $'\r$' "$folder/$file"; then
@@ -62,6 +70,13 @@ check_shipped() {
             cmp -s "$want" "$folder/$file" || fail "$folder/$file is not $want"
         fi
     done < <(shipped_files)
+}
+
+# The log that the installer and the uninstaller write in the user's temporary folder.
+setup_log() {
+    local temp
+    temp=$(wine_run cmd /c echo %TEMP% | tr -d '\r') || return 1
+    wine_run winepath -u "$temp\Dotmarquee-setup.log" | tr -d '\r'
 }
 
 # Every file and folder below FOLDER with the checksums of the files: what a user would find.
@@ -137,6 +152,11 @@ uninstall() {
 }
 
 rm -rf "$work" && mkdir -p "$work" || fail "cannot make $work"
+# The guide's page as the release makes it from the Markdown now.
+bash "$source/scripts/guide_html.sh" "$source/docs/ini-guide.md" "$work/guide.html" ||
+    fail "cannot make the guide's page"
+log=$(setup_log) && [ -n "$log" ] || fail "cannot find the temporary folder under Wine"
+rm -f "$log"
 case "$case" in
 fresh)
     player="$work/Program Files/Player"
@@ -168,6 +188,48 @@ registry)
     install
     check_installed "$player" false
     uninstall "$player" "$before"
+    ;;
+edited)
+    player="$work/Edited Player"
+    prepare_player "$player"
+    install "$player"
+    check_installed "$player" false
+    # The user's edit: one line more at the end.
+    printf 'TickDelay=50\r\n' >>"$player/Plugins/vis_Dotmq.ini"
+    cp "$player/Plugins/vis_Dotmq.ini" "$work/edited.ini"
+    # What the folder must be afterwards: as before the install, with the edited file.
+    expected="$work/expected"
+    prepare_player "$expected"
+    cp "$work/edited.ini" "$expected/Plugins/vis_Dotmq.ini"
+    uninstall "$player" "$(snapshot "$expected")"
+    cmp -s "$work/edited.ini" "$player/Plugins/vis_Dotmq.ini" ||
+        fail "the uninstaller changed the edited vis_Dotmq.ini"
+    grep -q "kept the settings file .*vis_Dotmq.ini: it was changed after it was installed" \
+        "$log" || fail "the log does not say that the edited settings were kept: $(cat "$log")"
+    ;;
+nofolder)
+    # Nothing to find: no registry entry of the player, no player in the programs folder.
+    wine_run reg delete 'HKCU\Software\Winamp' /f >/dev/null 2>&1
+    wine_run reg delete 'HKLM\Software\Winamp' /f >/dev/null 2>&1
+    programs=()
+    for name in "Program Files" "Program Files (x86)"; do
+        folder="$state/prefix/drive_c/$name/Winamp"
+        rm -rf "$folder"
+        programs+=("$folder")
+    done
+    echo "--- installing with no player to be found"
+    wine_run "$installer" /S
+    code=$?
+    [ "$code" -ne 0 ] || fail "the silent install with no player folder exited 0"
+    for folder in "${programs[@]}"; do
+        [ ! -e "$folder" ] || fail "the installer made $folder"
+    done
+    if wine_run reg query "$uninstall_key" >/dev/null 2>&1; then
+        fail "the failed install made an entry in Add or Remove Programs"
+    fi
+    grep -q "no player folder found" "$log" ||
+        fail "the log says nothing of the missing player folder: $(cat "$log" 2>&1)"
+    echo "exit code $code; the log: $(cat "$log")"
     ;;
 zip)
     mkdir -p "$work/unpacked" && (cd "$work/unpacked" && cmake -E tar xf "$zip") ||

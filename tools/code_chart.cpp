@@ -1,0 +1,71 @@
+#include "code_chart.h"
+
+#include <cstdio>
+
+#include "core/panel_picture.h"
+#include "png_writer.h"
+#include "preview.h"
+#include "resources/font_a00.h"
+
+namespace dotmq::tools {
+
+namespace {
+
+constexpr int32_t kCodesPerRow = 16;
+constexpr int32_t kRows = resources::kFontCodes / kCodesPerRow;
+constexpr int32_t kRowLabelCells = 4;   // "240" and a blank before the first column
+constexpr int32_t kCellsPerColumn = 3;  // a two-digit column label and a blank between columns
+constexpr int32_t kFirstCodeLine = 2;   // the column labels, then a blank line
+constexpr uint8_t kBlank = ' ';
+
+// `number` in decimal, its last digit in the cell `end` of `line`.
+void WriteRightAligned(CodeChart& chart, int32_t line, int32_t end, int32_t number) {
+    int32_t column = end;
+    do {
+        chart.codes[static_cast<size_t>(line * chart.columns + column)] =
+            static_cast<uint8_t>('0' + number % 10);
+        number /= 10;
+        --column;
+    } while (number > 0);
+}
+
+// The cell of a column's glyphs: under the last digit of its label.
+int32_t GlyphColumn(int32_t column) {
+    return kRowLabelCells + column * kCellsPerColumn + 1;
+}
+
+}  // namespace
+
+CodeChart MakeCodeChart() {
+    CodeChart chart;
+    chart.columns = GlyphColumn(kCodesPerRow - 1) + 1;
+    chart.lines = kFirstCodeLine + kRows;
+    chart.codes.assign(static_cast<size_t>(chart.columns * chart.lines), kBlank);
+    for (int32_t column = 0; column < kCodesPerRow; ++column) {
+        WriteRightAligned(chart, 0, GlyphColumn(column), column);
+    }
+    for (int32_t row = 0; row < kRows; ++row) {
+        const int32_t line = kFirstCodeLine + row;
+        WriteRightAligned(chart, line, kRowLabelCells - 2, row * kCodesPerRow);
+        for (int32_t column = 0; column < kCodesPerRow; ++column) {
+            chart.codes[static_cast<size_t>(line * chart.columns + GlyphColumn(column))] =
+                static_cast<uint8_t>(row * kCodesPerRow + column);
+        }
+    }
+    return chart;
+}
+
+int RunChart(const std::string& png, int32_t zoom) {
+    const CodeChart chart = MakeCodeChart();
+    const host::GlyphSet glyphs =
+        host::GlyphsFromResource(resources::kFontResource, resources::kFontResourceSize);
+    std::string error;
+    if (!WritePng(png, host::DrawPanel(chart.columns, chart.lines, zoom, chart.codes, glyphs),
+                  &error)) {
+        std::fprintf(stderr, "dotmq: %s\n", error.c_str());
+        return kExitError;
+    }
+    return kExitClean;
+}
+
+}  // namespace dotmq::tools
