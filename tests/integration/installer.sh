@@ -211,6 +211,8 @@ nofolder)
     # Nothing to find: no registry entry of the player, no player in the programs folder.
     wine_run reg delete 'HKCU\Software\Winamp' /f >/dev/null 2>&1
     wine_run reg delete 'HKLM\Software\Winamp' /f >/dev/null 2>&1
+    # Nor an entry in Add or Remove Programs that an earlier run left in the prefix.
+    wine_run reg delete "$uninstall_key" /f >/dev/null 2>&1
     programs=()
     for name in "Program Files" "Program Files (x86)"; do
         folder="$state/prefix/drive_c/$name/Winamp"
