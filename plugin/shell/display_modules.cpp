@@ -56,10 +56,6 @@ int32_t RunModuleInit(VisModule* module, OpenDevice open) {
     return StartDisplayRun(module);
 }
 
-int32_t DOTMQ_CDECL InitWindowModule(VisModule* module) {
-    return RunModuleInit(module, OpenWindowPanel);
-}
-
 void DOTMQ_CDECL QuitWindowModule(VisModule* module) {
     EndDisplayRun(module);
     PluginObjects& objects = Objects();

@@ -42,10 +42,8 @@ int32_t DOTMQ_CDECL InitModule(VisModule* module) {
     return RunModuleInit(module, open);
 }
 
-// The window module's Init (the common Init with OpenWindowPanel) and Quit: the run ends, then
-// the window is destroyed on the UI thread, then the class is unregistered and the UI thread
-// ended.
-int32_t DOTMQ_CDECL InitWindowModule(VisModule* module);
+// The window module's Quit: the run ends, then the window is destroyed on the UI thread, then the
+// class is unregistered and the UI thread ended.
 void DOTMQ_CDECL QuitWindowModule(VisModule* module);
 
 }  // namespace dotmq

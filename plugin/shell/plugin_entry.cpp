@@ -34,7 +34,7 @@ VisModule MakeRecord(const char* description, VisModuleIntCallback init, VisModu
 // The display modules in the order of their index: the name the player lists, the Init with
 // the opener of the module's device, the Quit. Writable: the player fills in their fields.
 VisModule modules[] = {
-    MakeRecord("Window (LCD Simulation)", InitWindowModule, QuitWindowModule),
+    MakeRecord("Window (LCD Simulation)", InitModule<OpenWindowPanel>, QuitWindowModule),
     MakeRecord("LCD Panel", InitModule<OpenLcdPanel>, EndDisplayRun),
     MakeRecord("Futaba VFD Panel", InitModule<OpenVfdPanel>, EndDisplayRun),
 };

@@ -29,7 +29,7 @@ bool Worker::StartWorker() {
             return false;
         }
     }
-    workerThread_ = Threads().StartThread(Run, this, &workerThreadId_);
+    workerThread_ = Threads().StartThread(Run, this, nullptr);
     return workerThread_ != nullptr;
 }
 
@@ -43,7 +43,6 @@ void Worker::StopWorker() {
     }
     Threads().CloseThread(workerThread_);
     workerThread_ = nullptr;
-    workerThreadId_ = 0;
     Threads().CloseEvent(stopEvent_);
     stopEvent_ = nullptr;
 }

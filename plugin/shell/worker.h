@@ -45,7 +45,6 @@ class Worker {
     std::atomic<int32_t> tickDelay_{20};
     platform::EventHandle stopEvent_ = nullptr;
     platform::ThreadHandle workerThread_ = nullptr;
-    uint32_t workerThreadId_ = 0;
 };
 
 }  // namespace dotmq

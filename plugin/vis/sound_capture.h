@@ -44,7 +44,6 @@ class SoundCapture {
     // Capture takes the lock until the next Arm, so the display run may delete it.
     void Disarm();
 
-    bool CapturesSpectrum() const { return spectrum_.load(); }
     bool CapturesWaveform() const { return waveform_.load(); }
 
     // Render's work: with nothing armed it returns at once without the lock. The spectrum of

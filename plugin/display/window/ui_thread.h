@@ -62,7 +62,6 @@ class UiThread {
     // then ends the thread: kWmQuit, up to kUiQuitWaitMs, then by force.
     void Shutdown();
 
-    platform::ClassAtom Atom() const { return classAtom; }
     bool Running() const { return thread != nullptr; }
 
   private:
