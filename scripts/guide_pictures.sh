@@ -39,4 +39,5 @@ for example in "$root"/examples/*.ini; do
     TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS=verify_asan_link_order=0 \
         faketime -f "$moment" "$dotmq" preview --ini "$example" --module lcd --speed 0 \
         --zoom 2 --seconds "$at" --png "$out/$name.png" --at "$at" "$song" >/dev/null
+    mv "$out/$name-${at}s.png" "$out/$name.png"  # the guide names a picture by its example
 done

@@ -76,8 +76,9 @@ int main(int argc, char** argv) {
         "Write a picture of the panel, pixel for pixel as the window shows it");
     previewCommand
         ->add_option("--at", preview.at,
-                     "Playing time (seconds) of a picture; several give one picture each, the "
-                     "time in the file's name")
+                     "Playing time (seconds) of a picture, the time in the file's name; several "
+                     "give one picture each, and without --seconds the preview ends after the "
+                     "last")
         ->needs(png)
         ->allow_extra_args(false)
         ->check(kSeconds);

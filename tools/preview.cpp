@@ -14,6 +14,7 @@
 
 #include "audio/audio_source.h"
 #include "core/audio_frame.h"
+#include "core/panel_picture.h"
 #include "core/player_model.h"
 #include "core/playlist.h"
 #include "modules.h"
@@ -91,12 +92,14 @@ std::string SecondsText(double seconds) {
 }
 
 // What a player tells of a file it plays: its length in whole seconds (rounded up, so the
-// end is heard), its format, and the average bit rate of the file as it lies on disk (what
-// players show for a compressed file; for PCM the rate times the sample size).
+// end is heard; the track ends when its audio does), its format, and the average bit rate of the
+// file as it lies on disk (what players show for a compressed file; for PCM the rate times the
+// sample size).
 host::Track TrackOf(const std::string& path, const host::AudioSource& song) {
     host::Track track;
     const int64_t lengthMs = song.LengthMs();
     track.lengthSeconds = static_cast<int32_t>((lengthMs + kMsPerSecond - 1) / kMsPerSecond);
+    track.audioMs = lengthMs;
     track.sampleRateKhz = song.SampleRate() / kHzPerKhz;
     track.channels = song.Channels();
     struct stat status {};
@@ -133,14 +136,26 @@ class Preview {
     // One step of the player: the position follows the clock, the panel is shown, the plug-in
     // renders the frame. False when the preview is over.
     bool Step();
-    // Quits the plug-in and puts back what the run changed; the run's exit status.
+    // Quits the plug-in and puts back what the run changed; the run's exit status, with the
+    // one line that says why when it failed.
     int Finish();
 
   private:
     // The panel shown and pictured at `played` seconds of the preview.
     void Output(double played, const std::vector<std::string>& statusLines);
+    // The virtual time since the preview started.
+    double PlayedSeconds() const {
+        return static_cast<double>(time_->NowMicros() - startMicros_) /
+               (kMicrosPerMs * kMsPerSecond);
+    }
     void TakePicture(const std::string& name);
+    // Refuses pictures larger than a window can be; empty when they fit.
+    std::string CheckPictureSize() const;
+    // Refuses pictures the run cannot reach and a run that would never end; empty when neither.
+    std::string CheckTheEnd() const;
     std::vector<std::string> Status();
+    // The panel and `statusLines` in the terminal, as dots or as text, whichever fits.
+    void Draw(const std::vector<std::string>& statusLines);
 
     const PreviewOptions& options_;
     RecordingSettings settings_;
@@ -153,7 +168,8 @@ class Preview {
     // Outlives the run when a thread that Quit had to let go still waits in it.
     std::unique_ptr<host::SteppedTime> time_;
     ModuleView device_;
-    bool live_ = false;  // the panel drawn in the terminal
+    bool live_ = false;      // the panel drawn in the terminal
+    bool liveText_ = false;  // as its text: the dots do not fit the terminal
     int32_t statusWidth_ = 0;
 
     host::PlayerModel player_;
@@ -179,11 +195,12 @@ class Preview {
     int32_t aheadSong_ = -1;
     int64_t aheadMs_ = 0;
 
+    std::vector<std::string> pictureNames_;  // one a time of options_.at, in its order
     size_t nextPicture_ = 0;
+    std::string error_;  // what ended the run before its time
     int32_t nextTextSecond_ = 0;
     std::chrono::steady_clock::time_point lastDraw_ =
         std::chrono::steady_clock::now() - kRedrawInterval;
-    int status_ = kExitClean;
 };
 
 std::string Preview::SetUp() {
@@ -216,20 +233,91 @@ std::string Preview::SetUp() {
         return device_.error;
     }
 
-    // The terminal must hold the panel and its status before anything is drawn.
+    const std::string size = CheckPictureSize();
+    if (!size.empty()) {
+        return size;
+    }
+    for (const double at : options_.at) {
+        pictureNames_.push_back(PictureName(options_.png, at));
+    }
+    const std::string end = CheckTheEnd();
+    if (!end.empty()) {
+        return end;
+    }
+
+    // The terminal must hold the panel and its status before anything is drawn: its dots, or
+    // else its text.
     const host::PanelPicture blank = device_.view->Picture(1);
     int32_t terminalColumns = 0;
     int32_t terminalRows = 0;
     live_ = !options_.text && TerminalSize(&terminalColumns, &terminalRows);
-    const int32_t needColumns = TerminalView::ColumnsFor(blank);
-    const int32_t needRows = TerminalView::RowsFor(blank, kStatusLines);
-    if (live_ && (terminalColumns < needColumns || terminalRows < needRows)) {
+    const int32_t dotColumns = TerminalView::ColumnsFor(blank);
+    const int32_t dotRows = TerminalView::RowsFor(blank, kStatusLines);
+    const int32_t textColumns = TerminalView::TextColumnsFor(device_.view->Columns());
+    const int32_t textRows = TerminalView::TextRowsFor(device_.view->Lines(), kStatusLines);
+    const bool dotsFit = terminalColumns >= dotColumns && terminalRows >= dotRows;
+    const bool textFits = terminalColumns >= textColumns && terminalRows >= textRows;
+    if (live_ && !dotsFit && !textFits) {
         return "the terminal is " + std::to_string(terminalColumns) + " x " +
-               std::to_string(terminalRows) + "; this panel needs " + std::to_string(needColumns) +
-               " x " + std::to_string(needRows);
+               std::to_string(terminalRows) + "; this panel needs " + std::to_string(dotColumns) +
+               " x " + std::to_string(dotRows) + ", or " + std::to_string(textColumns) + " x " +
+               std::to_string(textRows) + " for its text (--text prints the text line by line)";
     }
-    statusWidth_ = live_ ? needColumns : device_.view->Columns() + 2;
+    liveText_ = live_ && !dotsFit;
+    statusWidth_ = live_ && dotsFit ? dotColumns : textColumns;
     return "";
+}
+
+std::string Preview::CheckPictureSize() const {
+    const int32_t columns = device_.view->Columns();
+    const int32_t lines = device_.view->Lines();
+    const host::PictureSize picture = host::PanelPictureSize(columns, lines, zoom_);
+    if (options_.png.empty() || picture.Fits()) {
+        return "";
+    }
+    int32_t mostZoom = zoom_;
+    while (mostZoom > 1 && !host::PanelPictureSize(columns, lines, mostZoom).Fits()) {
+        --mostZoom;
+    }
+    return "zoom " + std::to_string(zoom_) + ": a picture of this " + std::to_string(columns) +
+           " x " + std::to_string(lines) + " panel would be " + std::to_string(picture.width) +
+           " x " + std::to_string(picture.height) + " pixels, more than " +
+           std::to_string(host::kMostPictureSide) + " a side (--zoom " + std::to_string(mostZoom) +
+           " at most)";
+}
+
+std::string Preview::CheckTheEnd() const {
+    int64_t playlistMs = 0;
+    for (const host::Track& track : playlist_.tracks()) {
+        playlistMs += track.audioMs;
+    }
+    // Over tracks that all have no audio the player stops at once, repeat or not.
+    const bool forEver =
+        playlistMs > 0 && (options_.repeat || (options_.shuffle && songs_.size() > 1));
+    if (forEver && options_.seconds < 0 && options_.at.empty() &&
+        (options_.text || !isatty(STDOUT_FILENO))) {
+        return std::string(options_.repeat ? "--repeat" : "--shuffle") +
+               " plays the playlist for ever: give --seconds or --at, or watch it in a terminal";
+    }
+    const double playlistSeconds = static_cast<double>(playlistMs) / kMsPerSecond;
+    for (const double at : options_.at) {
+        if (!forEver && at > playlistSeconds) {
+            return "--at " + SecondsText(at) + ": past the end of the playlist, at " +
+                   SecondsText(playlistSeconds) + " s";
+        }
+        if (options_.seconds >= 0 && at > options_.seconds) {
+            return "--at " + SecondsText(at) + ": past --seconds " + SecondsText(options_.seconds);
+        }
+    }
+    return "";
+}
+
+void Preview::Draw(const std::vector<std::string>& statusLines) {
+    if (liveText_) {
+        terminal_->DrawText(device_.view->Text(), statusLines);
+    } else {
+        terminal_->Draw(device_.view->Picture(1), statusLines);
+    }
 }
 
 std::vector<std::string> Preview::Status() {
@@ -267,8 +355,7 @@ std::string Preview::Start() {
     // The start-up banner holds up Init for about two seconds: the terminal shows it meanwhile.
     if (live_) {
         terminal_ = std::make_unique<TerminalView>(stdout, TerminalHasColour());
-        time.WhileThePlayerSleeps(kRedrawMs,
-                                  [this] { terminal_->Draw(device_.view->Picture(1), Status()); });
+        time.WhileThePlayerSleeps(kRedrawMs, [this] { Draw(Status()); });
     }
     record_ = GetModule(module_->index);
     record_->parentWindow = link_.Window();
@@ -280,7 +367,10 @@ std::string Preview::Start() {
         return "the plug-in's Init returned 1: the display run did not start";
     }
 
-    endSeconds_ = options_.seconds >= 0 ? options_.seconds : HUGE_VAL;
+    // Without --seconds the preview ends after its last picture, or with the playlist.
+    endSeconds_ = options_.seconds >= 0  ? options_.seconds
+                  : !options_.at.empty() ? options_.at.back()
+                                         : HUGE_VAL;
     const int32_t stepMs = record_->delayMs > 0 ? record_->delayMs : 1;
     stepMicros_ = static_cast<uint64_t>(stepMs) * kMicrosPerMs;
     stepAt_ = startMicros_ + (time.NowMicros() - startMicros_) / stepMicros_ * stepMicros_;
@@ -311,7 +401,7 @@ bool Preview::Step() {
         statusLines = StatusLines(player_, statusWidth_);
     }
     const uint64_t now = time_->NowMicros();
-    const double played = static_cast<double>(now - startMicros_) / (kMicrosPerMs * kMsPerSecond);
+    const double played = PlayedSeconds();
     Output(played, statusLines);
 
     // While it plays the plug-in gets the frame that is heard latencyMs from now; on stop one
@@ -329,12 +419,10 @@ bool Preview::Step() {
         std::memcpy(record_->waveformData, frame.waveform, sizeof frame.waveform);
         record_->Render(record_);
     }
-    if (interrupted || played >= endSeconds_ || stopped) {
+    if (interrupted || played >= endSeconds_ || stopped || !error_.empty()) {
         return false;
     }
-    const int64_t lengthMs =
-        static_cast<int64_t>(playlist_.tracks()[static_cast<size_t>(current)].lengthSeconds) *
-        kMsPerSecond;
+    const int64_t lengthMs = playlist_.tracks()[static_cast<size_t>(current)].audioMs;
     const int64_t stepMs = static_cast<int64_t>(stepMicros_ / kMicrosPerMs);
     aheadSong_ = -1;
     if (playing && positionMs + stepMs < lengthMs) {
@@ -349,24 +437,21 @@ bool Preview::Step() {
 
 void Preview::TakePicture(const std::string& name) {
     std::string error;
-    if (!WritePng(name, device_.view->Picture(zoom_), &error)) {
-        std::fprintf(stderr, "dotmq: %s\n", error.c_str());
-        status_ = kExitError;
+    if (error_.empty() && !WritePng(name, device_.view->Picture(zoom_), &error)) {
+        error_ = error;
     }
 }
 
 void Preview::Output(double played, const std::vector<std::string>& statusLines) {
     const std::vector<double>& pictures = options_.at;
-    while (!options_.png.empty() && nextPicture_ < pictures.size() &&
-           pictures[nextPicture_] <= played) {
-        TakePicture(pictures.size() > 1 ? PictureName(options_.png, pictures[nextPicture_])
-                                        : options_.png);
+    while (nextPicture_ < pictures.size() && pictures[nextPicture_] <= played) {
+        TakePicture(pictureNames_[nextPicture_]);
         ++nextPicture_;
     }
     if (terminal_ != nullptr) {
         const auto real = std::chrono::steady_clock::now();
         if (real - lastDraw_ >= kRedrawInterval) {
-            terminal_->Draw(device_.view->Picture(1), statusLines);
+            Draw(statusLines);
             lastDraw_ = real;
         }
     } else if (played >= nextTextSecond_) {
@@ -386,6 +471,14 @@ int Preview::Finish() {
             TakePicture(options_.png);
         }
         record_->Quit(record_);
+        if (error_.empty() && nextPicture_ < pictureNames_.size()) {
+            const double endedMs = std::round(PlayedSeconds() * kMsPerSecond);
+            error_ = "the preview ended at " + SecondsText(endedMs / kMsPerSecond) +
+                     " s before these pictures: ";
+            for (size_t at = nextPicture_; at < pictureNames_.size(); ++at) {
+                error_ += (at == nextPicture_ ? "" : ", ") + pictureNames_[at];
+            }
+        }
     }
     if (time_ != nullptr && time_->AnyThreadInside()) {
         static_cast<void>(time_.release());
@@ -394,7 +487,7 @@ int Preview::Finish() {
         sigaction(SIGINT, &previousInterrupt_, nullptr);
     }
     terminal_.reset();
-    return status_;
+    return error_.empty() ? kExitClean : Fail(error_);
 }
 
 }  // namespace

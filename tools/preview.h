@@ -20,7 +20,7 @@ struct PreviewOptions {
     double seconds = -1;         // playing time to preview; below 0: the whole playlist
     double speed = 1;            // virtual seconds per real second; 0: as fast as possible
     std::string png;             // picture file; empty: none
-    std::vector<double> at;      // playing times of the pictures; none: one at the end
+    std::vector<double> at;      // playing times of the pictures, in order; none: one at the end
     bool text = false;           // the panel's text once per second, even on a terminal
     bool shuffle = false;        // the player's shuffle switch, on from the start
     bool repeat = false;         // the player's repeat switch, on from the start
@@ -28,11 +28,12 @@ struct PreviewOptions {
 };
 
 // Runs the preview; prints a one-line error to standard error and returns kExitError when a
-// file cannot be read, the terminal is too small or the plug-in does not start.
+// file cannot be read, the terminal is too small, the plug-in does not start, a picture cannot
+// be reached or written, or the run would never end.
 int RunPreview(const PreviewOptions& options);
 
-// The name of the picture taken at `seconds` when several are taken: "panel.png" at 12.5 s
-// becomes "panel-12.5s.png".
+// The name of the picture taken at `seconds` of an --at: "panel.png" at 12.5 s becomes
+// "panel-12.5s.png".
 std::string PictureName(const std::string& file, double seconds);
 
 }  // namespace dotmq::tools

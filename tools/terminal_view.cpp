@@ -15,7 +15,13 @@ constexpr const char* kShowCursor = "\x1b[?25h";
 constexpr const char* kResetAttributes = "\x1b[0m";
 constexpr const char* kClearToEnd = "\x1b[K";  // the rest of the line, for shorter status lines
 constexpr int32_t kDotsPerCell = 2;            // across and down
-constexpr uint32_t kBlack = 0x000000;          // a lit dot (and the frame), as a Windows colour
+// The frame and the panel's margin inside it, left out: the drawing starts at the first cell's
+// dots, and the gap after the last cell makes the margin on the far side. So a cell of 5 x 8
+// dots and its gap take 3 terminal columns, and a 40-column panel 120.
+constexpr int32_t kFirstDot = 2;
+constexpr int32_t kFrame = 1;          // the window's edge on the far side
+constexpr char kTextEdge = '|';        // either side of a line of the panel's text
+constexpr uint32_t kBlack = 0x000000;  // a lit dot (and the frame), as a Windows colour
 
 struct Rgb {
     int red;
@@ -59,11 +65,19 @@ bool TerminalSize(int32_t* columns, int32_t* rows) {
 }
 
 int32_t TerminalView::ColumnsFor(const host::PanelPicture& picture) {
-    return (picture.width - 2 + kDotsPerCell - 1) / kDotsPerCell;
+    return (picture.width - kFirstDot - kFrame + kDotsPerCell - 1) / kDotsPerCell;
 }
 
 int32_t TerminalView::RowsFor(const host::PanelPicture& picture, int32_t statusLines) {
-    return (picture.height - 2 + kDotsPerCell - 1) / kDotsPerCell + statusLines;
+    return (picture.height - kFirstDot - kFrame + kDotsPerCell - 1) / kDotsPerCell + statusLines;
+}
+
+int32_t TerminalView::TextColumnsFor(int32_t panelColumns) {
+    return panelColumns + 2;
+}
+
+int32_t TerminalView::TextRowsFor(int32_t panelLines, int32_t statusLines) {
+    return panelLines + statusLines;
 }
 
 TerminalView::TerminalView(std::FILE* out, bool colour) : out_(out), colour_(colour) {
@@ -77,16 +91,37 @@ TerminalView::~TerminalView() {
     std::fflush(out_);
 }
 
-void TerminalView::Draw(const host::PanelPicture& picture, const std::vector<std::string>& status) {
-    std::string frame;
-    if (drawnRows_ > 0) {
-        frame += "\x1b[" + std::to_string(drawnRows_) + "F";  // to the start of the first row
+std::string TerminalView::BackOverLastDrawing() const {
+    // To the start of the first row.
+    return drawnRows_ > 0 ? "\x1b[" + std::to_string(drawnRows_) + "F" : std::string();
+}
+
+void TerminalView::Finish(std::string frame, int32_t rows, const std::vector<std::string>& status) {
+    for (const std::string& line : status) {
+        frame += line + kClearToEnd + "\n";
+        ++rows;
     }
+    std::fputs(frame.c_str(), out_);
+    std::fflush(out_);
+    drawnRows_ = rows;
+}
+
+void TerminalView::DrawText(const std::vector<std::string>& text,
+                            const std::vector<std::string>& status) {
+    std::string frame = BackOverLastDrawing();
+    for (const std::string& line : text) {
+        frame += kTextEdge + line + kTextEdge + kClearToEnd + "\n";
+    }
+    Finish(frame, static_cast<int32_t>(text.size()), status);
+}
+
+void TerminalView::Draw(const host::PanelPicture& picture, const std::vector<std::string>& status) {
+    std::string frame = BackOverLastDrawing();
     // The picture without its frame: the frame is the window's edge, not the panel.
-    const int32_t left = 1;
-    const int32_t top = 1;
-    const int32_t right = picture.width - 1;
-    const int32_t bottom = picture.height - 1;
+    const int32_t left = kFirstDot;
+    const int32_t top = kFirstDot;
+    const int32_t right = picture.width - kFrame;
+    const int32_t bottom = picture.height - kFrame;
     const auto dark = [&](int32_t x, int32_t y) {
         return x < right && y < bottom && picture.At(x, y) == kBlack;
     };
@@ -110,13 +145,7 @@ void TerminalView::Draw(const host::PanelPicture& picture, const std::vector<std
         frame += "\n";
         ++rows;
     }
-    for (const std::string& line : status) {
-        frame += line + kClearToEnd + "\n";
-        ++rows;
-    }
-    std::fputs(frame.c_str(), out_);
-    std::fflush(out_);
-    drawnRows_ = rows;
+    Finish(frame, rows, status);
 }
 
 }  // namespace dotmq::tools

@@ -107,10 +107,11 @@ void Playlist::Follow(PlayerModel& player) {
         }
         int64_t position = player.positionMs + static_cast<int64_t>(now - lastMs_);
         // Tracks that ended while nobody asked give way to the next, one after the other.
-        while (player.lengthSeconds > 0 && position >= player.lengthSeconds * kMsPerSecond) {
-            position -= player.lengthSeconds * kMsPerSecond;
+        for (int64_t end = EndMs(player.current); end >= 0 && position >= end;
+             end = EndMs(player.current)) {
+            position -= end;
             const int32_t next = NextEntry(player);
-            if (next < 0) {
+            if (next < 0 || (end == 0 && !AnyAudio())) {
                 player.status = PlayStatus::Stopped;
                 position = 0;
                 break;
@@ -121,6 +122,23 @@ void Playlist::Follow(PlayerModel& player) {
     }
     lastStatus_ = player.status;
     lastMs_ = now;
+}
+
+int64_t Playlist::EndMs(int32_t index) const {
+    const Track& track = tracks_[static_cast<size_t>(index)];
+    if (track.audioMs >= 0) {
+        return track.audioMs;
+    }
+    return track.lengthSeconds > 0 ? track.lengthSeconds * kMsPerSecond : -1;
+}
+
+bool Playlist::AnyAudio() const {
+    for (size_t index = 0; index < tracks_.size(); ++index) {
+        if (EndMs(static_cast<int32_t>(index)) != 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int32_t Playlist::NextEntry(const PlayerModel& player) {

@@ -7,10 +7,13 @@
 // are skipped.
 //
 // While the player plays, the position advances with the host's clock (real time unless
-// another clock is given); a track that reaches its length gives way to the next (with shuffle
+// another clock is given); a track that reaches its end gives way to the next (with shuffle
 // on, another at random), and after the last the player stops (or, with repeat on, starts the
-// first again). Play after a stop starts the track from its beginning. Used on the player's
-// main thread, like the PlayerModel it drives.
+// first again). A track ends when its audio ends where that is known, however short (a file of
+// no samples ends at once); otherwise at its length in whole seconds, and a track of no length
+// (a stream) plays on. With repeat or shuffle over tracks that all have no audio, the player
+// stops when the first ends, rather than go round them for ever. Play after a stop starts the track
+// from its beginning. Used on the player's main thread, like the PlayerModel it drives.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +27,8 @@
 namespace dotmq::host {
 
 struct Track {
-    int32_t lengthSeconds = 0;
+    int32_t lengthSeconds = 0;  // what the player reports
+    int64_t audioMs = -1;       // how long its audio lasts; below 0: not known
     int32_t sampleRateKhz = 0;
     int32_t bitRateKbps = 0;
     int32_t channels = 0;
@@ -62,6 +66,10 @@ class Playlist {
     // The entry after the current one: the next, or with shuffle another at random; -1 after
     // the last without repeat.
     int32_t NextEntry(const PlayerModel& player);
+    // When track `index` ends, in ms from its start; below 0: never.
+    int64_t EndMs(int32_t index) const;
+    // Whether any track plays for a time: if none does, repeat and shuffle have nothing to play.
+    bool AnyAudio() const;
     static uint64_t NowMs();
 
     std::vector<Track> tracks_;

@@ -1,6 +1,7 @@
 #!/bin/bash
-# dotmq on the command line, as a user meets it: bad audio and a missing settings file give one
-# line naming the file and exit status 2; in a terminal (tmux) the panel is drawn in place with
+# dotmq on the command line, as a user meets it: bad audio, a missing settings file, pictures
+# the run cannot reach and a run that would never end give one line naming what is wrong and exit
+# status 2; in a terminal (tmux) the panel is drawn in place with
 # the status lines beneath it, and Ctrl-C ends the preview with the terminal restored.
 #
 #   preview_cli.sh DOTMQ WORKDIR
@@ -19,6 +20,9 @@ sox -n -r 44100 -c 2 -b 16 good.wav synth 60 sine 440 2>/dev/null || { echo "FAI
 : >empty.wav
 printf 'this is a text, not sound\n' >text.mp3
 head -c 2000 good.wav >cut.wav
+sox -n -r 44100 -c 2 song.ogg synth 3 sine 440 2>/dev/null && head -c 1000 song.ogg >cut.ogg
+sox -n -r 22050 -c 1 -b 16 short.wav synth 3.5 sine 300 2>/dev/null
+printf '[Panel]\nColumns=2147483647\nLines=64\n[Window]\nWindowZoom=8\n' >huge.ini
 
 # --- the program explains itself
 [ "$("$dotmq" --version)" = "Dotmarquee v1.00" ] || fail "--version: $("$dotmq" --version 2>&1)"
@@ -29,11 +33,11 @@ done
 grep -q -- "--png" help.txt && fail "lint's help names preview's options"
 "$dotmq" preview --help | grep -q -- "--at" || fail "preview's help does not name --at"
 
-# --- bad audio and missing files: (arguments, what the one line must name)
+# --- what cannot be done: (what the one line must name, arguments)
 expect_error() {
     local name=$1
     shift
-    "$dotmq" preview --speed 0 --seconds 1 "$@" </dev/null >out.txt 2>err.txt
+    timeout 60 "$dotmq" preview --speed 0 "$@" </dev/null >out.txt 2>err.txt
     local status=$?
     local lines
     lines=$(wc -l <err.txt)
@@ -49,6 +53,44 @@ expect_error cut.wav cut.wav
 expect_error missing.wav missing.wav
 expect_error missing.wav good.wav missing.wav
 expect_error nowhere.ini --ini nowhere.ini good.wav
+expect_error cut.ogg cut.ogg  # the decoder's own leak on it is no failure of ours
+expect_error "--at 100: past the end of the playlist, at 3.5 s" --png p.png --at 1 --at 100 short.wav
+expect_error "--at 2: past --seconds 1" --png p.png --at 2 --seconds 1 short.wav
+expect_error "--repeat plays the playlist for ever" --repeat short.wav
+expect_error "--shuffle plays the playlist for ever" --shuffle short.wav good.wav
+expect_error "41987 x 4163 pixels, more than the 32767" --module window --ini huge.ini short.wav
+printf '[Panel]\nColumns=2147483647\nLines=0\n' >wide.ini
+expect_error "41987 x 68 pixels, more than 32767 a side (--zoom 6 at most)" --module window \
+    --ini wide.ini --zoom 8 --png p.png short.wav
+ls p*.png 2>/dev/null && fail "a refused preview wrote pictures"
+
+# --- a run that ends before its pictures: Ctrl-C before the time of a picture
+"$dotmq" preview --png late.png --at 0.5 --at 20 good.wav </dev/null >/dev/null 2>err.txt &
+preview=$!
+sleep 1
+kill -INT $preview
+wait $preview
+status=$?
+[ "$status" -eq 2 ] || fail "Ctrl-C before a picture: status $status, not 2"
+grep -qx "dotmq: the preview ended at [0-9.]* s before these pictures: late-20s.png" err.txt ||
+    fail "Ctrl-C before a picture: $(cat err.txt)"
+
+# --- tracks shorter than a second, or of no sound at all, end when their audio does and the next
+# plays: (file)
+sox -n -r 44100 -c 2 zero.wav trim 0 0 2>/dev/null
+sox -n -r 44100 -c 2 zero.flac trim 0 0 2>/dev/null
+sox -n -r 44100 -c 2 zero.ogg trim 0 0 2>/dev/null
+lame --silent zero.wav zero.mp3
+sox -n -r 44100 -c 2 one-ms.wav synth 0.001 sine 300 2>/dev/null
+for first in zero.wav zero.flac zero.ogg zero.mp3 one-ms.wav; do
+    timeout 60 "$dotmq" preview --speed 0 "$first" short.wav >text.txt 2>err.txt
+    status=$?
+    [ "$status" -eq 0 ] || fail "$first then short.wav: status $status: $(cat err.txt)"
+    grep -q '^0:0[0-9] / 0:04 .*\[2/2\] short$' text.txt ||
+        fail "$first then short.wav: the second never played: $(head -2 text.txt)"
+done
+timeout 60 "$dotmq" preview --speed 0 --repeat --seconds 3 zero.wav >/dev/null ||
+    fail "repeat over a track of no sound: status $?"
 
 # --- speeds that mean nothing are refused, not run at some other pace
 for speed in 1e-300 0.001 -1 1e300 inf nan fast; do
@@ -60,17 +102,28 @@ done
 
 # --- not a terminal: the panel's text once a second, from the first step after Init (the
 # banner holds it up for about two seconds while the player plays on), the playlist going on
-sox -n -r 22050 -c 1 -b 16 short.wav synth 3.5 sine 300 2>/dev/null
 "$dotmq" preview --speed 0 short.wav good.wav --seconds 6 >text.txt 2>err.txt ||
     fail "the text preview: status $?: $(cat err.txt)"
 [ "$(grep -c '^|' text.txt)" = 20 ] || fail "not 5 seconds of 4 lines each: $(cat text.txt)"
 grep -q '^0:02 / 0:04 .*\[1/2\] short$' text.txt || fail "the first track at 2 s: $(cat text.txt)"
 grep -q '^0:02 / 1:00 .*\[2/2\] good$' text.txt || fail "the second track at 6 s: $(cat text.txt)"
 
-# --- pictures: one per --at, the time in the name; the window's size for the 40 x 4 default
+# --- pictures: one per --at, the time in the name however many; the window's size for the
+# 40 x 4 default; without --seconds the preview ends with its last picture
 "$dotmq" preview --speed 0 --png panel.png --at 2 --at 0.5 good.wav --seconds 3 >/dev/null ||
     fail "the pictures: status $?"
-for name in panel-0.5s.png panel-2s.png; do
+"$dotmq" preview --speed 0 --png one.png --at 1 good.wav >text.txt || fail "one --at: status $?"
+[ -e one.png ] && fail "one --at: written without its time in the name"
+[ "$(grep -c '^|' text.txt)" -le 12 ] || fail "one --at: played on after its picture"
+timeout 60 "$dotmq" preview --speed 0 --repeat --png repeat.png --at 5 short.wav >/dev/null ||
+    fail "--repeat with --at: status $?"
+# The window module's grid held as the display holds it, 1 to 1024 columns and 1 to 64 lines
+"$dotmq" preview --speed 0 --module window --ini wide.ini --png wide.png --at 2.5 short.wav \
+    >text.txt || fail "a window of 1024 x 1: status $?"
+[ "$(file -b wide-2.5s.png | cut -d, -f1-2)" = "PNG image data, 6147 x 12" ] ||
+    fail "wide-2.5s.png: $(file -b wide-2.5s.png 2>&1)"
+grep -q '^|.\{1024\}|$' text.txt || fail "the window's text is not 1024 cells wide"
+for name in panel-0.5s.png panel-2s.png one-1s.png repeat-5s.png; do
     [ "$(file -b "$name" | cut -d, -f1-2)" = "PNG image data, 243 x 39" ] ||
         fail "$name: $(file -b "$name" 2>&1)"
 done
@@ -85,22 +138,23 @@ sox -n -r 44100 -c 2 -b 16 sweep.wav synth 4 sine 100-8000 2>/dev/null
 "$dotmq" preview --ini spectrum.ini --speed 0 --png fast.png --at 2.5 sweep.wav >/dev/null &&
     "$dotmq" preview --ini spectrum.ini --speed 4 --png paced.png --at 2.5 sweep.wav \
         --seconds 3 >/dev/null || fail "the spectrum pictures: status $?"
-cmp -s fast.png paced.png || fail "the picture at 2.5 s differs between speed 0 and speed 4"
-[ "$(stat -c %s fast.png)" -gt 0 ] && ! cmp -s fast.png panel-0.5s.png ||
+cmp -s fast-2.5s.png paced-2.5s.png || fail "the picture at 2.5 s differs between speed 0 and speed 4"
+[ "$(stat -c %s fast-2.5s.png)" -gt 0 ] && ! cmp -s fast-2.5s.png panel-0.5s.png ||
     fail "the spectrum picture shows no spectrum"
 
-# --- the terminal: 40 x 4 panel of 2 x 2 dots a cell is 121 x 19 cells, status 2 lines
+# --- the terminal: 40 x 4 panel of 2 x 2 dots a cell, from the first cell's dots on, is 120 x 18
+# cells, status 2 lines: it fits a terminal of 120 columns
 # A tmux server of this test's own, so no other session is touched.
 session="dotmq-preview-test-$$"
 tmux() { command tmux -L "$session" "$@"; }
 trap 'tmux kill-server 2>/dev/null' EXIT
-tmux new-session -d -s "$session" -x 130 -y 30 \
+tmux new-session -d -s "$session" -x 120 -y 30 \
     "env TERM=xterm-256color COLORTERM=truecolor '$dotmq' preview --seconds 50 good.wav; \
      echo EXIT=\$?; sleep 30" || { echo "FAIL: tmux"; exit 1; }
 # The start-up banner first: "Dotmarquee" from column 15 of line 0 and the credit line from
-# column 13 of line 1. Cell column c starts at dot 1 + 6c of the drawing (after the margin), so
-# in terminal column (1 + 6c) / 2; line 0's top dot row is the lower half of terminal row 0,
-# line 1's the upper half of row 5 (dot row 1 + 9).
+# column 13 of line 1. Cell column c starts at dot 6c of the drawing, so in terminal column 3c;
+# line 0's top dot row is the upper half of terminal row 0, line 1's the lower half of row 4 (dot
+# row 9), its next two rows terminal row 5.
 first_lit() { printf '%s\n' "$1" | sed -n "$2p" | sed 's/[^ ].*//' | wc -L; }
 banner=""
 for _ in $(seq 1 100); do
@@ -111,7 +165,6 @@ done
 [ "$(first_lit "$banner" 1)" = 45 ] || fail "the banner's name is not at column 15:
 $banner"
 [ "$(first_lit "$banner" 6)" = 39 ] || fail "the banner's credit line is not at column 13"
-[ -z "$(printf '%s\n' "$banner" | sed -n 5p | tr -d ' ')" ] || fail "the gap between lines 0 and 1 is not blank"
 
 screen=""
 for _ in $(seq 1 100); do
@@ -121,11 +174,11 @@ for _ in $(seq 1 100); do
 done
 status_row=$(printf '%s\n' "$screen" | grep -n '^\[1/1\] good' | cut -d: -f1)
 time_row=$(printf '%s\n' "$screen" | grep -n '^0:0[0-9] / 1:00 \[#*\.*\]' | cut -d: -f1)
-[ "$status_row" = 20 ] || fail "the track line is on row ${status_row:-none}, not 20:
+[ "$status_row" = 19 ] || fail "the track line is on row ${status_row:-none}, not 19:
 $screen"
-[ "$time_row" = 21 ] || fail "the time line is on row ${time_row:-none}, not 21"
-bar=$(printf '%s\n' "$screen" | sed -n 21p | sed 's/ *$//')
-[ "${#bar}" = 121 ] || fail "the time line is ${#bar} wide, not the panel's 121"
+[ "$time_row" = 20 ] || fail "the time line is on row ${time_row:-none}, not 20"
+bar=$(printf '%s\n' "$screen" | sed -n 20p | sed 's/ *$//')
+[ "${#bar}" = 120 ] || fail "the time line is ${#bar} wide, not the panel's 120"
 [ "$(tmux display -p -t "$session" '#{cursor_flag}')" = 0 ] || fail "the cursor shows while drawing"
 # The panel's rows carry its colours: the pale green behind every cell.
 tmux capture-pane -p -e -t "$session" | sed -n 1p | grep -q '48;2;209;222;189' ||
@@ -144,15 +197,34 @@ $after"
 printf '%s\n' "$after" | grep 'EXIT=' | grep -q $'\x1b\[' && fail "attributes not reset"
 tmux kill-session -t "$session" 2>/dev/null
 
-# --- a terminal too small: one line, nothing drawn, the terminal as it was
-tmux new-session -d -s "small" -x 80 -y 24 \
+# --- a terminal too narrow for the dots: the panel's text, a terminal cell a panel cell, between
+# bars, with the status lines beneath
+tmux new-session -d -s "narrow" -x 80 -y 24 \
+    "'$dotmq' preview --speed 4 --seconds 4 good.wav 2>err.txt; echo EXIT=\$?; sleep 30"
+screen=""
+for _ in $(seq 1 100); do
+    screen=$(tmux capture-pane -p -t "narrow")
+    printf '%s\n' "$screen" | grep -q 'EXIT=[0-9]*$' && break
+    sleep 0.1
+done
+printf '%s\n' "$screen" | grep -q 'EXIT=0$' || fail "a narrow terminal: not status 0: $(cat err.txt)"
+[ "$(printf '%s\n' "$screen" | grep -c '^|.\{40\}|$')" = 4 ] ||
+    fail "a narrow terminal: not the 4 lines of the panel's text:
+$screen"
+printf '%s\n' "$screen" | sed -n 6p | grep -q '^0:0[0-9] / 1:00 \[#*\.*\]$' ||
+    fail "a narrow terminal: no time line beneath the text"
+tmux kill-session -t "narrow" 2>/dev/null
+
+# --- a terminal too small even for the text: one line naming --text, nothing drawn, the
+# terminal as it was
+tmux new-session -d -s "small" -x 30 -y 5 \
     "'$dotmq' preview --seconds 5 good.wav 2>err.txt; echo EXIT=\$?; sleep 30"
 for _ in $(seq 1 50); do
     tmux capture-pane -p -t "small" | grep -q 'EXIT=[0-9]*$' && break
     sleep 0.1
 done
 tmux capture-pane -p -t "small" | grep -q 'EXIT=2$' || fail "a small terminal: not status 2"
-grep -q '^dotmq: the terminal is 80 x 24; this panel needs 121 x 21$' err.txt ||
+grep -qx 'dotmq: the terminal is 30 x 5; this panel needs 120 x 20, or 42 x 6 for its text (--text prints the text line by line)' err.txt ||
     fail "a small terminal: $(cat err.txt)"
 [ "$(tmux display -p -t "small" '#{cursor_flag}')" = 1 ] || fail "a small terminal: no cursor"
 tmux kill-session -t "small" 2>/dev/null

@@ -75,7 +75,8 @@ TEST_P(PreviewPictureTest, TheWindowShowsWhatTheFontPredictsAsTheLcdDoes) {
         ASSERT_EQ(RunPreview(options), kExitClean) << module;
         int32_t width = 0;
         int32_t height = 0;
-        const std::vector<uint32_t> pixels = ReadPixels(options.png, &width, &height);
+        const std::vector<uint32_t> pixels =
+            ReadPixels(PictureName(options.png, options.at[0]), &width, &height);
         EXPECT_EQ(host::DescribeDifference(expected, width, height, pixels), "") << module;
     }
 }

@@ -86,8 +86,9 @@ TEST(TerminalViewTest, EveryDotInItsQuadrant) {
     ASSERT_THAT(text, HasSubstr("\x1b[?25l"));
     const std::string drawing = text.substr(text.find("\x1b[?25l") + 6);
     const std::vector<std::string> rows = Lines(drawing);
-    const int32_t dotRows = picture.height - 2;
-    const int32_t dotColumns = picture.width - 2;
+    // The frame and the margin inside it are left out: the drawing starts at the first dots.
+    const int32_t dotRows = picture.height - 3;
+    const int32_t dotColumns = picture.width - 3;
     ASSERT_EQ(static_cast<int32_t>(rows.size()), (dotRows + 1) / 2 + 1);
     ASSERT_EQ(TerminalView::RowsFor(picture, 1), static_cast<int32_t>(rows.size()));
     for (int32_t row = 0; row < (dotRows + 1) / 2; ++row) {
@@ -96,8 +97,8 @@ TEST(TerminalViewTest, EveryDotInItsQuadrant) {
         ASSERT_EQ(TerminalView::ColumnsFor(picture), static_cast<int32_t>(blocks.size()));
         for (int32_t column = 0; column < static_cast<int32_t>(blocks.size()); ++column) {
             for (int32_t quadrant = 0; quadrant < 4; ++quadrant) {
-                const int32_t x = 1 + column * 2 + quadrant % 2;
-                const int32_t y = 1 + row * 2 + quadrant / 2;
+                const int32_t x = 2 + column * 2 + quadrant % 2;
+                const int32_t y = 2 + row * 2 + quadrant / 2;
                 const bool dark =
                     x < picture.width - 1 && y < picture.height - 1 && picture.At(x, y) == 0x000000;
                 EXPECT_EQ((blocks[static_cast<size_t>(column)] >> quadrant & 1) != 0, dark)
