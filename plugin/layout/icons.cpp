@@ -81,6 +81,7 @@ constexpr uint32_t kGlyphRowBufferSize = 6;  // so characters past the fifth are
 constexpr char kLitDot = '1';
 constexpr uint8_t kLeftmostDot = 0b10000;
 
+constexpr int32_t kMonoChannels = 1;  // a count below this: the player did not say
 constexpr int32_t kStereoChannels = 2;
 constexpr int32_t kBlank = ' ';
 
@@ -164,12 +165,17 @@ void Icons::DrawChannelIcon(CharDisplay& display, const player::PlayerState& pla
         return;
     }
     display.SetCursor(channel_.column, channel_.line);
-    const Symbol symbol =
-        player.GetChannelCount() >= kStereoChannels ? Symbol::Stereo : Symbol::Mono;
+    const int32_t channels = player.GetChannelCount();
+    // No channel count (0: the player never said, as some never do) is neither mono nor stereo.
+    if (channels < kMonoChannels) {
+        display.PutChar(kBlank, kTranslate);
+        return;
+    }
+    const Symbol symbol = channels >= kStereoChannels ? Symbol::Stereo : Symbol::Mono;
     display.PutChar(Code(symbol), kNoTranslation);
 }
 
-void Icons::DrawStatusIcons(CharDisplay& display, player::PlayerState& player) const {
+void Icons::DrawStatusIcons(CharDisplay& display, const player::PlayerState& player) const {
     if (playStatus_.Used()) {
         display.SetCursor(playStatus_.column, playStatus_.line);
         const int32_t status = player.GetPlayStatus();

@@ -55,11 +55,12 @@ class Icons {
     static void DefineIconChar(CharDisplay& display, int32_t code, int32_t section,
                                const uint8_t* builtIn, const char* path);
 
-    // The mono or stereo symbol by the channel count of the track (mono below 2 channels).
+    // The mono or stereo symbol by the channel count of the track (mono for 1, stereo from 2),
+    // a blank while the player has given no count.
     void DrawChannelIcon(CharDisplay& display, const player::PlayerState& player) const;
     // The play status (play, pause, or stop for anything else), then shuffle and repeat, each
-    // a blank while off. Each asks the player once.
-    void DrawStatusIcons(CharDisplay& display, player::PlayerState& player) const;
+    // a blank while off, as the player's last answers said.
+    void DrawStatusIcons(CharDisplay& display, const player::PlayerState& player) const;
 
     // The character code that shows a symbol.
     uint8_t Code(Symbol symbol) const { return symbols_[Index(symbol)].code; }

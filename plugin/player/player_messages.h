@@ -4,11 +4,13 @@
 
 #include <cstdint>
 
+#include "platform/window_system.h"
+
 namespace dotmq::player {
 
-// Queries go out as WM_USER with the query number in lParam and a query-specific wParam, and
-// wait at most their time-out (SendMessageTimeoutA, SMTO_NORMAL). The answer is the result word.
-constexpr uint32_t kWmUser = 1024;
+// Queries go out as WM_USER (platform::kWmUser) with the query number in lParam and a
+// query-specific wParam, and wait at most their time-out (SendMessageTimeoutA, SMTO_NORMAL). The
+// answer is the result word.
 
 // The plain version query: SendMessageA (WM_USER, 0, kVersionQuery), no time-out. 0x20yx for
 // 2.yx, 0x50yx for 5.yx.
@@ -42,6 +44,11 @@ constexpr uint32_t kEntryFileTimeoutMs = 200;
 // Playlist title of the entry in wParam: a pointer to a text in the player's memory.
 constexpr intptr_t kEntryTitleQuery = 212;
 constexpr uint32_t kEntryTitleTimeoutMs = 125;
+
+// The shuffle and repeat switches, on players from 2.4 on: 1 on, 0 off. An older player knows
+// neither and answers 0; it keeps the switches in its system menu only (below).
+constexpr PlayerQuery kShuffleQuery{250, 0, 100};
+constexpr PlayerQuery kRepeatQuery{251, 0, 100};
 
 // Play-status answers.
 constexpr intptr_t kStatusPlaying = 1;

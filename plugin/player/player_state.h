@@ -1,26 +1,22 @@
 // PlayerState: what the player is doing, as the panel shows it.
 //
-// It asks the player through its window messages (platform::PlayerLink) for the play position
-// and length, the playlist, the playing file and its title, the sample and bit rates and the
-// channels, reads the ID3v1 tag at the end of the playing file (platform::FileTail), and keeps
-// the display field texts built from all that (DisplayFields).
-//
-// Every query waits at most its own time-out, so a busy or hung player holds up one Poll for at
-// most 800 ms, or 1,175 ms when a new track is seen. A query that fails leaves its value as
-// Poll's steps say: position, length and play status read 0, the path empty, the rest keeps its
-// last value.
+// It asks the player through its window messages (PlayerQueries) for the play position and
+// length, the playlist, the playing file and its title, the sample and bit rates, the channels,
+// the play status and the shuffle and repeat switches, reads the ID3v1 tag at the end of the
+// playing file (platform::FileTail), and keeps the display field texts built from all that
+// (DisplayFields). A field's text is formatted again only when what it shows has changed.
 //
 // Threads: one thread at a time; Attach and the first Poll on the player's thread during Init,
-// then Poll and the getters on the worker thread only. Nothing is locked. The field texts stay
-// at their addresses for the object's life, and are not cleared between display runs.
+// then Poll and the getters on the worker thread only. The field texts stay at their addresses
+// for the object's life, and are not cleared between display runs.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/clock.h"
 #include "platform/handles.h"
-#include "platform/player_link.h"
 #include "player/display_fields.h"
-#include "player/player_messages.h"
+#include "player/player_queries.h"
 
 namespace dotmq::player {
 
@@ -39,71 +35,70 @@ class PlayerState {
     // current track to report.
     void Attach(platform::WindowHandle hostWindow);
 
-    // Asks the player for its state and rebuilds the field texts. True when a new track began
-    // since the previous Poll (the playing file's name changed).
+    // Asks the player one round (PlayerQueries) and brings the field texts up to date. True
+    // when a new track began since the previous Poll (the playing file's name changed).
     bool Poll();
 
-    // One play-status query: 1 playing, 3 paused, anything else stopped; 0 when it fails.
-    int32_t GetPlayStatus();
-    // One playlist-length query; 0 when it fails.
-    int32_t GetPlaylistLength();
-    // The checks of the player's shuffle and repeat menu items; off without a menu or item.
-    bool IsShuffleOn();
-    bool IsRepeatOn();
-    // The channel count of the playing track as last seen on a new track (no query).
+    // As the last answers said: the play status (1 playing, 3 paused, anything else stopped;
+    // 0 when the query failed), the shuffle and repeat switches, and the channel count of the
+    // track as last seen on a new track (0 when the player never said).
+    int32_t GetPlayStatus() const { return playStatus_; }
+    bool IsShuffleOn() const { return shuffleOn_; }
+    bool IsRepeatOn() const { return repeatOn_; }
     int32_t GetChannelCount() const { return channelCount_; }
-
-    // Fills the raw tag block from the last 128 bytes of the file at `path`; a file that
-    // cannot be opened or read, or does not end in a tag, leaves the block all zero and the
-    // tag absent.
-    void ReadTag(const char* path);
-
-    // Rebuilds the field texts from the state held: with full, every field but PlaylistTitle,
-    // FilePath and PlaylistLength (which Poll stores itself); else only the fields that change
-    // from poll to poll (times, numbers, clock and date).
-    void BuildFieldTexts(bool full);
 
     // The text of field number `number`: a player field for 0 to 25, the shared empty text
     // for any other number. The pointer stays valid, and the text current, for the object's
     // life.
     const char* FieldText(int32_t number) const { return fields_.Text(number); }
 
-    // The tag as last read: whether the playing file has one, and the 125 bytes behind its
-    // "TAG" (title, artist, album, year, comment, genre byte), all zero without a tag.
-    bool TagPresent() const { return tagPresent_; }
-    const uint8_t* RawTag() const { return rawTag_; }
-
   private:
-    bool Query(const PlayerQuery& query, intptr_t* answer);
+    // Brings the state and the fields to `answers`; true on a new track.
+    bool Apply(const PlayerAnswers& answers);
+    // The one place a new track is taken in: its file, tag, title, rates and channels, and
+    // every field that shows them.
+    void StartTrack(const PlayerAnswers& answers);
+    void ReadTag(const char* path);
     void ClearTag();
-    bool MenuItemChecked(uint32_t command);
+    void BuildTrackFields();
+    // The fields that can change from poll to poll, each formatted only when its value did.
     void BuildTimeFields();
+    void BuildCalendarFieldsOnChange();
 
-    platform::WindowHandle hostWindow_ = nullptr;
-    platform::MenuHandle hostMenu_ = nullptr;
+    PlayerQueries queries_;
 
-    int32_t elapsedMinutes_ = 0;
-    int32_t elapsedSeconds_ = 0;
-    int32_t elapsedHundredths_ = 0;
-    int32_t totalMinutes_ = 0;
-    int32_t totalSeconds_ = 0;
-    int32_t remainingMinutes_ = 0;
-    int32_t remainingSeconds_ = 0;
-
+    int32_t elapsedMs_ = 0;
+    int32_t lengthSeconds_ = 0;
     int32_t playlistPosition_ = 0;
     int32_t lastPlaylistLength_ = 0;
     int32_t sampleRate_ = 0;
     int32_t bitRate_ = 0;
     int32_t channelCount_ = 0;
+    int32_t playStatus_ = 0;
+    bool shuffleOn_ = false;
+    bool repeatOn_ = false;
 
     // The playing file's name is the FilePath field; pathCut_ tells apart names longer than
-    // the field that agree in what fitted. queriedPath_ holds each poll's answer until the
-    // change test is done.
+    // the field that agree in what fitted.
     platform::TextCut pathCut_;
-    char queriedPath_[kFilePathCapacity + 1] = {};
 
     uint8_t rawTag_[kTagBlockSize] = {};
     bool tagPresent_ = false;
+
+    // What each changing field was last formatted from; nothing before the first build.
+    struct Formatted {
+        bool done = false;
+        int32_t elapsedSecond = 0;  // whole seconds played
+        int32_t elapsedHundredth = 0;
+        int32_t lengthSeconds = 0;
+        int32_t playlistPosition = 0;
+        int32_t sampleRate = 0;
+        int32_t bitRate = 0;
+        int32_t channelCount = 0;
+    };
+    Formatted formatted_;
+    bool calendarDone_ = false;
+    platform::LocalTime calendarFrom_;
 
     DisplayFields fields_;
 };

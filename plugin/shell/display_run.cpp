@@ -17,7 +17,7 @@ namespace {
 
 bool PlayerIsTooOld(platform::WindowHandle player) {
     const intptr_t version = platform::Service<platform::PlayerLink>().Send(
-        player, player::kWmUser, 0, player::kVersionQuery);
+        player, platform::kWmUser, 0, player::kVersionQuery);
     return static_cast<int32_t>(version) < kMinimumHostVersion;
 }
 

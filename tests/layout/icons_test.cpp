@@ -176,13 +176,17 @@ TEST_F(Icons, ShuffleAndRepeatShowTheirSymbolOrABlank) {
     EXPECT_EQ(screen.Line(2).substr(10, 2), std::string("_\x06"));
 }
 
-TEST_F(Icons, TheChannelIconShowsMonoBelowTwoChannels) {
+// Mono is one channel; no count at all (before the first track, or a player that never says)
+// shows neither symbol.
+TEST_F(Icons, TheChannelIconShowsMonoForOneChannelAndNothingWithoutACount) {
     struct Case {
         bool track;  // a track is seen at the first draw
         intptr_t channels;
         uint8_t shown;
     };
-    const Case cases[] = {{false, 0, 3}, {true, 1, 3}, {true, 2, 4}, {true, 6, 4}};
+    const Case cases[] = {
+        {false, 0, ' '}, {true, 0, ' '}, {true, -1, ' '}, {true, 1, 3}, {true, 2, 4}, {true, 6, 4},
+    };
     for (const Case& c : cases) {
         PlayerScript player;
         if (c.track) {

@@ -56,7 +56,7 @@ std::vector<std::pair<Query, uint32_t>> QueriesOf(
     const std::vector<fakes::ScriptedPlayer::Call>& calls) {
     std::vector<std::pair<Query, uint32_t>> queries;
     for (const auto& call : calls) {
-        EXPECT_EQ(call.message, kWmUser);
+        EXPECT_EQ(call.message, platform::kWmUser);
         queries.push_back({{call.lParam, call.wParam}, call.timeoutMs});
     }
     return queries;
@@ -106,14 +106,16 @@ TEST_F(PlayerStateTest, PollAsksEachQueryWithItsTimeOutInOrder) {
 
     EXPECT_TRUE(state.Poll());
     const std::vector<std::pair<Query, uint32_t>> newTrack = {
-        {{105, 0}, 125}, {{105, 1}, 125}, {{126, 1}, 125}, {{124, 0}, 100}, {{125, 0}, 125},
-        {{211, 4}, 200}, {{212, 4}, 125}, {{126, 0}, 125}, {{126, 2}, 125},
+        {{105, 0}, 125}, {{105, 1}, 125}, {{126, 1}, 125}, {{124, 0}, 100},
+        {{125, 0}, 125}, {{211, 4}, 200}, {{212, 4}, 125}, {{126, 0}, 125},
+        {{126, 2}, 125}, {{104, 0}, 100}, {{250, 0}, 100}, {{251, 0}, 100},
     };
     EXPECT_EQ(QueriesOf(host.Calls()), newTrack);
 
     host.ClearCalls();
     EXPECT_FALSE(state.Poll());
-    const std::vector<std::pair<Query, uint32_t>> sameTrack(newTrack.begin(), newTrack.begin() + 6);
+    std::vector<std::pair<Query, uint32_t>> sameTrack(newTrack.begin(), newTrack.begin() + 6);
+    sameTrack.insert(sameTrack.end(), newTrack.end() - 3, newTrack.end());
     EXPECT_EQ(QueriesOf(host.Calls()), sameTrack);
 }
 
@@ -217,15 +219,17 @@ TEST_F(PlayerStateTest, NumberAnswersPast32BitsAreHeldAtTheEnds) {
     host.Answer(kSampleRateQuery.number, kSampleRateQuery.wParam, kPast32Bits);
     host.Answer(kBitRateQuery.number, kBitRateQuery.wParam, -kPast32Bits);
     host.Answer(kChannelCountQuery.number, kChannelCountQuery.wParam, kTwoTo31);
-    host.Answer(kPlaylistLengthQuery.number, 0, kPast32Bits);
     host.Answer(kPlayStatusQuery.number, 0, kPast32Bits - 4);  // 1 in its low 32 bits
     ASSERT_TRUE(state.Poll());
     EXPECT_EQ(Text(Field::PlaylistPosition), "2147483648");
     EXPECT_EQ(Text(Field::SampleRate), "2147483647");
     EXPECT_EQ(Text(Field::BitRate), "-2147483648");
     EXPECT_EQ(Text(Field::ChannelCount), "2147483647");
+    // The largest length held puts the entry of the largest index just past the playlist.
+    host.Answer(kPlaylistLengthQuery.number, 0, kPast32Bits);
+    EXPECT_TRUE(state.Poll());
     EXPECT_EQ(Text(Field::PlaylistLength), "2147483647");
-    EXPECT_EQ(state.GetPlaylistLength(), INT32_MAX);
+    EXPECT_EQ(Text(Field::FilePath), "");
     EXPECT_EQ(state.GetPlayStatus(), INT32_MAX);  // not "playing"
 }
 
@@ -286,6 +290,55 @@ TEST_F(PlayerStateTest, AFailedPositionQueryAsksAboutTheEntryThatPlayedLast) {
     EXPECT_TRUE(askedEntry3);
     EXPECT_EQ(Text(Field::PlaylistPosition), "4");
     EXPECT_EQ(Text(Field::Title), "Three");
+}
+
+// Some players answer -1 for the position before anything has played, and their own error
+// text where a file name or title belongs for an index outside the playlist.
+TEST_F(PlayerStateTest, AnIndexOutsideThePlaylistNamesNoEntry) {
+    struct Case {
+        const char* name;
+        intptr_t position;
+        bool lengthAnswers;
+        bool named;  // the entry is asked about
+    };
+    const Case cases[] = {
+        {"before anything played", -1, true, false},
+        {"at the playlist's end", 3, true, false},
+        {"far past it", 70, true, false},
+        {"the last entry", 2, true, true},
+        {"no playlist length to go by", 3, false, true},
+    };
+    for (const Case& c : cases) {
+        fakes::ScriptedPlayer player;
+        platform::ScopedService<platform::PlayerLink> guard(player);
+        PlayerState polled;
+        player.Answer(kPlaylistLengthQuery.number, 0, 3);
+        player.Answer(kPlaylistPositionQuery.number, 0, 0);
+        player.AnswerText(kEntryFileQuery, 0, "C:\\Music\\Band\\one.mp3");
+        player.AnswerText(kEntryTitleQuery, 0, "Band - One");
+        ASSERT_TRUE(polled.Poll()) << c.name;
+
+        const auto index = static_cast<uintptr_t>(c.position);
+        player.AnswerText(kEntryFileQuery, index, "INDEX OUT OF RANGE");
+        player.AnswerText(kEntryTitleQuery, index, "INDEX OUT OF RANGE");
+        player.Answer(kPlaylistPositionQuery.number, 0, c.position);
+        if (!c.lengthAnswers) {
+            player.Fail(kPlaylistLengthQuery.number, 0);
+        }
+        player.ClearCalls();
+        EXPECT_TRUE(polled.Poll()) << c.name;
+        bool asked = false;
+        for (const auto& call : player.Calls()) {
+            asked |= call.lParam == kEntryFileQuery || call.lParam == kEntryTitleQuery;
+        }
+        EXPECT_EQ(asked, c.named) << c.name;
+        const std::string shown = c.named ? "INDEX OUT OF RANGE" : "";
+        for (Field field : {Field::FilePath, Field::PlaylistTitle, Field::Title, Field::Artist}) {
+            EXPECT_EQ(polled.FieldText(static_cast<int32_t>(field)), shown)
+                << c.name << ", field " << static_cast<int32_t>(field);
+        }
+        EXPECT_FALSE(polled.Poll()) << c.name;
+    }
 }
 
 TEST_F(PlayerStateTest, PathsLongerThanTheField) {
@@ -357,12 +410,11 @@ TEST_F(PlayerStateTest, AHungPlayerHoldsAPollUpForItsTimeOutsOnly) {
     host.Hang(true);
     host.ClearCalls();
     EXPECT_TRUE(state.Poll());
-    EXPECT_EQ(host.WaitedMs(), 1175u);
+    EXPECT_EQ(host.WaitedMs(), 1475u);
     host.ClearCalls();
     EXPECT_FALSE(state.Poll());
-    EXPECT_EQ(host.WaitedMs(), 800u);
+    EXPECT_EQ(host.WaitedMs(), 1100u);
     EXPECT_EQ(state.GetPlayStatus(), 0);
-    EXPECT_EQ(state.GetPlaylistLength(), 0);
     EXPECT_EQ(Text(Field::ElapsedTime), "00:00");
     EXPECT_EQ(Text(Field::FilePath), "");
 }
@@ -396,25 +448,38 @@ TEST_F(PlayerStateTest, APlayerWindowThatGoesAwayLeavesTheFailureValues) {
     EXPECT_FALSE(state.IsRepeatOn());
 }
 
-TEST_F(PlayerStateTest, ShuffleAndRepeatFromTheSystemMenu) {
+// The switches: the player's queries first; a player that answers 0 there (off, or too old to
+// know them) leaves it to the system menu's check marks.
+TEST_F(PlayerStateTest, ShuffleAndRepeatFromTheQueriesOrTheSystemMenu) {
     struct Case {
         const char* name;
+        std::map<intptr_t, intptr_t> queries;  // query number to answer; others fail
         std::map<uint32_t, uint32_t> items;
         bool shuffle, repeat;
     };
     const Case cases[] = {
-        {"no system menu", {}, false, false},
-        {"both checked", {{40023, 8}, {40022, 8}}, true, true},
-        {"shuffle only", {{40023, 8 | 0x80}, {40022, 0x80}}, true, false},
-        {"repeat only", {{40023, 0}, {40022, 8}}, false, true},
-        {"menu without the items", {{61536, 0}}, false, false},
+        {"queries, no menu items", {{250, 1}, {251, 0}}, {{61536, 0}}, true, false},
+        {"queries, no system menu", {{250, 0}, {251, 1}}, {}, false, true},
+        {"menu, no queries", {}, {{40023, 8}, {40022, 8}}, true, true},
+        {"menu, queries answering 0",
+         {{250, 0}, {251, 0}},
+         {{40023, 8 | 0x80}, {40022, 0x80}},
+         true,
+         false},
+        {"repeat in the menu only", {}, {{40023, 0}, {40022, 8}}, false, true},
+        {"neither", {}, {}, false, false},
+        {"neither, a menu without the items", {}, {{61536, 0}}, false, false},
     };
     for (const Case& c : cases) {
         fakes::ScriptedPlayer player;
         platform::ScopedService<platform::PlayerLink> guard(player);
         player.menuItems = c.items;
+        for (const auto& [query, answer] : c.queries) {
+            player.Answer(query, 0, answer);
+        }
         PlayerState attached;
         attached.Attach(kHostWindow);
+        attached.Poll();
         EXPECT_EQ(attached.IsShuffleOn(), c.shuffle) << c.name;
         EXPECT_EQ(attached.IsRepeatOn(), c.repeat) << c.name;
     }

@@ -160,8 +160,7 @@ TEST_F(TagTest, FieldsFromTagsTheTaggerWrote) {
         arguments.push_back(path);
         ASSERT_TRUE(RunTagger(arguments)) << c.name;
 
-        PlayerState& state = Play(path, "Playlist Title");
-        EXPECT_TRUE(state.TagPresent()) << c.name;
+        Play(path, "Playlist Title");
         EXPECT_EQ(Text(Field::TagTitle), c.title) << c.name;
         EXPECT_EQ(Text(Field::TagArtist), c.artist) << c.name;
         EXPECT_EQ(Text(Field::TagAlbum), c.album) << c.name;
@@ -193,11 +192,7 @@ TEST_F(TagTest, FilesWithoutATag) {
     const std::string folder = folder_;
 
     for (const std::string& path : {lowerCase, shortFile, untagged, absent, folder}) {
-        PlayerState& state = Play(path, "Band - Title");
-        EXPECT_FALSE(state.TagPresent()) << path;
-        EXPECT_EQ(std::vector<uint8_t>(state.RawTag(), state.RawTag() + kTagBlockSize),
-                  std::vector<uint8_t>(kTagBlockSize, 0))
-            << path;
+        Play(path, "Band - Title");
         EXPECT_EQ(Text(Field::TagTitle), "") << path;
         EXPECT_EQ(Text(Field::Genre), "") << path;  // not the name of genre 0
         EXPECT_EQ(Text(Field::Title), "Band - Title") << path;
@@ -228,8 +223,7 @@ TEST_F(TagTest, AFifoIsNoFileWithATagAndNeverHoldsUpThePoll) {
             ADD_FAILURE() << "the poll waited on " << path;
             continue;
         }
-        PlayerState& state = *polled.get();
-        EXPECT_FALSE(state.TagPresent()) << path;
+        polled.get();
         EXPECT_EQ(Text(Field::TagTitle), "") << path;
         EXPECT_EQ(Text(Field::Title), "Piped") << path;
     }
@@ -242,8 +236,7 @@ TEST_F(TagTest, TitleAndArtistFallBacks) {
     // A title of 30 blanks reads as no title; the playlist title stands in.
     const std::string path = File("blank.mp3", 4000);
     ASSERT_TRUE(RunTagger({"-1", "-t", std::string(30, ' '), "-A", "Album", path}));
-    PlayerState& state = Play(path, "From The Playlist");
-    EXPECT_TRUE(state.TagPresent());
+    Play(path, "From The Playlist");
     EXPECT_EQ(Text(Field::TagTitle), "");
     EXPECT_EQ(Text(Field::Title), "From The Playlist");
     EXPECT_EQ(Text(Field::TagAlbum), "Album");

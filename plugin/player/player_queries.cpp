@@ -1,0 +1,148 @@
+#include "player/player_queries.h"
+
+#include <cstring>
+
+#include "platform/service.h"
+#include "platform/window_system.h"
+#include "player/player_messages.h"
+
+namespace dotmq::player {
+
+namespace {
+
+constexpr int32_t kMsPerSecond = 1000;
+
+platform::PlayerLink& Link() {
+    return platform::Service<platform::PlayerLink>();
+}
+
+// The player's answer word as the 32-bit value the fields hold. The Win32 answer is 32 bits
+// already; a native stand-in answers in 64, and a value past the 32-bit range is held at its
+// nearest end rather than wrapped, so a huge time never turns negative.
+int32_t ToInt32(intptr_t answer) {
+    if (answer > INT32_MAX) {
+        return INT32_MAX;
+    }
+    if (answer < INT32_MIN) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(answer);
+}
+
+int32_t AtLeastZero(intptr_t answer) {
+    return answer < 0 ? 0 : ToInt32(answer);
+}
+
+}  // namespace
+
+void PlayerQueries::Bind(platform::WindowHandle window, platform::MenuHandle menu) {
+    window_ = window;
+    menu_ = menu;
+}
+
+bool PlayerQueries::Query(intptr_t number, uintptr_t wParam, uint32_t timeoutMs, intptr_t* answer) {
+    return Link().Query(window_, platform::kWmUser, wParam, number, timeoutMs, answer);
+}
+
+int32_t PlayerQueries::AskPlayStatus() {
+    intptr_t answer = 0;
+    return Query(kPlayStatusQuery.number, kPlayStatusQuery.wParam, kPlayStatusQuery.timeoutMs,
+                 &answer)
+               ? ToInt32(answer)
+               : 0;
+}
+
+const PlayerAnswers& PlayerQueries::Ask() {
+    PlayerAnswers& out = answers_;
+    intptr_t answer = 0;
+    const auto ask = [&](const PlayerQuery& query) {
+        return Query(query.number, query.wParam, query.timeoutMs, &answer);
+    };
+
+    // The play position P (ms) and the length L (s), never shorter than the whole seconds
+    // played. A player that knows no length (a stream) answers -1, which reads 0.
+    out.elapsedMs = ask(kElapsedQuery) ? AtLeastZero(answer) : 0;
+    const int32_t elapsedWholeSeconds = out.elapsedMs / kMsPerSecond;
+    out.lengthSeconds = 0;
+    if (ask(kTrackLengthQuery)) {
+        out.lengthSeconds = AtLeastZero(answer);
+        if (answer >= 0 && out.lengthSeconds < elapsedWholeSeconds) {
+            out.lengthSeconds = elapsedWholeSeconds;
+        }
+    }
+    out.bitRateAnswered = ask(kBitRateQuery);
+    if (out.bitRateAnswered) {
+        out.bitRate = ToInt32(answer);
+    }
+    const bool lengthAnswered = ask(kPlaylistLengthQuery);
+    out.playlistLength = lengthAnswered ? ToInt32(answer) : 0;
+
+    // When the player does not say which entry plays, ask about the one that played last: the
+    // same file still playing then reads as no change, where an index past the end of the
+    // playlist would read as a new, empty track on every hiccup of a busy player.
+    out.entry = ask(kPlaylistPositionQuery) ? ToInt32(answer) : trackEntry_;
+    // An index below 0 or past the playlist's end names no entry. Some players answer -1 before
+    // anything has played and then, about such an index, give their own error text where a
+    // file name belongs: such an entry is not asked about. A playlist length the player did not
+    // give bounds nothing.
+    const bool noEntry = out.entry < 0 || (lengthAnswered && out.entry >= out.playlistLength);
+    if (noEntry || !Link().QueryText(window_, platform::kWmUser, static_cast<uintptr_t>(out.entry),
+                                     kEntryFileQuery, kEntryFileTimeoutMs, out.path,
+                                     sizeof out.path, &out.pathCut)) {
+        out.path[0] = '\0';
+        out.pathCut = platform::TextCut{};
+    }
+    if (out.pathCut != trackCut_ || std::strcmp(out.path, trackPath_) != 0) {
+        std::memcpy(trackPath_, out.path, sizeof trackPath_);
+        trackCut_ = out.pathCut;
+        trackEntry_ = out.entry;
+        if (noEntry) {
+            // No entry, no title; the sample rate and the channels stay as the player last
+            // said, as the player itself keeps them on stop.
+            out.track.titleAnswered = true;
+            out.track.title[0] = '\0';
+            out.track.sampleRateAnswered = false;
+            out.track.channelsAnswered = false;
+        } else {
+            AskTrack();
+        }
+    }
+
+    out.playStatus = AskPlayStatus();
+    out.shuffleOn = AskSwitch(kShuffleQuery, kShuffleMenuItem);
+    out.repeatOn = AskSwitch(kRepeatQuery, kRepeatMenuItem);
+    return out;
+}
+
+void PlayerQueries::AskTrack() {
+    TrackAnswers& track = answers_.track;
+    track.titleAnswered = Link().QueryText(
+        window_, platform::kWmUser, static_cast<uintptr_t>(answers_.entry), kEntryTitleQuery,
+        kEntryTitleTimeoutMs, track.title, sizeof track.title, nullptr);
+    intptr_t answer = 0;
+    track.sampleRateAnswered = Query(kSampleRateQuery.number, kSampleRateQuery.wParam,
+                                     kSampleRateQuery.timeoutMs, &answer);
+    if (track.sampleRateAnswered) {
+        track.sampleRate = ToInt32(answer);
+    }
+    track.channelsAnswered = Query(kChannelCountQuery.number, kChannelCountQuery.wParam,
+                                   kChannelCountQuery.timeoutMs, &answer);
+    if (track.channelsAnswered) {
+        track.channels = ToInt32(answer);
+    }
+}
+
+bool PlayerQueries::AskSwitch(const PlayerQuery& query, uint32_t menuItem) {
+    intptr_t answer = 0;
+    if (Query(query.number, query.wParam, query.timeoutMs, &answer) && answer != 0) {
+        return true;
+    }
+    if (menu_ == nullptr) {
+        return false;
+    }
+    // A menu without the item reports all bits set; that is no check mark.
+    const uint32_t state = Link().GetMenuState(menu_, menuItem);
+    return state != platform::PlayerLink::kNoMenuItem && (state & kMenuItemChecked) != 0;
+}
+
+}  // namespace dotmq::player

@@ -1,0 +1,85 @@
+// PlayerQueries: one round of questions to the player, and the answers it gave.
+//
+// A round asks, in this order: the play position and the track length, the bit rate, the
+// playlist length, the playlist position, the file of that entry, and, only when that file is
+// not the one of the previous round, the entry's title, the sample rate and the channels; then
+// the play status and the shuffle and repeat switches. Every query waits at most its own
+// time-out (player_messages.h), so a hung player holds a round up for at most 1,475 ms, or
+// 1,100 ms when the file has not changed.
+//
+// Threads: one thread at a time. The object asks nothing by itself: whoever owns it calls Ask.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/handles.h"
+#include "platform/player_link.h"
+#include "player/display_fields.h"
+#include "player/player_messages.h"
+
+namespace dotmq::player {
+
+// What the player said about its current file, asked when the file changed and carried along
+// unchanged by the rounds after.
+struct TrackAnswers {
+    bool titleAnswered = false;  // false: the title query failed; the old title stands
+    char title[kPlaylistTitleCapacity + 1] = {};
+    bool sampleRateAnswered = false;
+    int32_t sampleRate = 0;
+    bool channelsAnswered = false;
+    int32_t channels = 0;
+};
+
+// The answers of one round, as the fields take them: a failed query already reads as its
+// failure value, or as "not answered" where the old value is to stand.
+struct PlayerAnswers {
+    int32_t elapsedMs = 0;      // 0 when unknown or nothing plays
+    int32_t lengthSeconds = 0;  // 0 when unknown; never shorter than the whole seconds played
+    bool bitRateAnswered = false;
+    int32_t bitRate = 0;
+    int32_t playlistLength = 0;  // 0 when the query failed
+    // The entry asked about: the player's playlist position, or, when it did not say, the
+    // entry whose file the previous change of file came from.
+    int32_t entry = 0;
+    // The entry's file; empty when the query failed or the entry is no entry of the playlist.
+    char path[kFilePathCapacity + 1] = {};
+    platform::TextCut pathCut;
+    TrackAnswers track;
+    int32_t playStatus = 0;  // 1 playing, 3 paused, anything else stopped; 0 when it failed
+    bool shuffleOn = false;
+    bool repeatOn = false;
+};
+
+class PlayerQueries {
+  public:
+    PlayerQueries() = default;
+    PlayerQueries(const PlayerQueries&) = delete;
+    PlayerQueries& operator=(const PlayerQueries&) = delete;
+
+    // The player's main window and its system menu (null: none), for the rounds to come.
+    void Bind(platform::WindowHandle window, platform::MenuHandle menu);
+
+    // Asks one round and returns its answers; they stay as they are until the next Ask.
+    const PlayerAnswers& Ask();
+
+    // The play status alone (one query): 0 when it fails.
+    int32_t AskPlayStatus();
+
+  private:
+    bool Query(intptr_t number, uintptr_t wParam, uint32_t timeoutMs, intptr_t* answer);
+    void AskTrack();
+    // A switch: the player's own query first; a player that does not know it answers 0,
+    // and then the check mark of the switch's item in the system menu decides, as on players
+    // that keep the switches only there.
+    bool AskSwitch(const PlayerQuery& query, uint32_t menuItem);
+
+    platform::WindowHandle window_ = nullptr;
+    platform::MenuHandle menu_ = nullptr;
+    PlayerAnswers answers_;
+    // The file the track answers belong to, and the entry it came from.
+    char trackPath_[kFilePathCapacity + 1] = {};
+    platform::TextCut trackCut_;
+    int32_t trackEntry_ = 0;
+};
+
+}  // namespace dotmq::player
