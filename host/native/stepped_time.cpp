@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/posix/local_time.h"
 #include "platform/service.h"
 
 namespace dotmq::host {
@@ -66,18 +67,8 @@ void SteppedTime::Sleep(uint32_t ms) {
 platform::LocalTime SteppedTime::Now() {
     const uint64_t micros = clock_.NowMicros();
     const std::time_t seconds = startLocal_ + static_cast<std::time_t>(micros / kMicrosPerSecond);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    platform::LocalTime time;
-    time.year = local.tm_year + 1900;
-    time.month = local.tm_mon + 1;
-    time.dayOfWeek = local.tm_wday;
-    time.day = local.tm_mday;
-    time.hour = local.tm_hour;
-    time.minute = local.tm_min;
-    time.second = local.tm_sec;
-    time.milliseconds = static_cast<int32_t>(micros % kMicrosPerSecond / kMicrosPerMilli);
-    return time;
+    return platform::LocalTimeAt(seconds,
+                                 static_cast<int32_t>(micros % kMicrosPerSecond / kMicrosPerMilli));
 }
 
 void SteppedTime::KeepPace(uint64_t virtualMicros) {

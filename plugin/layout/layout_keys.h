@@ -17,6 +17,11 @@ constexpr const char* kItemXKey = "item%dx";              // column of the entry
 constexpr const char* kItemYKey = "item%dy";              // line of the entry
 constexpr const char* kItemLengthKey = "item%dlength";    // >0 a marquee's width, <0 right-aligned
 constexpr const char* kStringItemKey = "string%ditem%d";  // field i of composite string s
+// A marquee's keys, beside its item%dlength.
+constexpr const char* kScrollDelayKey = "item%dScrollDelay";        // ticks between two steps
+constexpr const char* kScrollEndDelayKey = "item%dScrollEndDelay";  // ticks held at each end
+constexpr const char* kScrollTypeKey = "item%dScrollType";          // bouncing or looping
+constexpr const char* kScrollSepTextKey = "item%dScrollSepText";    // a loop's separator
 
 // Lists are numbered from 1 without gaps; the first missing key ends a list.
 constexpr int32_t kMaxListEntries = 50;

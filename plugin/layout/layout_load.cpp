@@ -187,11 +187,11 @@ ScrollItem* Layout::AddScrollItem(const char* section, int32_t n, const Placemen
     item.x = at.x;
     item.y = at.y;
     item.length = at.length;
-    item.scrollDelay = Low16(read.Int(section, Key("item%dScrollDelay", n), kDefaultScrollDelay));
-    item.endDelay = Low16(read.Int(section, Key("item%dScrollEndDelay", n), kDefaultEndDelay));
-    item.scrollType = read.Int(section, Key("item%dScrollType", n), kBouncing);
+    item.scrollDelay = Low16(read.Int(section, Key(keys::kScrollDelayKey, n), kDefaultScrollDelay));
+    item.endDelay = Low16(read.Int(section, Key(keys::kScrollEndDelayKey, n), kDefaultEndDelay));
+    item.scrollType = read.Int(section, Key(keys::kScrollTypeKey, n), kBouncing);
     char separator[keys::kTextBufferSize];
-    read.Text(section, Key("item%dScrollSepText", n), separator);
+    read.Text(section, Key(keys::kScrollSepTextKey, n), separator);
     item.separator = separator;
     return &item;
 }

@@ -62,6 +62,17 @@ class Threads {
     ~Threads() = default;
 };
 
+// The exit code of a thread of ours that would not end and was ended by force.
+constexpr uint32_t kForcedExitCode = 666;
+
+// Waits up to `waitMs` for the thread to end and, when it will not, ends it by force with
+// kForcedExitCode; the handle stays the caller's to close.
+inline void JoinOrEnd(Threads& threads, ThreadHandle thread, uint32_t waitMs) {
+    if (!threads.Join(thread, waitMs)) {
+        threads.Terminate(thread, kForcedExitCode);
+    }
+}
+
 // A lock that exists exactly as long as the object: made through the threads service in force
 // at construction (or the one given), deleted through the same service at destruction, so it
 // is never used before it is made nor deleted twice. Where the system refused the lock, Enter

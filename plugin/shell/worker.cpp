@@ -6,8 +6,7 @@ namespace dotmq {
 
 namespace {
 
-constexpr uint32_t kStopWaitMs = 2500;     // how long a stopping tick may take to finish
-constexpr uint32_t kForcedExitCode = 666;  // exit code of a worker ended by force
+constexpr uint32_t kStopWaitMs = 2500;  // how long a stopping tick may take to finish
 
 platform::Threads& Threads() {
     return platform::Service<platform::Threads>();
@@ -38,9 +37,7 @@ void Worker::StopWorker() {
         return;
     }
     Threads().SetEvent(stopEvent_);
-    if (!Threads().Join(workerThread_, kStopWaitMs)) {
-        Threads().Terminate(workerThread_, kForcedExitCode);
-    }
+    platform::JoinOrEnd(Threads(), workerThread_, kStopWaitMs);
     Threads().CloseThread(workerThread_);
     workerThread_ = nullptr;
     Threads().CloseEvent(stopEvent_);

@@ -454,7 +454,7 @@ TEST_F(WindowDisplayTest, AUiThreadThatDoesNotAnswerHoldsTheHostOnlyForTheTimeOu
         ui.Shutdown();
         EXPECT_EQ(threads.Waits(), c.waits);
         EXPECT_EQ(threads.joins, std::vector<uint32_t>{kUiQuitWaitMs});
-        EXPECT_EQ(threads.forcedEnds, std::vector<uint32_t>{kUiForcedExitCode});
+        EXPECT_EQ(threads.forcedEnds, std::vector<uint32_t>{platform::kForcedExitCode});
         EXPECT_FALSE(ui.Running());
         windows.Release();
         windows.WaitForLoopsToEnd();

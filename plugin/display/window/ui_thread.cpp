@@ -93,9 +93,7 @@ void UiThread::Shutdown() {
         return;
     }
     Windows().PostToThread(threadId, platform::kWmQuit, 0, 0);
-    if (!Threads().Join(thread, kUiQuitWaitMs)) {
-        Threads().Terminate(thread, kUiForcedExitCode);
-    }
+    platform::JoinOrEnd(Threads(), thread, kUiQuitWaitMs);
     Threads().CloseEvent(requestDone);
     Threads().CloseThread(thread);
     requestDone = nullptr;

@@ -30,7 +30,6 @@ constexpr uint32_t kDestroyRequest = platform::kWmUser + 1;  // lParam the windo
 constexpr uint32_t kUiStartWaitMs = 5000;     // for a new thread to make its queue
 constexpr uint32_t kUiRequestWaitMs = 15000;  // for a request's answer
 constexpr uint32_t kUiQuitWaitMs = 1500;      // for the thread to end after kWmQuit
-constexpr uint32_t kUiForcedExitCode = 666;   // the exit code of a thread ended by force
 
 class UiThread {
   public:

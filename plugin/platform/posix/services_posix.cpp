@@ -15,6 +15,7 @@
 #include "platform/message_box.h"
 #include "platform/module_file.h"
 #include "platform/player_link.h"
+#include "platform/posix/local_time.h"
 #include "platform/profile_reader.h"
 #include "platform/service.h"
 #include "platform/settings.h"
@@ -53,18 +54,7 @@ class PosixClock final : public Clock {
     LocalTime Now() override {
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
-        tm local{};
-        localtime_r(&now.tv_sec, &local);
-        LocalTime result;
-        result.year = local.tm_year + 1900;
-        result.month = local.tm_mon + 1;
-        result.dayOfWeek = local.tm_wday;
-        result.day = local.tm_mday;
-        result.hour = local.tm_hour;
-        result.minute = local.tm_min;
-        result.second = local.tm_sec;
-        result.milliseconds = static_cast<int32_t>(now.tv_nsec / 1000000);
-        return result;
+        return LocalTimeAt(now.tv_sec, static_cast<int32_t>(now.tv_nsec / 1000000));
     }
 };
 
