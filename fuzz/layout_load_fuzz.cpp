@@ -7,7 +7,8 @@
 // number or any text; glyph sections "c%d" among them. What must hold:
 //  - no list holds more than 50 entries;
 //  - text item n reads back as the file's "item%d" of section PlayTextItems (at most 499
-//    characters), and every number that names nothing reads the one empty text;
+//    characters, less one closing quote the reader left), and every number that names nothing
+//    reads the one empty text;
 //  - the drawing never asks the display for a position off its grid, and the cursor stays on
 //    it;
 //  - loading the same file again finds the same lists.
@@ -173,8 +174,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t n = 1; n <= counts.textItems; ++n) {
         char expected[layout::keys::kTextBufferSize];
         const std::string key = "item" + std::to_string(n);
-        dotmq::platform::ReadProfileText(layout::keys::kPlayTextItems, key.c_str(), "", expected,
-                                         sizeof expected, settingsFile.Path());
+        const uint32_t length =
+            dotmq::platform::ReadProfileText(layout::keys::kPlayTextItems, key.c_str(), "",
+                                             expected, sizeof expected, settingsFile.Path());
+        // The loader drops one closing quote that the reader left (an unbalanced one).
+        if (length > 0 && expected[length - 1] == '"') {
+            expected[length - 1] = '\0';
+        }
         Check(std::string(under.FieldText(layout::kFirstTextItem + n - 1)) == expected,
               "a text item is not the file's text");
     }

@@ -11,7 +11,8 @@
 //  - the default stands in only for a missing key (texts) or a missing or empty value
 //    (integers), and never otherwise;
 //  - an integer value that is a short decimal number reads as that number, and a hexadecimal
-//    value of at most 8 digits as that number.
+//    value of at most 8 digits as that number;
+//  - the file read once (as the tools read it) answers every read as the reads afresh do.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cctype>
@@ -185,6 +186,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Check(number == expected, "a decimal number read as another number");
         }
     }
+
+    // The file read once, as lint reads it, answers as the reads afresh.
+    const dotmq::platform::ProfileSnapshot snapshot(settingsFile.Path());
+    std::string once;
+    const bool foundOnce = snapshot.Find(name.section, name.key, &once);
+    char onceText[kWholeText];
+    dotmq::platform::ProfileTextOf(foundOnce ? &once : nullptr, kFallbackA, onceText,
+                                   sizeof onceText);
+    Check(onceText == whole, "the file read once gives another text");
+    Check(dotmq::platform::ProfileIntOf(foundOnce ? &once : nullptr, kIntFallbackA) == number,
+          "the file read once gives another number");
 
     // Hexadecimal keys read the first 9 characters of the value.
     const int32_t hex = dotmq::ReadHexSetting(name.section, name.key, 0x378, settingsFile.Path());

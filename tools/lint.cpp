@@ -1,15 +1,13 @@
 #include "lint.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <functional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "layout/layout.h"
 #include "layout/layout_keys.h"
@@ -17,6 +15,7 @@
 #include "platform/service.h"
 #include "platform/threads.h"
 #include "preview.h"
+#include "settings_file.h"
 #include "shell/settings.h"
 #include "vis/visualization.h"
 
@@ -105,61 +104,65 @@ struct KeyLine {
     std::string key;
     int32_t
         firstSectionLine;  // where a section of this name opened first, when this is a later one
+    bool beforeSections;   // above the first section line: no read finds it
+    bool hasValue;         // the line has its '='
 };
 
-// The key lines of the file as the profile rules split them: "[name]" opens a section, the
-// first '=' splits a key line. Lines starting with ';' or '#' are comments by convention (the
-// profile rules would take them as keys no one reads).
-std::vector<KeyLine> KeyLines(const std::string& path) {
+std::string Lower(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return lower;
+}
+
+// Two names as one key of a map, matched without regard to letter case.
+std::string Slot(const std::string& section, const std::string& key) {
+    return Lower(section) + '\n' + Lower(key);
+}
+
+// The key lines of the file as the plug-in's reader splits it, and each section's own line
+// (with no key), for what is said of a section as a whole. Lines starting with ';' or '#' are
+// comments by convention (the reader takes them as keys no one reads); blank lines say nothing.
+std::vector<KeyLine> KeyLines(const platform::ProfileSnapshot& file) {
     std::vector<KeyLine> keys;
-    std::ifstream file(path);
-    std::string text;
-    std::string section;
-    bool inSection = false;
-    int32_t firstSectionLine = 0;
-    std::vector<std::pair<std::string, int32_t>> sections;
-    for (int32_t number = 1; std::getline(file, text); ++number) {
-        const std::string line = Trimmed(text);
-        if (line.empty() || line[0] == ';' || line[0] == '#') {
+    std::unordered_map<std::string, int32_t> firstLines;  // a section's name: its first line
+    for (const platform::ProfileLine& line : file.Lines()) {
+        if (line.opensSection) {
+            const auto first = firstLines.emplace(Lower(line.section), line.number).first;
+            const int32_t earlier = first->second != line.number ? first->second : 0;
+            keys.push_back({line.number, line.section, "", earlier, false, false});
             continue;
         }
-        if (line[0] == '[') {
-            const size_t close = line.find_last_of(']');
-            section =
-                Trimmed(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-            inSection = true;
-            firstSectionLine = 0;
-            for (const auto& earlier : sections) {
-                if (firstSectionLine == 0 && SameName(earlier.first, section)) {
-                    firstSectionLine = earlier.second;
-                }
-            }
-            sections.emplace_back(section, number);
-            // The section's own line, with no key, for what is said of the section as a whole.
-            keys.push_back({number, section, "", firstSectionLine});
+        if (line.key.empty() || line.key[0] == ';' || line.key[0] == '#') {
             continue;
         }
-        const size_t equals = line.find('=');
-        if (inSection && equals != std::string::npos) {
-            keys.push_back({number, section, Trimmed(line.substr(0, equals)), firstSectionLine});
-        }
+        const int32_t first = line.sectionLine == 0 ? 0 : firstLines[Lower(line.section)];
+        keys.push_back({line.number, line.section, line.key, first != line.sectionLine ? first : 0,
+                        line.sectionLine == 0, line.hasValue});
     }
     return keys;
 }
 
 // The candidate nearest to `name`, when it is near enough to be a slip of the pen.
 std::string Nearest(const std::string& name, const std::vector<std::string>& candidates) {
+    const int32_t allowed = static_cast<int32_t>(name.size()) / 3 + 1;
     std::string best;
-    int32_t bestDistance = 0;
+    int32_t bestDistance = allowed + 1;
     for (const std::string& candidate : candidates) {
+        // The distance is at least the difference in length: no need to work it out.
+        const int64_t apart =
+            static_cast<int64_t>(name.size()) - static_cast<int64_t>(candidate.size());
+        if (apart > allowed || -apart > allowed) {
+            continue;
+        }
         const int32_t distance = EditDistance(name, candidate);
-        if (best.empty() || distance < bestDistance) {
+        if (distance < bestDistance) {
             best = candidate;
             bestDistance = distance;
         }
     }
-    const int32_t allowed = static_cast<int32_t>(name.size()) / 3 + 1;
-    return bestDistance <= allowed ? best : "";
+    return best;
 }
 
 bool IsHex(const std::string& value) {
@@ -247,7 +250,7 @@ struct KeyFinding {
     std::string message;
 };
 
-std::string Number(int32_t value) {
+std::string Number(int64_t value) {
     return std::to_string(value);
 }
 
@@ -367,25 +370,83 @@ bool Ended(const SettingsRead& read) {
             SameName(read.section, layout::keys::kPlayItems));
 }
 
+// A read with the numbers of its key ("string2item7": 2, 7).
+struct ShapedRead {
+    const SettingsRead* read;
+    std::vector<int64_t> numbers;
+};
+
+// The plug-in's reads found by section, by key and by the shape of their keys, so that each
+// line of the file is weighed in time independent of the file's size.
+class ReadIndex {
+  public:
+    explicit ReadIndex(const std::vector<SettingsRead>& reads) {
+        for (const SettingsRead& read : reads) {
+            const std::string section = Lower(read.section);
+            if (sectionKeys_.find(section) == sectionKeys_.end()) {
+                sections_.push_back(read.section);
+            }
+            std::vector<std::string>& keys = sectionKeys_[section];
+            if (first_.emplace(Slot(read.section, read.key), &read).second) {
+                keys.push_back(read.key);
+            }
+            std::vector<int64_t> numbers;
+            const std::string shape = Shape(read.key, &numbers);
+            if (EndsAList(shape)) {
+                listEnds_[Slot(read.section, shape.substr(0, shape.find('#')))].push_back(
+                    {&read, numbers});
+            }
+            shapes_.insert(Slot(read.section, shape));
+        }
+    }
+
+    // The first read of `key` in `section`, or null.
+    const SettingsRead* First(const std::string& section, const std::string& key) const {
+        const auto found = first_.find(Slot(section, key));
+        return found != first_.end() ? found->second : nullptr;
+    }
+    // The keys read in `section`, each once; null when the plug-in reads nothing there.
+    const std::vector<std::string>* KeysOf(const std::string& section) const {
+        const auto found = sectionKeys_.find(Lower(section));
+        return found != sectionKeys_.end() ? &found->second : nullptr;
+    }
+    // Whether a key of this shape was read in `section`.
+    bool HasShape(const std::string& section, const std::string& shape) const {
+        return shapes_.count(Slot(section, shape)) != 0;
+    }
+    // The reads of list entry keys in `section` whose shape starts with `family`, in order.
+    const std::vector<ShapedRead>* ListEnds(const std::string& section,
+                                            const std::string& family) const {
+        const auto found = listEnds_.find(Slot(section, family));
+        return found != listEnds_.end() ? &found->second : nullptr;
+    }
+    // Every section read, as the plug-in spells it, first reads first.
+    const std::vector<std::string>& Sections() const { return sections_; }
+
+  private:
+    std::vector<std::string> sections_;
+    std::unordered_map<std::string, std::vector<std::string>> sectionKeys_;
+    std::unordered_map<std::string, const SettingsRead*> first_;
+    std::unordered_map<std::string, std::vector<ShapedRead>> listEnds_;
+    std::unordered_set<std::string> shapes_;
+};
+
 // Why an entry of a list that the plug-in never read is never read: after a gap (the read of
 // the entry key that ended the list comes before it), or past the last entry a list has.
-std::string GapBefore(const KeyLine& key, const std::vector<SettingsRead>& reads) {
+std::string GapBefore(const KeyLine& key, const ReadIndex& index) {
     std::vector<int64_t> numbers;
     const std::string shape = Shape(key.key, &numbers);
     if (numbers.empty()) {
         return "";
     }
-    const std::string family = shape.substr(0, shape.find('#'));
     const SettingsRead* last = nullptr;
-    std::vector<int64_t> lastNumbers;
-    for (const SettingsRead& read : reads) {
-        std::vector<int64_t> readNumbers;
-        const std::string readShape = Shape(read.key, &readNumbers);
-        if (SameName(read.section, key.section) && EndsAList(readShape) &&
-            readShape.substr(0, readShape.find('#')) == family && readNumbers < numbers &&
-            (last == nullptr || readNumbers > lastNumbers)) {
-            last = &read;
-            lastNumbers = readNumbers;
+    const std::vector<int64_t>* lastNumbers = nullptr;
+    const std::vector<ShapedRead>* ends =
+        index.ListEnds(key.section, shape.substr(0, shape.find('#')));
+    for (const ShapedRead& read : ends != nullptr ? *ends : std::vector<ShapedRead>()) {
+        if (read.numbers < numbers && (last == nullptr || read.numbers > *lastNumbers)) {
+            last = read.read;
+            lastNumbers = &read.numbers;
         }
     }
     if (last != nullptr && Ended(*last)) {
@@ -403,18 +464,10 @@ std::string GapBefore(const KeyLine& key, const std::vector<SettingsRead>& reads
 
 // Whether the plug-in read a key of the same form as this one in its section, for another
 // entry ("item2ScrollDelay" beside "item1ScrollDelay").
-bool SameFamily(const KeyLine& key, const std::vector<SettingsRead>& reads) {
+bool SameFamily(const KeyLine& key, const ReadIndex& index) {
     std::vector<int64_t> numbers;
     const std::string shape = Shape(key.key, &numbers);
-    if (numbers.empty()) {
-        return false;
-    }
-    for (const SettingsRead& read : reads) {
-        if (SameName(read.section, key.section) && Shape(read.key, nullptr) == shape) {
-            return true;
-        }
-    }
-    return false;
+    return !numbers.empty() && index.HasShape(key.section, shape);
 }
 
 // The value the plug-in read for `key` of `section`, when the file gives it.
@@ -502,8 +555,10 @@ void PlacementFindings(const PluginReading& reading, std::vector<KeyFinding>* fi
                 FoundRead(reading.reads, section, KeyOf(layout::keys::kItemYKey, n));
             const SettingsRead* length =
                 FoundRead(reading.reads, section, KeyOf(layout::keys::kItemLengthKey, n));
-            const int32_t column = x != nullptr ? x->number : 0;
-            const int32_t width = length != nullptr ? length->number : 0;
+            // In 64 bits, as the layout measures: a column and a length near the largest
+            // integers add up past 32 bits.
+            const int64_t column = x != nullptr ? x->number : 0;
+            const int64_t width = length != nullptr ? length->number : 0;
             if (y != nullptr && (y->number < 0 || y->number >= lines)) {
                 findings->push_back({section, y->key,
                                      "line " + Number(y->number) + " is outside the panel's " +
@@ -614,7 +669,7 @@ int32_t EditDistance(const std::string& a, const std::string& b) {
 
 PluginReading ReadAsThePluginDoes(const std::string& path, const DeviceShape& shape) {
     PluginReading reading;
-    RecordingSettings settings(path);
+    RecordingSettings settings(path, RecordingSettings::Reading::kOnce);
     platform::ScopedService<platform::Settings> use(settings);
     // Every module's own section, then what every display run reads, in its order.
     ReadWindowSettings(path.c_str());
@@ -649,29 +704,32 @@ PluginReading ReadAsThePluginDoes(const std::string& path, const DeviceShape& sh
 
 std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
                           const DeviceShape& shape) {
-    const std::vector<SettingsRead>& reads = reading.reads;
+    const platform::ProfileSnapshot file(path.c_str());
+    const ReadIndex reads(reading.reads);
     std::vector<Finding> findings;
-    std::vector<KeyLine> keys = KeyLines(path);
-    std::vector<std::string> sectionsRead;
-    for (const SettingsRead& read : reads) {
-        bool known = false;
-        for (const std::string& section : sectionsRead) {
-            known = known || SameName(section, read.section);
-        }
-        if (!known) {
-            sectionsRead.push_back(read.section);
-        }
-    }
+    const std::vector<KeyLine> keys = KeyLines(file);
     std::vector<Outcome> outcomes;
     {
-        RecordingSettings settings(path);
+        RecordingSettings settings(path, RecordingSettings::Reading::kOnce);
         platform::ScopedService<platform::Settings> use(settings);
         outcomes = Outcomes(path);
     }
 
-    for (size_t index = 0; index < keys.size(); ++index) {
-        const KeyLine& key = keys[index];
+    // The line that counts for each section and key (the section's own line under an empty
+    // key): the first, in the first section of that name.
+    std::unordered_map<std::string, const KeyLine*> counting;
+    std::unordered_map<std::string, std::string> nearestSections;  // by the unknown name
+    for (const KeyLine& key : keys) {
         if (key.key.empty()) {
+            if (key.firstSectionLine == 0) {
+                counting.emplace(Slot(key.section, ""), &key);
+            }
+            continue;
+        }
+        if (key.beforeSections) {
+            findings.push_back({key.line, "", key.key,
+                                "never read: it stands above the first section; move it under "
+                                "the section it belongs to"});
             continue;
         }
         if (key.firstSectionLine != 0) {
@@ -680,52 +738,50 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
                                     std::to_string(key.firstSectionLine) + " is read"});
             continue;
         }
-        const KeyLine* earlier = nullptr;
-        for (size_t before = 0; before < index && earlier == nullptr; ++before) {
-            if (keys[before].firstSectionLine == 0 && SameName(keys[before].section, key.section) &&
-                SameName(keys[before].key, key.key)) {
-                earlier = &keys[before];
-            }
-        }
-        if (earlier != nullptr) {
-            findings.push_back(
-                {key.line, key.section, key.key,
-                 "given again; only line " + std::to_string(earlier->line) + " is read"});
+        const auto first = counting.emplace(Slot(key.section, key.key), &key);
+        if (!first.second) {
+            findings.push_back({key.line, key.section, key.key,
+                                "given again; only line " +
+                                    std::to_string(first.first->second->line) + " is read"});
             continue;
         }
-        const SettingsRead* match = nullptr;
-        std::vector<std::string> sameSection;
-        for (const SettingsRead& read : reads) {
-            if (!SameName(read.section, key.section)) {
-                continue;
-            }
-            sameSection.push_back(read.key);
-            if (match == nullptr && SameName(read.key, key.key)) {
-                match = &read;
-            }
-        }
+        const SettingsRead* match = reads.First(key.section, key.key);
+        const std::vector<std::string>* sameSection = reads.KeysOf(key.section);
         if (match == nullptr) {
             std::string message = "never read";
             const std::string gap = GapBefore(key, reads);
             if (!gap.empty()) {
                 message = gap;
-            } else if (IsGlyphSection(key.section) && !sameSection.empty() && IsGlyphRow(key.key)) {
+            } else if (IsGlyphSection(key.section) && sameSection != nullptr &&
+                       IsGlyphRow(key.key)) {
                 // The rows after one that cannot be taken are not read: that row's finding
                 // says all there is.
                 continue;
-            } else if (sameSection.empty() && IsGlyphSection(key.section)) {
+            } else if (sameSection == nullptr && IsGlyphSection(key.section)) {
                 message += ": no icon takes its glyph from [" + key.section + "]";
             } else if (SameFamily(key, reads)) {
                 message += ": the plug-in reads it only for some entries, and not for this one";
-            } else if (sameSection.empty()) {
-                const std::string nearest = Nearest(key.section, sectionsRead);
+            } else if (sameSection == nullptr) {
+                const auto known = nearestSections.find(Lower(key.section));
+                const std::string nearest =
+                    known != nearestSections.end()
+                        ? known->second
+                        : nearestSections
+                              .emplace(Lower(key.section), Nearest(key.section, reads.Sections()))
+                              .first->second;
                 message += nearest.empty() ? " (no such section)"
                                            : " (no such section; did you mean [" + nearest + "]?)";
             } else {
-                const std::string nearest = Nearest(key.key, sameSection);
+                const std::string nearest = Nearest(key.key, *sameSection);
                 message += nearest.empty() ? "" : " (did you mean \"" + nearest + "\"?)";
             }
             findings.push_back({key.line, key.section, key.key, message});
+            continue;
+        }
+        if (!key.hasValue) {
+            findings.push_back(
+                {key.line, key.section, key.key,
+                 "has no \"=\", so no value: the default is used; write " + key.key + "=VALUE"});
             continue;
         }
         const std::string value = ValueFinding(*match, outcomes);
@@ -738,22 +794,21 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
     IconFindings(reading, shape, &keyFindings);
     std::vector<Finding> located;
     for (const KeyFinding& finding : keyFindings) {
-        for (const KeyLine& key : keys) {
-            if (key.firstSectionLine == 0 && SameName(key.section, finding.section) &&
-                SameName(key.key, finding.key)) {
-                located.push_back({key.line, key.section, key.key, finding.message});
-                break;
-            }
+        const auto key = counting.find(Slot(finding.section, finding.key));
+        if (key != counting.end()) {
+            located.push_back(
+                {key->second->line, key->second->section, key->second->key, finding.message});
         }
     }
     std::stable_sort(located.begin(), located.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
     // One line for one thing wrong: a visualization that does not run is told at its first key.
+    std::unordered_set<std::string> told;
+    for (const Finding& finding : findings) {
+        told.insert(finding.message);
+    }
     for (const Finding& finding : located) {
-        const bool told = std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
-            return f.message == finding.message;
-        });
-        if (!told) {
+        if (told.insert(finding.message).second) {
             findings.push_back(finding);
         }
     }
@@ -763,9 +818,9 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
 }
 
 int RunLint(const std::string& path, bool listKeys, const std::string& module, std::FILE* out) {
-    if (access(path.c_str(), R_OK) != 0) {
-        std::fprintf(stderr, "dotmq: %s: the settings file cannot be read (%s)\n", path.c_str(),
-                     std::strerror(errno));
+    std::string problem;
+    if (!CheckSettingsFile(path, &problem)) {
+        std::fprintf(stderr, "dotmq: %s\n", problem.c_str());
         return kExitError;
     }
     DeviceShape shape;
@@ -775,15 +830,10 @@ int RunLint(const std::string& path, bool listKeys, const std::string& module, s
     }
     const PluginReading reading = ReadAsThePluginDoes(path, shape);
     if (listKeys) {
-        std::vector<std::string> listed;
+        std::unordered_set<std::string> listed;
         for (const SettingsRead& read : reading.reads) {
             const std::string line = read.section + "\t" + read.key;
-            bool seen = false;
-            for (const std::string& earlier : listed) {
-                seen = seen || earlier == line;
-            }
-            if (!seen) {
-                listed.push_back(line);
+            if (listed.insert(line).second) {
                 std::fprintf(out, "%s\n", line.c_str());
             }
         }
@@ -791,8 +841,10 @@ int RunLint(const std::string& path, bool listKeys, const std::string& module, s
     }
     const std::vector<Finding> findings = Lint(path, reading, shape);
     for (const Finding& finding : findings) {
-        std::fprintf(out, "%s:%d: [%s]%s%s: %s\n", path.c_str(), finding.line,
-                     finding.section.c_str(), finding.key.empty() ? "" : " ", finding.key.c_str(),
+        // A key above every section belongs to none.
+        const std::string section = finding.section.empty() ? "" : "[" + finding.section + "]";
+        std::fprintf(out, "%s:%d: %s%s%s: %s\n", path.c_str(), finding.line, section.c_str(),
+                     !section.empty() && !finding.key.empty() ? " " : "", finding.key.c_str(),
                      finding.message.c_str());
     }
     return findings.empty() ? kExitClean : kExitFindings;

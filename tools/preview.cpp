@@ -24,6 +24,7 @@
 #include "platform/service.h"
 #include "png_writer.h"
 #include "recording_settings.h"
+#include "settings_file.h"
 #include "shell/plugin_entry.h"
 #include "shell/settings.h"
 #include "terminal_view.h"
@@ -208,8 +209,9 @@ std::string Preview::SetUp() {
     if (module_ == nullptr) {
         return "no module \"" + options_.module + "\" (" + ModuleNameList() + ")";
     }
-    if (!options_.ini.empty() && access(options_.ini.c_str(), R_OK) != 0) {
-        return options_.ini + ": the settings file cannot be read (" + std::strerror(errno) + ")";
+    std::string problem;
+    if (!options_.ini.empty() && !CheckSettingsFile(options_.ini, &problem)) {
+        return problem;
     }
     if (options_.audio.empty()) {
         return "no audio file to play";

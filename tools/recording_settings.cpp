@@ -1,23 +1,30 @@
 #include "recording_settings.h"
 
-#include "platform/profile_reader.h"
-
 namespace dotmq::tools {
+
+RecordingSettings::RecordingSettings(std::string path, Reading reading) : path_(std::move(path)) {
+    if (reading == Reading::kOnce && !path_.empty()) {
+        snapshot_ = std::make_unique<platform::ProfileSnapshot>(path_.c_str());
+    }
+}
 
 SettingsRead RecordingSettings::Look(const char* section, const char* key) {
     SettingsRead read;
     read.section = section;
     read.key = key;
-    read.found =
-        !path_.empty() && platform::FindProfileValue(path_.c_str(), section, key, &read.raw);
+    if (snapshot_ != nullptr) {
+        read.found = snapshot_->Find(section, key, &read.raw);
+    } else {
+        read.found =
+            !path_.empty() && platform::FindProfileValue(path_.c_str(), section, key, &read.raw);
+    }
     return read;
 }
 
 int32_t RecordingSettings::ReadInt(const char* section, const char* key, int32_t fallback,
                                    const char*) {
     SettingsRead read = Look(section, key);
-    read.number =
-        path_.empty() ? fallback : platform::ReadProfileInt(section, key, fallback, path_.c_str());
+    read.number = platform::ProfileIntOf(read.found ? &read.raw : nullptr, fallback);
     std::lock_guard<std::mutex> hold(mutex_);
     reads_.push_back(read);
     return read.number;
@@ -28,8 +35,8 @@ uint32_t RecordingSettings::ReadText(const char* section, const char* key, const
     SettingsRead read = Look(section, key);
     read.text = true;
     // With no file the reader still gives the default, cut and trimmed as the system does.
-    const uint32_t stored = platform::ReadProfileText(section, key, fallback, out, size,
-                                                      path_.empty() ? "" : path_.c_str());
+    const uint32_t stored =
+        platform::ProfileTextOf(read.found ? &read.raw : nullptr, fallback, out, size);
     read.value.assign(out, stored);
     std::lock_guard<std::mutex> hold(mutex_);
     reads_.push_back(read);

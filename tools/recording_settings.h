@@ -7,10 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/profile_reader.h"
 #include "platform/settings.h"
 
 namespace dotmq::tools {
@@ -27,8 +29,12 @@ struct SettingsRead {
 
 class RecordingSettings final : public platform::Settings {
   public:
+    enum class Reading {
+        kAfresh,  // every read reads the file again, as the plug-in's reads do
+        kOnce,    // the file as it was at construction, each read in time independent of its size
+    };
     // `path` empty: no file, every key takes its default.
-    explicit RecordingSettings(std::string path) : path_(std::move(path)) {}
+    explicit RecordingSettings(std::string path, Reading reading = Reading::kAfresh);
 
     int32_t ReadInt(const char* section, const char* key, int32_t fallback,
                     const char* path) override;
@@ -43,6 +49,7 @@ class RecordingSettings final : public platform::Settings {
     SettingsRead Look(const char* section, const char* key);
 
     std::string path_;
+    std::unique_ptr<const platform::ProfileSnapshot> snapshot_;  // with Reading::kOnce
     std::mutex mutex_;
     std::vector<SettingsRead> reads_;
 };

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/regular_file.h"
+
 namespace dotmq::platform {
 
 namespace {
@@ -53,62 +55,143 @@ std::string Unquote(const std::string& value) {
     return value;
 }
 
-// Reads one line without its line break; false at the end of the file.
-bool ReadLine(std::FILE* file, std::string* line) {
-    line->clear();
-    int c;
-    bool any = false;
-    while ((c = std::fgetc(file)) != EOF) {
-        any = true;
-        if (c == '\n') {
-            return true;
-        }
-        line->push_back(static_cast<char>(c));
+std::string Lower(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower) {
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
     }
-    return any;
+    return lower;
+}
+
+// Where a key line is filed in a snapshot: its section's line and its name in lower case.
+std::string KeySlot(int32_t sectionLine, const std::string& key) {
+    return std::to_string(sectionLine) + '\n' + Lower(key);
 }
 
 }  // namespace
+
+bool ProfileTokenizer::ReadRawLine(std::string* raw) {
+    raw->clear();
+    bool any = false;
+    for (;;) {
+        if (next_ == end_) {
+            end_ = file_ != nullptr ? std::fread(buffer_, 1, sizeof buffer_, file_) : 0;
+            next_ = 0;
+            if (end_ == 0) {
+                return any;
+            }
+        }
+        any = true;
+        const char* from = buffer_ + next_;
+        const void* found = std::memchr(from, '\n', end_ - next_);
+        if (found != nullptr) {
+            const size_t length = static_cast<size_t>(static_cast<const char*>(found) - from);
+            raw->append(from, length);
+            next_ += length + 1;
+            return true;
+        }
+        raw->append(from, end_ - next_);
+        next_ = end_;
+    }
+}
+
+bool ProfileTokenizer::Next(ProfileLine* line) {
+    std::string raw;
+    if (!ReadRawLine(&raw)) {
+        return false;
+    }
+    if (++number_ == 1 && raw.compare(0, sizeof kUtf8Mark - 1, kUtf8Mark) == 0) {
+        raw.erase(0, sizeof kUtf8Mark - 1);
+    }
+    line->number = number_;
+    line->opensSection = false;
+    line->key.clear();
+    line->hasValue = false;
+    line->value.clear();
+    const std::string text = Trim(raw);
+    if (!text.empty() && text.front() == '[') {
+        // The name runs to the last ']' of the line; a line without one is no section line.
+        const size_t close = text.rfind(']');
+        if (close != std::string::npos) {
+            section_ = Trim(text.substr(1, close - 1));
+            sectionLine_ = number_;
+            line->opensSection = true;
+        }
+    }
+    line->sectionLine = sectionLine_;
+    line->section = section_;
+    if (!line->opensSection) {
+        const size_t equals = text.find('=');
+        line->key = Trim(text.substr(0, equals));
+        // A key line without '=' names the key but gives it no value: it reads as missing.
+        line->hasValue = equals != std::string::npos;
+        if (line->hasValue) {
+            line->value = Unquote(Trim(text.substr(equals + 1)));
+        }
+    }
+    return true;
+}
+
+ProfileSnapshot::ProfileSnapshot(const char* path) {
+    std::FILE* file = OpenRegularFile(path);
+    if (file == nullptr) {
+        return;
+    }
+    ProfileTokenizer tokenizer(file);
+    ProfileLine line;
+    while (tokenizer.Next(&line)) {
+        if (line.opensSection) {
+            // Only the first section of a name is read.
+            sections_.emplace(Lower(line.section), line.number);
+        } else if (line.sectionLine != 0) {
+            keys_.emplace(KeySlot(line.sectionLine, line.key), lines_.size());
+        }
+        lines_.push_back(line);
+    }
+    std::fclose(file);
+}
+
+bool ProfileSnapshot::Find(const char* section, const char* key, std::string* value) const {
+    if (section == nullptr || key == nullptr) {
+        return false;
+    }
+    const auto opened = sections_.find(Lower(section));
+    if (opened == sections_.end()) {
+        return false;
+    }
+    const auto found = keys_.find(KeySlot(opened->second, key));
+    if (found == keys_.end() || !lines_[found->second].hasValue) {
+        return false;
+    }
+    *value = lines_[found->second].value;
+    return true;
+}
 
 bool FindProfileValue(const char* path, const char* section, const char* key, std::string* value) {
     if (path == nullptr || section == nullptr || key == nullptr) {
         return false;
     }
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = OpenRegularFile(path);
     if (file == nullptr) {
         return false;
     }
-    bool inWanted = false;
-    bool wantedSeen = false;  // only the first section of that name counts
+    ProfileTokenizer tokenizer(file);
+    ProfileLine line;
+    int32_t wanted = 0;  // the line of the first section of that name, once found
     bool found = false;
-    bool firstLine = true;
-    std::string line;
-    while (ReadLine(file, &line)) {
-        if (firstLine && line.compare(0, sizeof kUtf8Mark - 1, kUtf8Mark) == 0) {
-            line.erase(0, sizeof kUtf8Mark - 1);
-        }
-        firstLine = false;
-        const std::string text = Trim(line);
-        if (!text.empty() && text.front() == '[') {
-            // The name runs to the last ']' of the line; a line without one is no section line.
-            const size_t close = text.rfind(']');
-            if (close != std::string::npos) {
-                inWanted = !wantedSeen && SameName(Trim(text.substr(1, close - 1)), section);
-                wantedSeen = wantedSeen || inWanted;
-                continue;
+    while (tokenizer.Next(&line)) {
+        if (line.opensSection) {
+            if (wanted == 0 && SameName(line.section, section)) {
+                wanted = line.number;
             }
-        }
-        if (!inWanted) {
             continue;
         }
-        const size_t equals = text.find('=');
-        if (!SameName(Trim(text.substr(0, equals)), key)) {
+        if (wanted == 0 || line.sectionLine != wanted || !SameName(line.key, key)) {
             continue;
         }
-        // A key line without '=' names the key but gives it no value: it reads as missing.
-        found = equals != std::string::npos;
+        found = line.hasValue;
         if (found) {
-            *value = Unquote(Trim(text.substr(equals + 1)));
+            *value = line.value;
         }
         break;
     }
@@ -134,21 +217,18 @@ int32_t ParseProfileInt(const std::string& value) {
     return static_cast<int32_t>(negative ? 0u - number : number);
 }
 
-int32_t ReadProfileInt(const char* section, const char* key, int32_t fallback, const char* path) {
-    std::string value;
-    if (!FindProfileValue(path, section, key, &value) || value.empty()) {
-        return fallback;
-    }
-    return ParseProfileInt(value);
+int32_t ProfileIntOf(const std::string* value, int32_t fallback) {
+    return value == nullptr || value->empty() ? fallback : ParseProfileInt(*value);
 }
 
-uint32_t ReadProfileText(const char* section, const char* key, const char* fallback, char* out,
-                         uint32_t size, const char* path) {
+uint32_t ProfileTextOf(const std::string* found, const char* fallback, char* out, uint32_t size) {
     if (out == nullptr || size == 0) {
         return 0;
     }
     std::string value;
-    if (!FindProfileValue(path, section, key, &value)) {
+    if (found != nullptr) {
+        value = *found;
+    } else {
         // The fallback loses its trailing spaces but never its first character, so a fallback
         // of blanks reads as one blank, as with the system's reader.
         value = fallback != nullptr ? fallback : "";
@@ -159,6 +239,22 @@ uint32_t ReadProfileText(const char* section, const char* key, const char* fallb
     std::memcpy(out, value.data(), length);
     out[length] = '\0';
     return static_cast<uint32_t>(length);
+}
+
+int32_t ReadProfileInt(const char* section, const char* key, int32_t fallback, const char* path) {
+    std::string value;
+    const bool found = FindProfileValue(path, section, key, &value);
+    return ProfileIntOf(found ? &value : nullptr, fallback);
+}
+
+uint32_t ReadProfileText(const char* section, const char* key, const char* fallback, char* out,
+                         uint32_t size, const char* path) {
+    if (out == nullptr || size == 0) {
+        return 0;
+    }
+    std::string value;
+    const bool found = FindProfileValue(path, section, key, &value);
+    return ProfileTextOf(found ? &value : nullptr, fallback, out, size);
 }
 
 }  // namespace dotmq::platform

@@ -15,20 +15,85 @@
 //    trailing spaces (all but the first character of a default of blanks).
 //
 // Blanks are spaces, tabs, line breaks, vertical tabs, form feeds and the DOS end-of-file mark.
-// Every call reads the file afresh. A missing file reads like an empty one; a UTF-8 byte order
-// mark at the start of the file is skipped.
+// Every call reads the file afresh. A missing file, and anything that is not a regular file (a
+// folder, a FIFO, a device), reads like an empty one; a UTF-8 byte order mark at the start of
+// the file is skipped.
+//
+// One tokenizer splits the file for every reader here: the lookups of the plug-in's reads and
+// the tools that report on a file line by line see the same sections, keys and values.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace dotmq::platform {
+
+// One line of a profile file as the rules above split it.
+struct ProfileLine {
+    int32_t number = 0;         // in the file, from 1
+    bool opensSection = false;  // a section line: `section` is its name, `key` and `value` empty
+    int32_t sectionLine = 0;    // the section line this one belongs to; 0 before any section
+    std::string section;        // the name of that section
+    std::string key;  // the name before the first '=', the whole line without one; "" if blank
+    bool hasValue = false;  // the line has an '=': the key has a value, perhaps an empty one
+    std::string value;      // trimmed, one enclosing pair of quotes removed
+};
+
+// Splits a profile file into lines, from the start of the file it is given (not owned, read
+// forwards only). One thread at a time.
+class ProfileTokenizer {
+  public:
+    explicit ProfileTokenizer(std::FILE* file) : file_(file) {}
+    ProfileTokenizer(const ProfileTokenizer&) = delete;
+    ProfileTokenizer& operator=(const ProfileTokenizer&) = delete;
+
+    // The next line; false at the end of the file.
+    bool Next(ProfileLine* line);
+
+  private:
+    bool ReadRawLine(std::string* raw);
+
+    std::FILE* file_;
+    char buffer_[8192];
+    size_t next_ = 0;  // in buffer_, the first byte not yet taken
+    size_t end_ = 0;   // in buffer_, past the last byte read
+    int32_t number_ = 0;
+    int32_t sectionLine_ = 0;
+    std::string section_;
+};
+
+// A profile file read once, answering every lookup as FindProfileValue would have answered it
+// then, in time independent of the file's size. Safe to read from several threads once built.
+class ProfileSnapshot {
+  public:
+    explicit ProfileSnapshot(const char* path);
+
+    // As FindProfileValue on the file as it was read.
+    bool Find(const char* section, const char* key, std::string* value) const;
+
+    // Every line of the file, in order.
+    const std::vector<ProfileLine>& Lines() const { return lines_; }
+
+  private:
+    std::vector<ProfileLine> lines_;
+    std::unordered_map<std::string, int32_t> sections_;  // lower-case name: its first line
+    std::unordered_map<std::string, size_t> keys_;       // section line, key: first line index
+};
 
 // True, with the value in *value, when [section] holds `key` in the file at `path`.
 bool FindProfileValue(const char* path, const char* section, const char* key, std::string* value);
 
 // The integer reading of a value that is not empty.
 int32_t ParseProfileInt(const std::string& value);
+
+// The integer a read gives for `value` (null: the key is missing).
+int32_t ProfileIntOf(const std::string* value, int32_t fallback);
+
+// The text a read stores for `value` (null: the key is missing), as ReadProfileText.
+uint32_t ProfileTextOf(const std::string* value, const char* fallback, char* out, uint32_t size);
 
 // GetPrivateProfileIntA.
 int32_t ReadProfileInt(const char* section, const char* key, int32_t fallback, const char* path);

@@ -1,6 +1,9 @@
 #include "platform/profile_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
 
 #include <string>
 
@@ -46,6 +49,12 @@ TEST_P(ProfileInts, ReadAsTheSystemReadsThem) {
     const IntCase& c = GetParam();
     EXPECT_EQ(ReadProfileInt(c.section, c.key, 1234, file.Path()), c.want)
         << "[" << c.section << "] " << c.key;
+    // The file read once answers as every read afresh does.
+    const ProfileSnapshot snapshot(file.Path());
+    std::string value;
+    const bool found = snapshot.Find(c.section, c.key, &value);
+    EXPECT_EQ(ProfileIntOf(found ? &value : nullptr, 1234), c.want)
+        << "snapshot: [" << c.section << "] " << c.key;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,6 +105,30 @@ TEST(ProfileReader, LongValuesAreCutToTheBuffer) {
     EXPECT_EQ(ReadProfileText("Panel", "Missing", "0123456789abc", out, sizeof out, file.Path()),
               9u);
     EXPECT_STREQ(out, "012345678");
+}
+
+TEST(ProfileReader, TheByteOrderMarkIsSkippedForEveryReader) {
+    fakes::TempSettingsFile file("\xEF\xBB\xBF[Panel]\nColumns=16\n");
+    EXPECT_EQ(ReadProfileInt("Panel", "Columns", 40, file.Path()), 16);
+    const ProfileSnapshot snapshot(file.Path());
+    ASSERT_EQ(snapshot.Lines().size(), 2u);
+    EXPECT_TRUE(snapshot.Lines()[0].opensSection);
+    EXPECT_EQ(snapshot.Lines()[0].section, "Panel");
+    EXPECT_EQ(snapshot.Lines()[1].key, "Columns");
+    EXPECT_EQ(snapshot.Lines()[1].number, 2);
+}
+
+// A FIFO would hold a plain open until a writer came; a folder has no lines. Both read like a
+// missing file, at once.
+TEST(ProfileReader, OnlyARegularFileIsRead) {
+    const std::string fifo = testing::TempDir() + "profile_reader_fifo.ini";
+    std::remove(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, testing::TempDir()}) {
+        EXPECT_EQ(ReadProfileInt("Panel", "Columns", 40, path.c_str()), 40) << path;
+        EXPECT_TRUE(ProfileSnapshot(path.c_str()).Lines().empty()) << path;
+    }
+    std::remove(fifo.c_str());
 }
 
 TEST(ProfileReader, MissingFileGivesTheDefaults) {

@@ -2,6 +2,7 @@
 // gives none; --list-keys names every key exactly as the plug-in reads it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <cstdio>
@@ -46,6 +47,12 @@ struct BrokenFile {
 const BrokenFile kBrokenFiles[] = {
     {"a key misspelt: the nearest key read", "[Panel]\nLines=2\n[Vis]\nOscilloscopeX=3\n", 4, "Vis",
      "OscilloscopeX", "did you mean \"OscilliscopeX\""},
+    {"a key misspelt after a byte order mark", "\xEF\xBB\xBF[Panel]\nColums=20\n", 2, "Panel",
+     "Colums", "did you mean \"Columns\""},
+    {"a key above every section", "Columns=20\n[Panel]\nLines=2\n", 1, "", "Columns",
+     "above the first section"},
+    {"a key without its equals sign", "[Panel]\nLines=2\nColumns\n", 3, "Panel", "Columns",
+     "has no \"=\", so no value"},
     {"a key no one reads", "[Panel]\nColumns=20\nBrightness=3\n", 3, "Panel", "Brightness",
      "never read"},
     {"a section misspelt", "[Panel]\nLines=2\n[Windw]\nWindowZoom=2\n", 4, "Windw", "WindowZoom",
@@ -96,6 +103,9 @@ const BrokenFile kBrokenFiles[] = {
      "PlayItems", "item1y", "line 3 is outside the panel's 2 lines"},
     {"a marquee cut at the right edge", "[PlayItems]\nitem1=16\nitem1x=30\nitem1length=20\n", 4,
      "PlayItems", "item1length", "the 20-column window from column 30 is cut to 10 at load"},
+    {"a marquee as long as an integer can be",
+     "[PlayItems]\nitem1=16\nitem1x=1\nitem1length=2147483647\n", 4, "PlayItems", "item1length",
+     "the 2147483647-column window from column 1 is cut to 39 at load"},
     {"an icon past the right edge",
      "[Panel]\nColumns=16\nLines=2\n[PlayItems]\niconx=20\nicony=0\n", 5, "PlayItems", "iconx",
      "column 20 is outside the panel's 16 columns"},
@@ -191,8 +201,13 @@ TEST_F(LintTest, TheExamplesAreClean) {
     }
 }
 
-TEST_F(LintTest, AMissingFileIsAnError) {
+TEST_F(LintTest, AMissingFileAFolderOrAFifoIsAnError) {
     EXPECT_EQ(RunLint(::testing::TempDir() + "no such file.ini", false, "lcd", stdout), kExitError);
+    EXPECT_EQ(RunLint(::testing::TempDir(), false, "lcd", stdout), kExitError);
+    std::remove(path_.c_str());
+    ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
+    EXPECT_EQ(RunLint(path_, false, "lcd", stdout), kExitError);
+    std::remove(path_.c_str());
 }
 
 TEST_F(LintTest, ListKeysNamesEachKeyReadOnceAsSpelt) {

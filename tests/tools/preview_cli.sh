@@ -100,6 +100,19 @@ for speed in 1e-300 0.001 -1 1e300 inf nan fast; do
     grep -q "^dotmq: .*not a speed" err.txt || fail "--speed $speed: $(cat err.txt)"
 done
 
+# --- a folder or a FIFO as the settings file: refused at once, by preview and lint alike
+mkdir -p folder.ini && mkfifo fifo.ini
+for ini in folder.ini fifo.ini; do
+    for command in "preview --speed 0 --seconds 1 --ini $ini good.wav" "lint $ini"; do
+        timeout 10 "$dotmq" $command </dev/null >out.txt 2>err.txt
+        status=$?
+        [ "$status" -eq 2 ] || fail "$command: exit status $status, not 2"
+        { [ "$(wc -l <err.txt)" -eq 1 ] && grep -q "^dotmq: $ini: " err.txt; } ||
+            fail "$command: not one line naming $ini: $(cat err.txt)"
+        echo "ok: $command -> $(cat err.txt)"
+    done
+done
+
 # --- not a terminal: the panel's text once a second, from the first step after Init (the
 # banner holds it up for about two seconds while the player plays on), the playlist going on
 "$dotmq" preview --speed 0 short.wav good.wav --seconds 6 >text.txt 2>err.txt ||
