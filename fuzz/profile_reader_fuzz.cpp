@@ -192,9 +192,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string once;
     const bool foundOnce = snapshot.Find(name.section, name.key, &once);
     char onceText[kWholeText];
-    dotmq::platform::ProfileTextOf(foundOnce ? &once : nullptr, kFallbackA, onceText,
-                                   sizeof onceText);
-    Check(onceText == whole, "the file read once gives another text");
+    const uint32_t onceLength = dotmq::platform::ProfileTextOf(
+        foundOnce ? &once : nullptr, kFallbackA, onceText, sizeof onceText);
+    Check(std::string(onceText, onceLength) == whole, "the file read once gives another text");
     Check(dotmq::platform::ProfileIntOf(foundOnce ? &once : nullptr, kIntFallbackA) == number,
           "the file read once gives another number");
 

@@ -111,7 +111,7 @@ struct KeyLine {
 std::string Lower(const std::string& name) {
     std::string lower = name;
     for (char& c : lower) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     }
     return lower;
 }
@@ -126,18 +126,13 @@ std::string Slot(const std::string& section, const std::string& key) {
 // comments by convention (the reader takes them as keys no one reads); blank lines say nothing.
 std::vector<KeyLine> KeyLines(const platform::ProfileSnapshot& file) {
     std::vector<KeyLine> keys;
-    std::unordered_map<std::string, int32_t> firstLines;  // a section's name: its first line
+    keys.reserve(file.Lines().size());
     for (const platform::ProfileLine& line : file.Lines()) {
-        if (line.opensSection) {
-            const auto first = firstLines.emplace(Lower(line.section), line.number).first;
-            const int32_t earlier = first->second != line.number ? first->second : 0;
-            keys.push_back({line.number, line.section, "", earlier, false, false});
+        const bool comment = !line.key.empty() && (line.key[0] == ';' || line.key[0] == '#');
+        if (!line.opensSection && (line.key.empty() || comment)) {
             continue;
         }
-        if (line.key.empty() || line.key[0] == ';' || line.key[0] == '#') {
-            continue;
-        }
-        const int32_t first = line.sectionLine == 0 ? 0 : firstLines[Lower(line.section)];
+        const int32_t first = line.sectionLine == 0 ? 0 : file.FirstSection(line.section);
         keys.push_back({line.number, line.section, line.key, first != line.sectionLine ? first : 0,
                         line.sectionLine == 0, line.hasValue});
     }
@@ -647,16 +642,27 @@ void IconFindings(const PluginReading& reading, const DeviceShape& shape,
 }  // namespace
 
 int32_t EditDistance(const std::string& a, const std::string& b) {
-    std::vector<int32_t> previous(b.size() + 1);
-    std::vector<int32_t> current(b.size() + 1);
+    // Two rows of the table; names are short, so they mostly fit on the stack.
+    constexpr size_t kShort = 64;
+    int32_t shortRows[2][kShort + 1];
+    std::vector<int32_t> longRows;
+    int32_t* previous = shortRows[0];
+    int32_t* current = shortRows[1];
+    if (b.size() > kShort) {
+        longRows.resize(2 * (b.size() + 1));
+        previous = longRows.data();
+        current = previous + b.size() + 1;
+    }
     for (size_t j = 0; j <= b.size(); ++j) {
         previous[j] = static_cast<int32_t>(j);
     }
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
     for (size_t i = 1; i <= a.size(); ++i) {
         current[0] = static_cast<int32_t>(i);
         for (size_t j = 1; j <= b.size(); ++j) {
-            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
-                              std::tolower(static_cast<unsigned char>(b[j - 1]));
+            const bool same = lower(a[i - 1]) == lower(b[j - 1]);
             const int32_t replace = previous[j - 1] + (same ? 0 : 1);
             const int32_t remove = previous[j] + 1;
             const int32_t insert = current[j - 1] + 1;
@@ -669,7 +675,8 @@ int32_t EditDistance(const std::string& a, const std::string& b) {
 
 PluginReading ReadAsThePluginDoes(const std::string& path, const DeviceShape& shape) {
     PluginReading reading;
-    RecordingSettings settings(path, RecordingSettings::Reading::kOnce);
+    reading.file = std::make_shared<const platform::ProfileSnapshot>(path.c_str());
+    RecordingSettings settings(reading.file);
     platform::ScopedService<platform::Settings> use(settings);
     // Every module's own section, then what every display run reads, in its order.
     ReadWindowSettings(path.c_str());
@@ -704,26 +711,23 @@ PluginReading ReadAsThePluginDoes(const std::string& path, const DeviceShape& sh
 
 std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
                           const DeviceShape& shape) {
-    const platform::ProfileSnapshot file(path.c_str());
+    const std::shared_ptr<const platform::ProfileSnapshot> file =
+        reading.file != nullptr ? reading.file
+                                : std::make_shared<const platform::ProfileSnapshot>(path.c_str());
     const ReadIndex reads(reading.reads);
     std::vector<Finding> findings;
-    const std::vector<KeyLine> keys = KeyLines(file);
+    const std::vector<KeyLine> keys = KeyLines(*file);
     std::vector<Outcome> outcomes;
     {
-        RecordingSettings settings(path, RecordingSettings::Reading::kOnce);
+        RecordingSettings settings(file);
         platform::ScopedService<platform::Settings> use(settings);
         outcomes = Outcomes(path);
     }
 
-    // The line that counts for each section and key (the section's own line under an empty
-    // key): the first, in the first section of that name.
-    std::unordered_map<std::string, const KeyLine*> counting;
-    std::unordered_map<std::string, std::string> nearestSections;  // by the unknown name
+    int32_t nearestFor = 0;  // the section line whose nearest known name is `nearestSection`
+    std::string nearestSection;
     for (const KeyLine& key : keys) {
         if (key.key.empty()) {
-            if (key.firstSectionLine == 0) {
-                counting.emplace(Slot(key.section, ""), &key);
-            }
             continue;
         }
         if (key.beforeSections) {
@@ -738,11 +742,11 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
                                     std::to_string(key.firstSectionLine) + " is read"});
             continue;
         }
-        const auto first = counting.emplace(Slot(key.section, key.key), &key);
-        if (!first.second) {
-            findings.push_back({key.line, key.section, key.key,
-                                "given again; only line " +
-                                    std::to_string(first.first->second->line) + " is read"});
+        const platform::ProfileLine* counting = file->Counting(key.section, key.key);
+        if (counting != nullptr && counting->number != key.line) {
+            findings.push_back(
+                {key.line, key.section, key.key,
+                 "given again; only line " + std::to_string(counting->number) + " is read"});
             continue;
         }
         const SettingsRead* match = reads.First(key.section, key.key);
@@ -762,15 +766,15 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
             } else if (SameFamily(key, reads)) {
                 message += ": the plug-in reads it only for some entries, and not for this one";
             } else if (sameSection == nullptr) {
-                const auto known = nearestSections.find(Lower(key.section));
-                const std::string nearest =
-                    known != nearestSections.end()
-                        ? known->second
-                        : nearestSections
-                              .emplace(Lower(key.section), Nearest(key.section, reads.Sections()))
-                              .first->second;
-                message += nearest.empty() ? " (no such section)"
-                                           : " (no such section; did you mean [" + nearest + "]?)";
+                // Asked once a section, however many keys it holds.
+                const int32_t sectionLine = file->FirstSection(key.section);
+                if (nearestFor != sectionLine) {
+                    nearestFor = sectionLine;
+                    nearestSection = Nearest(key.section, reads.Sections());
+                }
+                message += nearestSection.empty()
+                               ? " (no such section)"
+                               : " (no such section; did you mean [" + nearestSection + "]?)";
             } else {
                 const std::string nearest = Nearest(key.key, *sameSection);
                 message += nearest.empty() ? "" : " (did you mean \"" + nearest + "\"?)";
@@ -794,26 +798,38 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
     IconFindings(reading, shape, &keyFindings);
     std::vector<Finding> located;
     for (const KeyFinding& finding : keyFindings) {
-        const auto key = counting.find(Slot(finding.section, finding.key));
-        if (key != counting.end()) {
-            located.push_back(
-                {key->second->line, key->second->section, key->second->key, finding.message});
+        // What is said of a section as a whole stands on the section's line.
+        const platform::ProfileLine* line =
+            finding.key.empty() ? nullptr : file->Counting(finding.section, finding.key);
+        const int32_t number = finding.key.empty() ? file->FirstSection(finding.section)
+                               : line != nullptr   ? line->number
+                                                   : 0;
+        if (number != 0) {
+            const platform::ProfileLine& at = file->Lines()[static_cast<size_t>(number - 1)];
+            located.push_back({number, at.section, at.key, finding.message});
         }
     }
-    std::stable_sort(located.begin(), located.end(),
-                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    const auto byLine = [](const Finding& a, const Finding& b) { return a.line < b.line; };
+    std::stable_sort(located.begin(), located.end(), byLine);
     // One line for one thing wrong: a visualization that does not run is told at its first key.
     std::unordered_set<std::string> told;
-    for (const Finding& finding : findings) {
+    for (const Finding& finding : located) {
         told.insert(finding.message);
     }
+    std::unordered_set<std::string> toldAlready;
+    for (const Finding& finding : findings) {
+        if (told.count(finding.message) != 0) {
+            toldAlready.insert(finding.message);
+        }
+    }
     for (const Finding& finding : located) {
-        if (told.insert(finding.message).second) {
+        if (toldAlready.insert(finding.message).second) {
             findings.push_back(finding);
         }
     }
-    std::stable_sort(findings.begin(), findings.end(),
-                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    if (!std::is_sorted(findings.begin(), findings.end(), byLine)) {
+        std::stable_sort(findings.begin(), findings.end(), byLine);
+    }
     return findings;
 }
 

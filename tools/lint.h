@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "layout/icons.h"
 #include "lint_display.h"
+#include "platform/profile_reader.h"
 #include "recording_settings.h"
 #include "shell/settings.h"
 #include "vis/visualization.h"
@@ -27,6 +29,7 @@ struct Finding {
 // order (those of each module's Init, the display run's and Quit's), and what its set-up of
 // the panel did with them.
 struct PluginReading {
+    std::shared_ptr<const platform::ProfileSnapshot> file;  // the file as it was read
     std::vector<SettingsRead> reads;
     PanelSettings panel;
     VisSettings vis;

@@ -2,12 +2,6 @@
 
 namespace dotmq::tools {
 
-RecordingSettings::RecordingSettings(std::string path, Reading reading) : path_(std::move(path)) {
-    if (reading == Reading::kOnce && !path_.empty()) {
-        snapshot_ = std::make_unique<platform::ProfileSnapshot>(path_.c_str());
-    }
-}
-
 SettingsRead RecordingSettings::Look(const char* section, const char* key) {
     SettingsRead read;
     read.section = section;

@@ -29,12 +29,13 @@ struct SettingsRead {
 
 class RecordingSettings final : public platform::Settings {
   public:
-    enum class Reading {
-        kAfresh,  // every read reads the file again, as the plug-in's reads do
-        kOnce,    // the file as it was at construction, each read in time independent of its size
-    };
-    // `path` empty: no file, every key takes its default.
-    explicit RecordingSettings(std::string path, Reading reading = Reading::kAfresh);
+    // Every read reads the file at `path` again, as the plug-in's reads do; `path` empty: no
+    // file, every key takes its default.
+    explicit RecordingSettings(std::string path) : path_(std::move(path)) {}
+    // Every read answered from `file`, the file as it was read once, in time independent of its
+    // size.
+    explicit RecordingSettings(std::shared_ptr<const platform::ProfileSnapshot> file)
+        : snapshot_(std::move(file)) {}
 
     int32_t ReadInt(const char* section, const char* key, int32_t fallback,
                     const char* path) override;
@@ -49,7 +50,7 @@ class RecordingSettings final : public platform::Settings {
     SettingsRead Look(const char* section, const char* key);
 
     std::string path_;
-    std::unique_ptr<const platform::ProfileSnapshot> snapshot_;  // with Reading::kOnce
+    std::shared_ptr<const platform::ProfileSnapshot> snapshot_;  // null: read afresh
     std::mutex mutex_;
     std::vector<SettingsRead> reads_;
 };

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "platform/regular_file.h"
 
@@ -19,7 +21,7 @@ bool IsBlank(char c) {
            c == kDosEndOfFile;
 }
 
-std::string Trim(const std::string& text) {
+std::string_view Trim(std::string_view text) {
     size_t first = 0;
     size_t last = text.size();
     while (first < last && IsBlank(text[first])) {
@@ -31,7 +33,7 @@ std::string Trim(const std::string& text) {
     return text.substr(first, last - first);
 }
 
-bool SameName(const std::string& a, const char* b) {
+bool SameName(std::string_view a, const char* b) {
     const size_t length = std::strlen(b);
     if (a.size() != length) {
         return false;
@@ -47,7 +49,7 @@ bool SameName(const std::string& a, const char* b) {
     return true;
 }
 
-std::string Unquote(const std::string& value) {
+std::string_view Unquote(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front()) {
         return value.substr(1, value.size() - 2);
@@ -65,7 +67,8 @@ std::string Lower(const std::string& name) {
 
 // Where a key line is filed in a snapshot: its section's line and its name in lower case.
 std::string KeySlot(int32_t sectionLine, const std::string& key) {
-    return std::to_string(sectionLine) + '\n' + Lower(key);
+    std::string slot(reinterpret_cast<const char*>(&sectionLine), sizeof sectionLine);
+    return slot += Lower(key);
 }
 
 }  // namespace
@@ -96,23 +99,23 @@ bool ProfileTokenizer::ReadRawLine(std::string* raw) {
 }
 
 bool ProfileTokenizer::Next(ProfileLine* line) {
-    std::string raw;
-    if (!ReadRawLine(&raw)) {
+    if (!ReadRawLine(&raw_)) {
         return false;
     }
-    if (++number_ == 1 && raw.compare(0, sizeof kUtf8Mark - 1, kUtf8Mark) == 0) {
-        raw.erase(0, sizeof kUtf8Mark - 1);
+    std::string_view raw = raw_;
+    if (++number_ == 1 && raw.substr(0, sizeof kUtf8Mark - 1) == kUtf8Mark) {
+        raw.remove_prefix(sizeof kUtf8Mark - 1);
     }
     line->number = number_;
     line->opensSection = false;
     line->key.clear();
     line->hasValue = false;
     line->value.clear();
-    const std::string text = Trim(raw);
+    const std::string_view text = Trim(raw);
     if (!text.empty() && text.front() == '[') {
         // The name runs to the last ']' of the line; a line without one is no section line.
         const size_t close = text.rfind(']');
-        if (close != std::string::npos) {
+        if (close != std::string_view::npos) {
             section_ = Trim(text.substr(1, close - 1));
             sectionLine_ = number_;
             line->opensSection = true;
@@ -124,7 +127,7 @@ bool ProfileTokenizer::Next(ProfileLine* line) {
         const size_t equals = text.find('=');
         line->key = Trim(text.substr(0, equals));
         // A key line without '=' names the key but gives it no value: it reads as missing.
-        line->hasValue = equals != std::string::npos;
+        line->hasValue = equals != std::string_view::npos;
         if (line->hasValue) {
             line->value = Unquote(Trim(text.substr(equals + 1)));
         }
@@ -140,30 +143,45 @@ ProfileSnapshot::ProfileSnapshot(const char* path) {
     ProfileTokenizer tokenizer(file);
     ProfileLine line;
     while (tokenizer.Next(&line)) {
-        if (line.opensSection) {
-            // Only the first section of a name is read.
-            sections_.emplace(Lower(line.section), line.number);
-        } else if (line.sectionLine != 0) {
-            keys_.emplace(KeySlot(line.sectionLine, line.key), lines_.size());
-        }
-        lines_.push_back(line);
+        lines_.push_back(std::move(line));
     }
     std::fclose(file);
+    keys_.reserve(lines_.size());
+    for (size_t index = 0; index < lines_.size(); ++index) {
+        const ProfileLine& at = lines_[index];
+        if (at.opensSection) {
+            // Only the first section of a name is read.
+            sections_.emplace(Lower(at.section), at.number);
+        } else if (at.sectionLine != 0) {
+            keys_.emplace(KeySlot(at.sectionLine, at.key), index);
+        }
+    }
+}
+
+int32_t ProfileSnapshot::FirstSection(const std::string& section) const {
+    const auto opened = sections_.find(Lower(section));
+    return opened != sections_.end() ? opened->second : 0;
+}
+
+const ProfileLine* ProfileSnapshot::Counting(const std::string& section,
+                                             const std::string& key) const {
+    const int32_t opened = FirstSection(section);
+    if (opened == 0) {
+        return nullptr;
+    }
+    const auto found = keys_.find(KeySlot(opened, key));
+    return found != keys_.end() ? &lines_[found->second] : nullptr;
 }
 
 bool ProfileSnapshot::Find(const char* section, const char* key, std::string* value) const {
     if (section == nullptr || key == nullptr) {
         return false;
     }
-    const auto opened = sections_.find(Lower(section));
-    if (opened == sections_.end()) {
+    const ProfileLine* line = Counting(section, key);
+    if (line == nullptr || !line->hasValue) {
         return false;
     }
-    const auto found = keys_.find(KeySlot(opened->second, key));
-    if (found == keys_.end() || !lines_[found->second].hasValue) {
-        return false;
-    }
-    *value = lines_[found->second].value;
+    *value = line->value;
     return true;
 }
 

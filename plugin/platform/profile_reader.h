@@ -57,6 +57,7 @@ class ProfileTokenizer {
     bool ReadRawLine(std::string* raw);
 
     std::FILE* file_;
+    std::string raw_;  // the line being split, kept for its storage
     char buffer_[8192];
     size_t next_ = 0;  // in buffer_, the first byte not yet taken
     size_t end_ = 0;   // in buffer_, past the last byte read
@@ -76,6 +77,12 @@ class ProfileSnapshot {
 
     // Every line of the file, in order.
     const std::vector<ProfileLine>& Lines() const { return lines_; }
+
+    // The line of the first section line of that name (the one that is read), 0 when none.
+    int32_t FirstSection(const std::string& section) const;
+
+    // The line that a read of `key` in `section` finds, with or without a value; null when none.
+    const ProfileLine* Counting(const std::string& section, const std::string& key) const;
 
   private:
     std::vector<ProfileLine> lines_;
