@@ -17,6 +17,7 @@
 #include "preview.h"
 #include "settings_file.h"
 #include "shell/settings.h"
+#include "shell/settings_path.h"
 #include "vis/visualization.h"
 
 namespace dotmq::tools {
@@ -24,11 +25,16 @@ namespace dotmq::tools {
 namespace {
 
 constexpr const char* kIconsDefiner = "the icons";
+constexpr size_t kHexCharacters = 9;  // of a hexadecimal value, the characters the reader takes
 constexpr const char* kVisDefiner = "the visualization";
 constexpr const char* kGlyphSectionPrefix = "c";  // "c%d": a custom character's rows
 constexpr int32_t kGlyphRowDots = 5;              // characters of a glyph row that count
 // "item%d" of "PlayItems" at -1 ends the list, like a missing one.
 constexpr int32_t kEndOfPlayItems = -1;
+
+std::string Number(int64_t value) {
+    return std::to_string(value);
+}
 
 bool SameName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) {
@@ -191,7 +197,14 @@ struct Outcome {
     const char* key;
     bool hex;
     int32_t used;
+    bool fromFile = true;  // a hexadecimal value the reader took a number from, not its default
 };
+
+// Whether the hexadecimal reader took a number from the file for `key` (which gave `used`):
+// read again with another default, the same number comes back.
+bool HexFromFile(const char* section, const char* key, int32_t used, const std::string& path) {
+    return ReadHexSetting(section, key, used ^ 1, path.c_str()) == used;
+}
 
 std::vector<Outcome> Outcomes(const std::string& path) {
     const WindowSettings window = ReadWindowSettings(path.c_str());
@@ -201,15 +214,39 @@ std::vector<Outcome> Outcomes(const std::string& path) {
         {settings::kWindow, "WindowZoom", false, window.zoom},
         {settings::kLcd, "OpenMode", false, lcd.openMode},
         {settings::kLcd, "Compatibility", false, lcd.compatibility},
-        {settings::kLcd, "Port", true, lcd.port},
-        {settings::kVfd, "Port", true, vfd.port},
+        {settings::kLcd, "Port", true, lcd.port,
+         HexFromFile(settings::kLcd, "Port", lcd.port, path)},
+        {settings::kVfd, "Port", true, vfd.port,
+         HexFromFile(settings::kVfd, "Port", vfd.port, path)},
     };
 }
 
 std::string Hex(int32_t value) {
     char text[16];
-    std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(value));
+    std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(value));
     return text;
+}
+
+// What the hexadecimal reader made of `raw`, unless it is plain hexadecimal digits (with or
+// without 0x) that it reads whole.
+std::string HexFinding(const std::string& raw, const Outcome& outcome) {
+    constexpr const char* kHow = "; write the address in hexadecimal digits alone (378, 278, 3BC)";
+    if (raw.size() > kHexCharacters) {
+        return "\"" + raw + "\" is longer than " + Number(kHexCharacters) + " characters; only \"" +
+               raw.substr(0, kHexCharacters) + "\" is read" +
+               (outcome.fromFile
+                    ? ", as " + Hex(outcome.used)
+                    : ", which is no number: the default " + Hex(outcome.used) + " is used") +
+               kHow;
+    }
+    if (IsHex(raw)) {
+        return "";
+    }
+    if (!outcome.fromFile) {
+        return "\"" + raw + "\" is not a hexadecimal number: the default " + Hex(outcome.used) +
+               " is used" + kHow;
+    }
+    return "\"" + raw + "\" is not all hexadecimal digits and reads as " + Hex(outcome.used) + kHow;
 }
 
 // The findings about the value of one key the plug-in read.
@@ -223,9 +260,7 @@ std::string ValueFinding(const SettingsRead& read, const std::vector<Outcome>& o
             continue;
         }
         if (outcome.hex) {
-            return IsHex(raw) ? ""
-                              : "\"" + raw + "\" is not a hexadecimal number; " +
-                                    Hex(outcome.used) + " is used";
+            return HexFinding(raw, outcome);
         }
         if (StartsWithNumber(raw) && outcome.used != read.number) {
             return std::to_string(read.number) + " is out of range; " +
@@ -244,10 +279,6 @@ struct KeyFinding {
     std::string key;  // empty: the section as a whole
     std::string message;
 };
-
-std::string Number(int64_t value) {
-    return std::to_string(value);
-}
 
 // What the visualization's set-up made of the [Vis] keys on this device.
 std::vector<KeyFinding> VisFindings(const PluginReading& reading, const DeviceShape& shape) {
@@ -863,7 +894,11 @@ int RunLint(const std::string& path, bool listKeys, const std::string& module, s
                      !section.empty() && !finding.key.empty() ? " " : "", finding.key.c_str(),
                      finding.message.c_str());
     }
-    return findings.empty() ? kExitClean : kExitFindings;
+    if (findings.empty()) {
+        std::fprintf(out, "%s: clean: the plug-in reads every key as written\n", path.c_str());
+        return kExitClean;
+    }
+    return kExitFindings;
 }
 
 }  // namespace dotmq::tools

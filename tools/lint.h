@@ -48,8 +48,9 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
 int32_t EditDistance(const std::string& a, const std::string& b);
 
 // `dotmq lint FILE`: the findings for the device of `module` as "FILE:LINE: [Section] Key:
-// message" on `out`; kExitClean without findings, kExitFindings with some, kExitError when the
-// file cannot be read or the module is not known. With `listKeys`, one "Section<TAB>Key" line
+// message" on `out`, or one line saying the file is clean; kExitClean without findings,
+// kExitFindings with some, kExitError (one line on standard error) when the file is no regular
+// file that can be read or the module is not known. With `listKeys`, one "Section<TAB>Key" line
 // per key read instead, first reads first.
 int RunLint(const std::string& path, bool listKeys, const std::string& module, std::FILE* out);
 

@@ -70,7 +70,7 @@ const BrokenFile kBrokenFiles[] = {
     {"a number that is not one", "[Panel]\nColumns=twenty\n", 2, "Panel", "Columns",
      "\"twenty\" is not a number; it reads as 0"},
     {"a port that is not hexadecimal", "[VFD]\nPort=LPT1\n", 2, "VFD", "Port",
-     "\"LPT1\" is not a hexadecimal number; 378 is used"},
+     "\"LPT1\" is not a hexadecimal number: the default 0x378 is used"},
     {"an analyser past the right edge",
      "[Panel]\nColumns=20\nLines=2\n[Vis]\nSpectrumY=0\nSpectrumX=25\nSpectrumWidth=5\n", 6, "Vis",
      "SpectrumX", "25 is past the panel's 20 columns; the analyser starts at 5"},
@@ -160,14 +160,18 @@ std::string CaseName(const ::testing::TestParamInfo<BrokenFile>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenFileTest, ::testing::ValuesIn(kBrokenFiles), CaseName);
 
-TEST_F(LintTest, ASoundFileIsCleanAndPrintsNothing) {
+TEST_F(LintTest, ASoundFileIsCleanAndSaysSoInOneLine) {
     const std::string path = Write(
         "; a 20 x 2 panel on the LCD\n[Panel]\nColumns=20\nLines = 2\nTickDelay=25\n"
         "ClearOnQuit=0\n\n[LCD]\nPort=0x278\nOpenMode=3\n[Window]\nWindowZoom=3\n"
         "[Vis]\nSpectrumX=0\nSpectrumY=1\nSpectrumWidth=10\nMiniVisBackBuffer=0\n");
     std::FILE* out = std::tmpfile();
     EXPECT_EQ(RunLint(path, false, "lcd", out), kExitClean);
-    EXPECT_EQ(std::ftell(out), 0);
+    std::rewind(out);
+    char line[512];
+    ASSERT_NE(std::fgets(line, sizeof line, out), nullptr);
+    EXPECT_EQ(std::string(line), path + ": clean: the plug-in reads every key as written\n");
+    EXPECT_EQ(std::fgets(line, sizeof line, out), nullptr);
     std::fclose(out);
 }
 
@@ -195,7 +199,9 @@ TEST_F(LintTest, TheExamplesAreClean) {
         std::rewind(out);
         char line[512];
         while (std::fgets(line, sizeof line, out) != nullptr) {
-            ADD_FAILURE() << line;
+            if (std::string(line).find(": clean: ") == std::string::npos) {
+                ADD_FAILURE() << line;
+            }
         }
         std::fclose(out);
     }
