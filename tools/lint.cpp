@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "display/parport/port_open.h"
 #include "layout/layout.h"
 #include "layout/layout_keys.h"
 #include "platform/profile_reader.h"
@@ -191,12 +192,14 @@ bool StartsWithNumber(const std::string& value) {
 }
 
 // What the plug-in made of a key whose value it does not use as written: the settings
-// readers' results for the keys they clamp or read as hexadecimal.
+// readers' results for the keys they clamp, choose among a few values or read as hexadecimal.
+// A key of that kind is one row more in Outcomes, with the values its reader takes.
 struct Outcome {
     const char* section;
     const char* key;
-    bool hex;
-    int32_t used;
+    int32_t used;          // what the plug-in's reader gave
+    const char* allowed;   // the values it takes as written, for the message
+    bool hex = false;      // read as hexadecimal
     bool fromFile = true;  // a hexadecimal value the reader took a number from, not its default
 };
 
@@ -211,12 +214,12 @@ std::vector<Outcome> Outcomes(const std::string& path) {
     const LcdSettings lcd = ReadLcdSettings(path.c_str());
     const VfdSettings vfd = ReadVfdSettings(path.c_str());
     return {
-        {settings::kWindow, "WindowZoom", false, window.zoom},
-        {settings::kLcd, "OpenMode", false, lcd.openMode},
-        {settings::kLcd, "Compatibility", false, lcd.compatibility},
-        {settings::kLcd, "Port", true, lcd.port,
+        {settings::kWindow, "WindowZoom", window.zoom, "1 to 8"},
+        {settings::kLcd, "OpenMode", lcd.openMode, "0 to 5"},
+        {settings::kLcd, "Compatibility", lcd.compatibility, "0 to 3"},
+        {settings::kLcd, "Port", lcd.port, "hexadecimal", true,
          HexFromFile(settings::kLcd, "Port", lcd.port, path)},
-        {settings::kVfd, "Port", true, vfd.port,
+        {settings::kVfd, "Port", vfd.port, "hexadecimal", true,
          HexFromFile(settings::kVfd, "Port", vfd.port, path)},
     };
 }
@@ -263,7 +266,7 @@ std::string ValueFinding(const SettingsRead& read, const std::vector<Outcome>& o
             return HexFinding(raw, outcome);
         }
         if (StartsWithNumber(raw) && outcome.used != read.number) {
-            return std::to_string(read.number) + " is out of range; " +
+            return std::to_string(read.number) + " is out of range (" + outcome.allowed + "); " +
                    std::to_string(outcome.used) + " is used";
         }
     }
@@ -604,6 +607,63 @@ void PlacementFindings(const PluginReading& reading, std::vector<KeyFinding>* fi
     }
 }
 
+// Below this many loop turns, the wait after a character is shorter than the 37 us an HD44780
+// takes for one on any processor the player runs on (a turn takes well under 0.6 us even on a
+// 386 at 16 MHz).
+constexpr uint32_t kFewestSpinTurns = 50;
+// A sleep after an instruction shorter than this is shorter than the 1.52 ms of clear and home.
+constexpr uint32_t kShortestControlSleepMs = 2;
+
+// Timed writes whose waits no HD44780 can follow, where the open mode makes every write timed.
+// Told at the delay's own key, or at the key that chose the wait's unit or the timed writes.
+void TimingFindings(const PluginReading& reading, const DeviceShape& shape, const LcdSettings& lcd,
+                    std::vector<KeyFinding>* findings) {
+    if (shape.device != kLcdDevice ||
+        RuleForOpenMode(lcd.openMode).decision != WriterDecision::Timed) {
+        return;
+    }
+    const auto givenKey = [&](std::initializer_list<const char*> keys) {
+        for (const char* key : keys) {
+            if (FoundRead(reading.reads, settings::kLcd, key) != nullptr) {
+                return key;
+            }
+        }
+        return "OpenMode";
+    };
+    const std::string timed = "OpenMode " + Number(lcd.openMode) + " writes every byte blind";
+    const std::string busyInstead =
+        ", or let the busy flag pace the panel (OpenMode=3, on a bidirectional port)";
+    const uint32_t control = static_cast<uint32_t>(lcd.controlDelay);
+    if (control < kShortestControlSleepMs) {
+        findings->push_back({settings::kLcd, givenKey({"ControlDelay"}),
+                             timed + ", and a ControlDelay of " + Number(control) +
+                                 " ms is shorter than the 1.52 ms an HD44780 takes to clear or "
+                                 "home: set ControlDelay=2 or more" +
+                                 busyInstead});
+    }
+    const WriterType writer = ChooseWriter(lcd.compatibility, false);
+    const bool spins = writer == WriterType::EnableFirstSpin || writer == WriterType::DataFirstSpin;
+    const uint32_t data = static_cast<uint32_t>(lcd.dataDelay);
+    const std::string after =
+        timed + ", and with Compatibility " + Number(lcd.compatibility) + " DataDelay counts ";
+    if (spins && data < kFewestSpinTurns) {
+        findings->push_back(
+            {settings::kLcd, givenKey({"DataDelay", "Compatibility"}),
+             after + "loop turns, not milliseconds: " + Number(data) +
+                 (data == 1 ? " turn waits" : " turns wait") +
+                 " far less than the 37 us an HD44780 takes for a character on any "
+                 "processor; set DataDelay=5000 or more, or Compatibility=1 to count "
+                 "milliseconds" +
+                 busyInstead});
+    } else if (!spins && data == 0) {
+        findings->push_back({settings::kLcd, givenKey({"DataDelay", "Compatibility"}),
+                             after +
+                                 "milliseconds, and 0 waits nothing after a character, "
+                                 "where an HD44780 takes 37 us: set DataDelay=1" +
+                                 busyInstead});
+    }
+}
+
 struct IconPlace {
     layout::IconKeys keys;
     const char* name;
@@ -749,10 +809,12 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
     std::vector<Finding> findings;
     const std::vector<KeyLine> keys = KeyLines(*file);
     std::vector<Outcome> outcomes;
+    LcdSettings lcd;
     {
         RecordingSettings settings(file);
         platform::ScopedService<platform::Settings> use(settings);
         outcomes = Outcomes(path);
+        lcd = ReadLcdSettings(path.c_str());
     }
 
     int32_t nearestFor = 0;  // the section line whose nearest known name is `nearestSection`
@@ -827,6 +889,7 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
     std::vector<KeyFinding> keyFindings = VisFindings(reading, shape);
     PlacementFindings(reading, &keyFindings);
     IconFindings(reading, shape, &keyFindings);
+    TimingFindings(reading, shape, lcd, &keyFindings);
     std::vector<Finding> located;
     for (const KeyFinding& finding : keyFindings) {
         // What is said of a section as a whole stands on the section's line.

@@ -13,6 +13,9 @@
 
 namespace dotmq::tools {
 
+// DeviceShape::device of the LCD module's panel, whose [LCD] timings lint weighs.
+constexpr const char* kLcdDevice = "LCD";
+
 // What a module's device offers the layout and the visualizations.
 struct DeviceShape {
     std::string device;  // as the user knows it: "LCD", "VFD", "window"

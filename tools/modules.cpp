@@ -101,7 +101,7 @@ ModuleView VfdModuleView(const ViewRequest& request) {
 // The devices are asked as they stand before a port is opened, which they never touch.
 DeviceShape LcdShape(const std::string&) {
     LcdDisplay lcd;
-    return ShapeOfDevice("LCD", lcd);
+    return ShapeOfDevice(kLcdDevice, lcd);
 }
 
 DeviceShape VfdShape(const std::string&) {

@@ -62,11 +62,19 @@ const BrokenFile kBrokenFiles[] = {
     {"a section given twice", "[LCD]\nPort=378\n[Panel]\nLines=2\n[lcd]\nOpenMode=3\n", 6, "lcd",
      "OpenMode", "only the one of line 1 is read"},
     {"a zoom clamped", "[Window]\nWindowZoom=12\n", 2, "Window", "WindowZoom",
-     "12 is out of range; 8 is used"},
+     "12 is out of range (1 to 8); 8 is used"},
     {"a zoom below 1", "[Window]\nAlwaysOnTop=1\nWindowZoom=0\n", 3, "Window", "WindowZoom",
-     "0 is out of range; 1 is used"},
+     "0 is out of range (1 to 8); 1 is used"},
     {"an open mode out of range", "[LCD]\nOpenMode=7\n", 2, "LCD", "OpenMode",
-     "7 is out of range; 0 is used"},
+     "7 is out of range (0 to 5); 0 is used"},
+    {"timed writes with no wait after a character",
+     "[LCD]\nOpenMode=1\nControlDelay=2\nCompatibility=1\n", 4, "LCD", "Compatibility",
+     "0 waits nothing after a character, where an HD44780 takes 37 us: set DataDelay=1"},
+    {"loop turns taken for milliseconds", "[LCD]\nOpenMode=4\nControlDelay=2\nDataDelay=1\n", 4,
+     "LCD", "DataDelay", "DataDelay counts loop turns, not milliseconds: 1 turn waits far less"},
+    {"no pause after an instruction",
+     "[LCD]\nOpenMode=1\nCompatibility=2\nDataDelay=1\nControlDelay=0\n", 5, "LCD", "ControlDelay",
+     "0 ms is shorter than the 1.52 ms an HD44780 takes to clear or home"},
     {"a number that is not one", "[Panel]\nColumns=twenty\n", 2, "Panel", "Columns",
      "\"twenty\" is not a number; it reads as 0"},
     {"a port that is not hexadecimal", "[VFD]\nPort=LPT1\n", 2, "VFD", "Port",
@@ -173,6 +181,18 @@ TEST_F(LintTest, ASoundFileIsCleanAndSaysSoInOneLine) {
     EXPECT_EQ(std::string(line), path + ": clean: the plug-in reads every key as written\n");
     EXPECT_EQ(std::fgets(line, sizeof line, out), nullptr);
     std::fclose(out);
+}
+
+// Waits a panel can follow, or no timed writes at all: nothing to say about the timing.
+TEST_F(LintTest, TimingsAPanelCanFollowAreClean) {
+    for (const char* lcd :
+         {"OpenMode=1\nCompatibility=1\nControlDelay=2\nDataDelay=1\n",
+          "OpenMode=4\nControlDelay=5\nDataDelay=5000\n", "OpenMode=3\n", "OpenMode=0\n"}) {
+        const std::string path = Write(std::string("[LCD]\n") + lcd);
+        DeviceShape shape;
+        ASSERT_TRUE(ShapeOf("lcd", path, &shape));
+        EXPECT_TRUE(Lint(path, ReadAsThePluginDoes(path, shape), shape).empty()) << lcd;
+    }
 }
 
 TEST_F(LintTest, FindingsPrintOneLineEachWithFileAndLine) {
