@@ -82,6 +82,33 @@ TEST(PanelPictureTest, APictureIsWrittenInTheWindowsSize) {
     }
 }
 
+// Beyond the 32767 pixels a side of a window, the size is still told right and nothing is
+// drawn: a grid as wide as a file can say overflowed 32 bits and a vector's size.
+TEST(PanelPictureTest, AWindowBeyondTheBoundIsToldAndNotDrawn) {
+    const struct {
+        int32_t columns;
+        int32_t lines;
+        int32_t zoom;
+        int64_t width;
+        int64_t height;
+        bool fits;
+    } cases[] = {
+        {1024, 64, 6, 31747, 3139, true},
+        {1024, 64, 8, 41987, 4163, false},
+        {2147483647, 1, 1, 12884901885, 12, false},
+        {1, 2147483647, 8, 44, 139586437058, false},
+    };
+    for (const auto& c : cases) {
+        const host::PictureSize size = host::PanelPictureSize(c.columns, c.lines, c.zoom);
+        EXPECT_EQ(size.width, c.width) << c.columns << " x " << c.lines << " at " << c.zoom;
+        EXPECT_EQ(size.height, c.height) << c.columns << " x " << c.lines << " at " << c.zoom;
+        EXPECT_EQ(size.Fits(), c.fits) << c.columns << " x " << c.lines << " at " << c.zoom;
+        if (!c.fits) {
+            EXPECT_EQ(host::DrawPanel(c.columns, c.lines, c.zoom, {}, Font()).pixels.size(), 0u);
+        }
+    }
+}
+
 TEST(PanelPictureTest, WrittenAndReadBackPixelForPixel) {
     // Two cells at zoom 2: "0" from the font in the second; the first blank.
     constexpr int32_t kZoom = 2;
