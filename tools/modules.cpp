@@ -17,9 +17,18 @@ namespace {
 constexpr int32_t kLcdMostColumns = 40;  // what the emulated HD44780 panels model
 constexpr int32_t kLcdMostLines = 4;
 
-// A grid side as the display takes it (CharDisplay::SetSize): 1 to `most`.
-int32_t GridSide(int32_t side, int32_t most) {
-    return side < 1 ? 1 : side > most ? most : side;
+struct Grid {
+    int32_t columns;
+    int32_t lines;
+};
+
+// The grid a display takes for the file's Columns and Lines, asked of a display itself, so
+// that the bounds stay the display's.
+Grid GridTaken(const std::string& ini) {
+    const PanelSettings panel = ReadPanelSettings(ini.c_str());
+    LintDisplay display{DeviceShape{}};
+    display.SetSize(panel.columns, panel.lines);
+    return {display.Columns(), display.Lines()};
 }
 
 std::string FileName(const std::string& ini) {
@@ -48,9 +57,7 @@ DeviceShape ShapeOfDevice(const char* name, CharDisplay& device) {
 }
 
 ModuleView WindowModuleView(const ViewRequest& request) {
-    const PanelSettings panel = ReadPanelSettings(request.ini.c_str());
-    const int32_t columns = GridSide(panel.columns, kMostColumns);
-    const int32_t lines = GridSide(panel.lines, kMostLines);
+    const auto [columns, lines] = GridTaken(request.ini);
     const int32_t zoom = ReadWindowSettings(request.ini.c_str()).zoom;
     ModuleView made;
     const host::PictureSize size = host::PanelPictureSize(columns, lines, zoom);
@@ -70,9 +77,7 @@ ModuleView WindowModuleView(const ViewRequest& request) {
 // The emulated panels model at most 40 x 4 cells; a grid beyond is refused rather than shown
 // other than the panel would show it.
 ModuleView LcdModuleView(const ViewRequest& request) {
-    const PanelSettings panel = ReadPanelSettings(request.ini.c_str());
-    const int32_t columns = GridSide(panel.columns, kMostColumns);
-    const int32_t lines = GridSide(panel.lines, kMostLines);
+    const auto [columns, lines] = GridTaken(request.ini);
     ModuleView made;
     if (columns > kLcdMostColumns || lines > kLcdMostLines) {
         made.error = FileName(request.ini) + ": a " + std::to_string(columns) + " x " +
@@ -88,10 +93,10 @@ ModuleView LcdModuleView(const ViewRequest& request) {
 }
 
 ModuleView VfdModuleView(const ViewRequest& request) {
-    const PanelSettings panel = ReadPanelSettings(request.ini.c_str());
+    const Grid grid = GridTaken(request.ini);
     auto vfd = std::make_unique<VfdView>(
         request.clock, static_cast<uint16_t>(ReadVfdSettings(request.ini.c_str()).port),
-        GridSide(panel.columns, kMostColumns), GridSide(panel.lines, kMostLines));
+        grid.columns, grid.lines);
     ModuleView made;
     made.bus = &vfd->Bus();
     made.view = std::move(vfd);
