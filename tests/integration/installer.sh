@@ -2,7 +2,7 @@
 # The release as a user meets it: the installer run silently into a player's folder under Wine,
 # the plug-in it installed loaded by the player simulator, the uninstaller, and the zip.
 #
-#   installer.sh SESSION STATE HOST PLUGIN INSTALLER ZIP SOURCE WORKDIR CASE
+#   installer.sh SESSION STATE HOST PLUGIN INSTALLER ZIP SOURCE WORKDIR CASE [PAGES]
 #
 # PLUGIN is the DLL that the other Wine tests run; the packages must hold the same bytes. SOURCE
 # is the top of the repository, where the shipped files come from. CASE is one of
@@ -13,9 +13,12 @@
 #               keeps it and says so in its log
 #   nofolder    no /D and no player anywhere: the silent install fails, says why in its log and
 #               makes no folder
+#   interactive no player anywhere, the installer's pages worked by PAGES (installer_pages_test):
+#               the directory page asks, the Finish page offers the guide; then uninstall
 #   zip         the zip holds the shipped files, the DLL among them
 set -u
 session=$1 state=$2 host=$3 plugin=$4 installer=$5 zip=$6 source=$7 work=$8 case=$9
+pages=${10:-}
 
 fail() {
     echo "FAIL: $*"
@@ -77,6 +80,21 @@ setup_log() {
     local temp
     temp=$(wine_run cmd /c echo %TEMP% | tr -d '\r') || return 1
     wine_run winepath -u "$temp\Dotmarquee-setup.log" | tr -d '\r'
+}
+
+# Leaves the installer nothing to find: no registry entry of the player, no player in the
+# programs folder, and no entry in Add or Remove Programs that an earlier run left in the prefix.
+# Prints the programs folders' player folders, which must stay absent.
+no_player_anywhere() {
+    wine_run reg delete 'HKCU\Software\Winamp' /f >/dev/null 2>&1
+    wine_run reg delete 'HKLM\Software\Winamp' /f >/dev/null 2>&1
+    wine_run reg delete "$uninstall_key" /f >/dev/null 2>&1
+    local name folder
+    for name in "Program Files" "Program Files (x86)"; do
+        folder="$state/prefix/drive_c/$name/Winamp"
+        rm -rf "$folder"
+        echo "$folder"
+    done
 }
 
 # Every file and folder below FOLDER with the checksums of the files: what a user would find.
@@ -208,17 +226,7 @@ edited)
         "$log" || fail "the log does not say that the edited settings were kept: $(cat "$log")"
     ;;
 nofolder)
-    # Nothing to find: no registry entry of the player, no player in the programs folder.
-    wine_run reg delete 'HKCU\Software\Winamp' /f >/dev/null 2>&1
-    wine_run reg delete 'HKLM\Software\Winamp' /f >/dev/null 2>&1
-    # Nor an entry in Add or Remove Programs that an earlier run left in the prefix.
-    wine_run reg delete "$uninstall_key" /f >/dev/null 2>&1
-    programs=()
-    for name in "Program Files" "Program Files (x86)"; do
-        folder="$state/prefix/drive_c/$name/Winamp"
-        rm -rf "$folder"
-        programs+=("$folder")
-    done
+    mapfile -t programs < <(no_player_anywhere)
     echo "--- installing with no player to be found"
     wine_run "$installer" /S
     code=$?
@@ -232,6 +240,20 @@ nofolder)
     grep -q "no player folder found" "$log" ||
         fail "the log says nothing of the missing player folder: $(cat "$log" 2>&1)"
     echo "exit code $code; the log: $(cat "$log")"
+    ;;
+interactive)
+    [ -n "$pages" ] || fail "no program to work the installer's pages"
+    mapfile -t programs < <(no_player_anywhere)
+    player="$work/Chosen Player"
+    prepare_player "$player"
+    before=$(snapshot "$player")
+    echo "--- installing page by page"
+    wine_run "$pages" "$installer" "$(windows_path "$player")" || fail "the installer's pages"
+    for folder in "${programs[@]}"; do
+        [ ! -e "$folder" ] || fail "the installer made $folder"
+    done
+    check_installed "$player" false
+    uninstall "$player" "$before"
     ;;
 zip)
     mkdir -p "$work/unpacked" && (cd "$work/unpacked" && cmake -E tar xf "$zip") ||
