@@ -228,16 +228,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                      : (input.ConsumeBool() ? "C:\\Music\\Band\\a.mp3" : "b.mp3");
         const bool titleAnswered = input.ConsumeBool();
         const std::string title = input.ConsumeRandomLengthString(kLongestText);
-        for (uintptr_t entry = 0; entry < kEntries; ++entry) {
+        for (uintptr_t each = 0; each < kEntries; ++each) {
             if (pathAnswered) {
-                player.AnswerText(kEntryFileQuery, entry, path);
+                player.AnswerText(kEntryFileQuery, each, path);
             } else {
-                player.Fail(kEntryFileQuery, entry);
+                player.Fail(kEntryFileQuery, each);
             }
             if (titleAnswered) {
-                player.AnswerText(kEntryTitleQuery, entry, title);
+                player.AnswerText(kEntryTitleQuery, each, title);
             } else {
-                player.Fail(kEntryTitleQuery, entry);
+                player.Fail(kEntryTitleQuery, each);
             }
         }
         files.readable = input.ConsumeBool();
