@@ -15,6 +15,7 @@
 #include "platform/profile_reader.h"
 #include "platform/service.h"
 #include "platform/threads.h"
+#include "player/display_fields.h"
 #include "preview.h"
 #include "settings_file.h"
 #include "shell/settings.h"
@@ -319,6 +320,25 @@ std::vector<KeyFinding> VisFindings(const PluginReading& reading, const DeviceSh
     const bool mini = chosen.miniX >= 0;
     // A mini spectrum has its one line; a mini oscilloscope none.
     const bool miniSpectrum = mini && chosen.spectrumHeight == 1;
+    // The analyser and the oscilloscope draw with a custom character for each dot row of a
+    // cell; on a device with fewer they define none and show whatever those codes hold.
+    if (analyser || oscilloscope) {
+        const int32_t needed = shape.cellHeight;
+        if (needed > shape.customChars) {
+            findings.push_back(
+                {vis, analyser ? "SpectrumX" : "OscilliscopeX",
+                 std::string("the ") + (analyser ? "spectrum analyser" : "oscilloscope") +
+                     " draws with " + Number(needed) +
+                     " custom characters, one for each dot "
+                     "row of a cell, and the " +
+                     shape.device + " has " + Number(shape.customChars) +
+                     ", so it defines none and draws codes 0 to " + Number(needed - 1) +
+                     ", which show whatever they hold: use the " +
+                     (analyser ? "mini spectrum (MiniSpectrumX, MiniSpectrumY)"
+                               : "mini oscilloscope (MiniOscilliscopeX, MiniOscilliscopeY)") +
+                     " on the " + shape.device});
+        }
+    }
     if (analyser) {
         place("SpectrumX", asked.spectrumX, chosen.spectrumX, panel.columns, "columns", "analyser");
         place("SpectrumY", asked.spectrumY, chosen.spectrumY, panel.lines, "lines", "analyser");
@@ -607,6 +627,274 @@ void PlacementFindings(const PluginReading& reading, std::vector<KeyFinding>* fi
     }
 }
 
+// What a player field shows for certain once a track plays, by field number: its fewest
+// characters (a tag may be empty; a time is never shorter than "00:00"), and its name.
+struct FieldShape {
+    int32_t width;
+    const char* name;
+};
+constexpr FieldShape kPlayerFields[player::kPlayerFieldCount] = {
+    {0, "the tag title"},
+    {0, "the tag artist"},
+    {0, "the tag album"},
+    {0, "the tag year"},
+    {0, "the tag comment"},
+    {5, "the elapsed time"},                  // "00:00"
+    {8, "the elapsed time with hundredths"},  // "00:00.00"
+    {5, "the remaining time"},
+    {5, "the total time"},
+    {1, "the playlist position"},
+    {1, "the sample rate"},
+    {1, "the bit rate"},
+    {1, "the channel count"},
+    {0, "the playlist title"},
+    {0, "the file name"},
+    {10, "the clock"},  // "12:00:00am"
+    {0, "the title"},
+    {0, "the artist"},
+    {2, "the day"},
+    {2, "the month"},
+    {4, "the year"},
+    {10, "the date"},         // "12/31/1999"
+    {6, "the weekday"},       // "Monday"
+    {3, "the month's name"},  // "May"
+    {0, "the genre"},
+    {1, "the playlist length"},
+};
+
+// Characters of a text kept in UTF-8: continuation bytes do not count.
+int64_t CharacterCount(const std::string& text) {
+    int64_t count = 0;
+    for (const char c : text) {
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return count;
+}
+
+// What field number `number` names in this file: its name, and its fewest characters.
+// False when it names nothing.
+bool NamedField(const PluginReading& reading, int32_t number, std::string* name, int64_t* width,
+                int32_t depth = 0) {
+    if (number >= 0 && number < player::kPlayerFieldCount) {
+        *name = kPlayerFields[number].name;
+        *width = kPlayerFields[number].width;
+        return true;
+    }
+    const int64_t text = static_cast<int64_t>(number) - layout::kFirstTextItem;
+    if (text >= 0 && text < static_cast<int64_t>(reading.textItems.size())) {
+        *name = "your text " + Number(text + 1);
+        *width = CharacterCount(reading.textItems[static_cast<size_t>(text)]);
+        return true;
+    }
+    const int64_t joined = static_cast<int64_t>(number) - layout::kFirstComposite;
+    if (joined >= 0 && joined < static_cast<int64_t>(reading.composites.size())) {
+        *name = "joined string " + Number(joined + 1);
+        *width = 0;
+        // A joined string in a joined string counts once, never round in a circle.
+        for (const int32_t part : reading.composites[static_cast<size_t>(joined)]) {
+            std::string partName;
+            int64_t partWidth = 0;
+            if (depth < 1 && NamedField(reading, part, &partName, &partWidth, depth + 1)) {
+                *width += partWidth;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+// An item of the layout where it is drawn: the columns it covers for certain on its line.
+struct PlacedItem {
+    std::string section;
+    std::string key;    // where a finding about its place stands
+    std::string what;   // "item3 (the clock)"
+    std::string moves;  // the keys that move it
+    int64_t column;     // first column covered
+    int64_t line;
+    int64_t width;  // columns covered for certain
+};
+
+std::string Columns(int64_t first, int64_t width) {
+    return width == 1 ? "column " + Number(first)
+                      : "columns " + Number(first) + " to " + Number(first + width - 1);
+}
+
+// The items of [PlayItems] and [PlayStaticItems] as the layout loaded them, with what their
+// numbers and places do not show as meant: a number that names nothing, a text of
+// [PlayTextItems] as a field item, a text that runs past an edge of the panel onto another
+// line.
+std::vector<PlacedItem> PlacedItems(const PluginReading& reading, const ReadIndex& reads,
+                                    std::vector<KeyFinding>* findings) {
+    const int64_t columns = reading.panel.columns;
+    const int64_t lines = reading.panel.lines;
+    std::vector<PlacedItem> placed;
+    for (const char* section : {layout::keys::kPlayItems, layout::keys::kPlayStaticItems}) {
+        const bool fields = std::strcmp(section, layout::keys::kPlayItems) == 0;
+        for (int64_t n = 1; n <= layout::keys::kMaxListEntries; ++n) {
+            const std::string itemKey =
+                KeyOf(fields ? layout::keys::kItemKey : layout::keys::kItemTextKey, n);
+            const std::string xKey = KeyOf(layout::keys::kItemXKey, n);
+            const SettingsRead* item = reads.First(section, itemKey);
+            const SettingsRead* x = reads.First(section, xKey);
+            if (item == nullptr || x == nullptr) {
+                break;  // the list ended before this entry: it was never loaded
+            }
+            const SettingsRead* y = reads.First(section, KeyOf(layout::keys::kItemYKey, n));
+            const SettingsRead* length =
+                reads.First(section, KeyOf(layout::keys::kItemLengthKey, n));
+            const int64_t column = x->number;
+            const int64_t line = y != nullptr ? y->number : 0;
+            const int64_t window = length != nullptr ? length->number : 0;
+            const std::string lengthKey = KeyOf(layout::keys::kItemLengthKey, n);
+            PlacedItem at{section, x->found ? xKey : itemKey,
+                          "",      xKey + "/" + KeyOf("item%dy", n),
+                          column,  line,
+                          0};
+            if (fields) {
+                std::string name;
+                int64_t width = 0;
+                if (!NamedField(reading, item->number, &name, &width)) {
+                    const auto range = [](int64_t first, size_t count, const char* what,
+                                          const char* where) {
+                        return count == 0 ? std::string(where) + " has none"
+                                          : std::string(what) + " " + Number(first) + " to " +
+                                                Number(first + static_cast<int64_t>(count) - 1);
+                    };
+                    findings->push_back(
+                        {section, itemKey,
+                         Number(item->number) + " names no field (the player's are 0 to " +
+                             Number(player::kPlayerFieldCount - 1) + "; " +
+                             range(layout::kFirstTextItem, reading.textItems.size(), "your texts",
+                                   "[PlayTextItems]") +
+                             "; " +
+                             range(layout::kFirstComposite, reading.composites.size(),
+                                   "your joined strings", "[PlayStringItems]") +
+                             "): it shows nothing; write the number of what it should show"});
+                    continue;
+                }
+                const bool text = item->number >= layout::kFirstTextItem &&
+                                  item->number < layout::kFirstComposite;
+                if (text && window <= 0) {
+                    findings->push_back(
+                        {section, itemKey,
+                         Number(item->number) + " is " + name +
+                             ", which a field item never shows: give " + lengthKey +
+                             " a window's width to show it there, or write the text as a "
+                             "label in [PlayStaticItems]"});
+                    continue;
+                }
+                at.what = KeyOf("item%d", n) + " (" + name + ")";
+                at.width = width;
+            } else {
+                at.what = "label " + itemKey + " (\"" + item->value + "\")";
+                at.width = CharacterCount(item->value);
+            }
+            if (column < 0 || column >= columns || line < 0 || line >= lines) {
+                continue;  // told where its place is read
+            }
+            if (window > 0) {
+                at.width = std::min(window, columns - column);
+            } else if (window < 0 && fields) {
+                // Right-aligned: the text ends at the column.
+                at.column = column - at.width + 1;
+                if (at.column < 0) {
+                    findings->push_back({section, at.key,
+                                         at.what + ", " + Number(at.width) +
+                                             " characters ending at column " + Number(column) +
+                                             ", starts left of column 0 and wraps onto " +
+                                             "another line: move it to column " +
+                                             Number(at.width - 1) + " or more"});
+                    at.width += at.column;
+                    at.column = 0;
+                }
+            } else if (column + at.width > columns) {
+                const std::string next =
+                    line + 1 < lines ? "line " + Number(line + 1) : "line 0, the top line";
+                findings->push_back(
+                    {section, at.key,
+                     at.width > columns
+                         ? at.what + " is " + Number(at.width) + " characters, more than the " +
+                               Number(columns) + " columns of the panel, and runs on onto " + next +
+                               ": give it a window to scroll in with " + lengthKey
+                         : at.what + ", " + Number(at.width) + " characters from column " +
+                               Number(column) + ", runs past the right edge of the " +
+                               Number(columns) + "-column panel onto " + next +
+                               ": move it to column " + Number(columns - at.width) + " or less"});
+                at.width = columns - column;
+            }
+            placed.push_back(at);
+        }
+    }
+    return placed;
+}
+
+// Items drawn over one another, and icons drawn inside an item or over another icon: told at
+// the later of the two in the file, with the keys that move it.
+void OverlapFindings(const PluginReading& reading, const ReadIndex& reads,
+                     std::vector<KeyFinding>* findings) {
+    const std::vector<PlacedItem> items = PlacedItems(reading, reads, findings);
+    for (size_t later = 0; later < items.size(); ++later) {
+        const PlacedItem& b = items[later];
+        for (size_t earlier = 0; earlier < later && b.width > 0; ++earlier) {
+            const PlacedItem& a = items[earlier];
+            if (a.line != b.line || a.width <= 0 || a.column + a.width <= b.column ||
+                b.column + b.width <= a.column) {
+                continue;
+            }
+            findings->push_back({b.section, b.key,
+                                 b.what + " on " + Columns(b.column, b.width) + " of line " +
+                                     Number(b.line) + " is written over " + a.what + " on " +
+                                     Columns(a.column, a.width) +
+                                     ": the two take turns in those cells; move one of them (" +
+                                     b.moves + " moves this one)"});
+            break;
+        }
+    }
+    struct Icon {
+        layout::IconKeys keys;
+        const char* name;
+    };
+    const Icon icons[] = {
+        {layout::kPlayStatusIconKeys, "play-status"},
+        {layout::kChannelIconKeys, "channel"},
+        {layout::kShuffleIconKeys, "shuffle"},
+        {layout::kRepeatIconKeys, "repeat"},
+    };
+    const char* section = layout::keys::kPlayItems;
+    std::vector<const Icon*> drawn;
+    for (const Icon& icon : icons) {
+        const SettingsRead* column = FoundRead(reading.reads, section, icon.keys.column);
+        const SettingsRead* line = FoundRead(reading.reads, section, icon.keys.line);
+        if (column == nullptr || line == nullptr || column->number < 0 || line->number < 0 ||
+            column->number >= reading.panel.columns || line->number >= reading.panel.lines) {
+            continue;  // not drawn, or told as outside the panel
+        }
+        const std::string moves = std::string(icon.keys.column) + "/" + icon.keys.line;
+        const std::string at = std::string("the ") + icon.name + " icon at column " +
+                               Number(column->number) + " of line " + Number(line->number);
+        for (const PlacedItem& item : items) {
+            if (item.line == line->number && column->number >= item.column &&
+                column->number < item.column + item.width) {
+                findings->push_back({section, column->key,
+                                     at + " is drawn inside " + item.what + " on " +
+                                         Columns(item.column, item.width) +
+                                         ": move the icon with " + moves + ", or move the item"});
+                break;
+            }
+        }
+        for (const Icon* other : drawn) {
+            if (FoundRead(reading.reads, section, other->keys.column)->number == column->number &&
+                FoundRead(reading.reads, section, other->keys.line)->number == line->number) {
+                findings->push_back({section, column->key,
+                                     at + " is drawn over the " + other->name +
+                                         " icon: move one of them (" + moves + " moves this one)"});
+                break;
+            }
+        }
+        drawn.push_back(&icon);
+    }
+}
+
 // Below this many loop turns, the wait after a character is shorter than the 37 us an HD44780
 // takes for one on any processor the player runs on (a turn takes well under 0.6 us even on a
 // 386 at 16 MHz).
@@ -783,6 +1071,18 @@ PluginReading ReadAsThePluginDoes(const std::string& path, const DeviceShape& sh
         layout::Layout layout(player);
         // As Init does: against the grid the display took, not the columns as written.
         layout.Load(path.c_str(), display.Columns());
+        const layout::Layout::Counts counts = layout.Loaded();
+        for (int32_t n = 0; n < counts.textItems; ++n) {
+            reading.textItems.push_back(layout.FieldText(layout::kFirstTextItem + n));
+        }
+        for (int32_t n = 0; n < counts.composites; ++n) {
+            const layout::CompositeString& composite = layout.Composite(n);
+            std::vector<int32_t> fields;
+            for (int32_t i = 0; i < composite.FieldCount(); ++i) {
+                fields.push_back(composite.Field(i));
+            }
+            reading.composites.push_back(fields);
+        }
         display.SetDefiner(kIconsDefiner);
         layout.Start(display);
         reading.icons = layout.GetIcons();
@@ -871,6 +1171,12 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
             } else {
                 const std::string nearest = Nearest(key.key, *sameSection);
                 message += nearest.empty() ? "" : " (did you mean \"" + nearest + "\"?)";
+                std::vector<int64_t> entry;
+                if (!nearest.empty() &&
+                    Shape(nearest, &entry) == Shape(layout::keys::kItemLengthKey, nullptr)) {
+                    message += ": without its length, item " + Number(entry[0]) +
+                               " is no longer a marquee but written whole from its column";
+                }
             }
             findings.push_back({key.line, key.section, key.key, message});
             continue;
@@ -890,6 +1196,7 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
     PlacementFindings(reading, &keyFindings);
     IconFindings(reading, shape, &keyFindings);
     TimingFindings(reading, shape, lcd, &keyFindings);
+    OverlapFindings(reading, reads, &keyFindings);
     std::vector<Finding> located;
     for (const KeyFinding& finding : keyFindings) {
         // What is said of a section as a whole stands on the section's line.

@@ -33,8 +33,10 @@ struct PluginReading {
     std::vector<SettingsRead> reads;
     PanelSettings panel;
     VisSettings vis;
-    vis::VisChoice chosen;  // the visualization that runs, as fitted to the panel
-    layout::Icons icons;    // the status icons as the layout loaded them
+    vis::VisChoice chosen;               // the visualization that runs, as fitted to the panel
+    layout::Icons icons;                 // the status icons as the layout loaded them
+    std::vector<std::string> textItems;  // the texts of [PlayTextItems], as loaded
+    std::vector<std::vector<int32_t>> composites;      // the field numbers of each joined string
     std::vector<LintDisplay::Definition> definitions;  // custom characters, in order
 };
 PluginReading ReadAsThePluginDoes(const std::string& path, const DeviceShape& shape);
