@@ -1,5 +1,7 @@
 #include "platform/player_link.h"
 
+#include <cstring>
+
 namespace dotmq::platform {
 
 namespace {
@@ -8,11 +10,12 @@ constexpr uint64_t kFnvPrime = 1099511628211ull;               // 64-bit FNV-1a 
 }  // namespace
 
 void CopyPlayerText(const char* text, char* out, size_t capacity, TextCut* cut) {
-    size_t length = 0;
-    while (length + 1 < capacity && text[length] != '\0') {
-        out[length] = text[length];
-        ++length;
-    }
+    // The part that fits: up to the terminating zero, or capacity - 1 characters.
+    const size_t room = capacity - 1;
+    const void* zero = std::memchr(text, '\0', room);
+    size_t length =
+        zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - text) : room;
+    std::memcpy(out, text, length);
     out[length] = '\0';
     if (cut == nullptr) {
         return;

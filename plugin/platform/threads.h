@@ -66,11 +66,14 @@ class Threads {
 constexpr uint32_t kForcedExitCode = 666;
 
 // Waits up to `waitMs` for the thread to end and, when it will not, ends it by force with
-// kForcedExitCode; the handle stays the caller's to close.
-inline void JoinOrEnd(Threads& threads, ThreadHandle thread, uint32_t waitMs) {
-    if (!threads.Join(thread, waitMs)) {
-        threads.Terminate(thread, kForcedExitCode);
+// kForcedExitCode; the handle stays the caller's to close. True when the thread ended in time;
+// false after a forced end, which takes effect some time later (natively never).
+inline bool JoinOrEnd(Threads& threads, ThreadHandle thread, uint32_t waitMs) {
+    if (threads.Join(thread, waitMs)) {
+        return true;
     }
+    threads.Terminate(thread, kForcedExitCode);
+    return false;
 }
 
 // A lock that exists exactly as long as the object: made through the threads service in force

@@ -45,6 +45,7 @@ bool PlayerQueries::Query(intptr_t number, uintptr_t wParam, uint32_t timeoutMs,
 }
 
 int32_t PlayerQueries::AskPlayStatus() {
+    link_ = &Link();
     intptr_t answer = 0;
     return Query(kPlayStatusQuery.number, kPlayStatusQuery.wParam, kPlayStatusQuery.timeoutMs,
                  &answer)
@@ -53,6 +54,7 @@ int32_t PlayerQueries::AskPlayStatus() {
 }
 
 const PlayerAnswers& PlayerQueries::Ask() {
+    link_ = &Link();
     PlayerAnswers& out = answers_;
     intptr_t answer = 0;
     const auto ask = [&](const PlayerQuery& query) {
@@ -86,7 +88,7 @@ const PlayerAnswers& PlayerQueries::Ask() {
     // file name belongs: such an entry is not asked about. A playlist length the player did not
     // give bounds nothing.
     const bool noEntry = out.entry < 0 || (lengthAnswered && out.entry >= out.playlistLength);
-    if (noEntry || !Link().QueryText(window_, platform::kWmUser, static_cast<uintptr_t>(out.entry),
+    if (noEntry || !link_->QueryText(window_, platform::kWmUser, static_cast<uintptr_t>(out.entry),
                                      kEntryFileQuery, kEntryFileTimeoutMs, out.path,
                                      sizeof out.path, &out.pathCut)) {
         out.path[0] = '\0';
@@ -116,7 +118,7 @@ const PlayerAnswers& PlayerQueries::Ask() {
 
 void PlayerQueries::AskTrack() {
     TrackAnswers& track = answers_.track;
-    track.titleAnswered = Link().QueryText(
+    track.titleAnswered = link_->QueryText(
         window_, platform::kWmUser, static_cast<uintptr_t>(answers_.entry), kEntryTitleQuery,
         kEntryTitleTimeoutMs, track.title, sizeof track.title, nullptr);
     intptr_t answer = 0;
@@ -141,7 +143,7 @@ bool PlayerQueries::AskSwitch(const PlayerQuery& query, uint32_t menuItem) {
         return false;
     }
     // A menu without the item reports all bits set; that is no check mark.
-    const uint32_t state = Link().GetMenuState(menu_, menuItem);
+    const uint32_t state = link_->GetMenuState(menu_, menuItem);
     return state != platform::PlayerLink::kNoMenuItem && (state & kMenuItemChecked) != 0;
 }
 

@@ -73,6 +73,7 @@ class PlayerQueries {
     // that keep the switches only there.
     bool AskSwitch(const PlayerQuery& query, uint32_t menuItem);
 
+    platform::PlayerLink* link_ = nullptr;  // the service in force, taken at each Ask
     platform::WindowHandle window_ = nullptr;
     platform::MenuHandle menu_ = nullptr;
     PlayerAnswers answers_;

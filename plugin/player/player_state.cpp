@@ -8,6 +8,7 @@
 #include "platform/service.h"
 #include "player/genres.h"
 #include "player/player_messages.h"
+#include "player/player_poller.h"
 
 namespace dotmq::player {
 
@@ -58,7 +59,14 @@ void PlayerState::Attach(platform::WindowHandle hostWindow) {
 }
 
 bool PlayerState::Poll() {
-    return Apply(queries_.Ask());
+    if (poller_ == nullptr) {
+        return Apply(queries_.Ask());
+    }
+    if (poller_->Take(taken_)) {
+        return Apply(taken_);
+    }
+    BuildCalendarFieldsOnChange();
+    return false;
 }
 
 bool PlayerState::Apply(const PlayerAnswers& answers) {

@@ -6,6 +6,10 @@
 // playing file (platform::FileTail), and keeps the display field texts built from all that
 // (DisplayFields). A field's text is formatted again only when what it shows has changed.
 //
+// Where the answers come from: while a PlayerPoller is attached (a display run's worker is
+// going), from the poller's thread, so that a player slow to answer never holds up the drawing;
+// otherwise Poll asks itself, each query waiting at most its own time-out (player_queries.h).
+//
 // Threads: one thread at a time; Attach and the first Poll on the player's thread during Init,
 // then Poll and the getters on the worker thread only. The field texts stay at their addresses
 // for the object's life, and are not cleared between display runs.
@@ -19,6 +23,8 @@
 #include "player/player_queries.h"
 
 namespace dotmq::player {
+
+class PlayerPoller;
 
 // The ID3v1 tag: the last 128 bytes of the file, "TAG" and then this block.
 constexpr uint32_t kTagSize = 128;
@@ -35,8 +41,16 @@ class PlayerState {
     // current track to report.
     void Attach(platform::WindowHandle hostWindow);
 
-    // Asks the player one round (PlayerQueries) and brings the field texts up to date. True
-    // when a new track began since the previous Poll (the playing file's name changed).
+    // The queries that Attach bound, for a poller to ask on its own thread. Only the poller
+    // calls them, and only while it is attached.
+    PlayerQueries& Queries() { return queries_; }
+    // From now on Poll takes its answers from `poller` (null: asks itself again). The poller
+    // must be attached before its thread starts asking and detached after it has stopped.
+    void UsePoller(PlayerPoller* poller) { poller_ = poller; }
+
+    // Takes the newest answers and brings the field texts up to date. True when a new track
+    // began since the previous Poll (the playing file's name changed). Without new answers
+    // (a poller still waiting for a slow player) only the clock and date fields move on.
     bool Poll();
 
     // As the last answers said: the play status (1 playing, 3 paused, anything else stopped;
@@ -66,6 +80,8 @@ class PlayerState {
     void BuildCalendarFieldsOnChange();
 
     PlayerQueries queries_;
+    PlayerPoller* poller_ = nullptr;
+    PlayerAnswers taken_;  // the answers a poller handed over
 
     int32_t elapsedMs_ = 0;
     int32_t lengthSeconds_ = 0;

@@ -57,7 +57,14 @@ int32_t DisplayRun::Start(platform::WindowHandle player) {
     layout_.Start(*display_);
     // The visualization comes after the layout: its glyphs replace icons in the same characters.
     visualization_.SetUpVisualizations(*display_, vis_);
-    return worker_.StartWorker() ? 0 : 1;
+    // The first draw asked the player itself; the ticks take the poller's answers. Without the
+    // poller's thread they ask for themselves, as the first draw did.
+    poller_.Start();
+    if (!worker_.StartWorker()) {
+        poller_.Stop();
+        return 1;
+    }
+    return 0;
 }
 
 void DisplayRun::RunTick(void* self) {
@@ -77,7 +84,11 @@ int32_t DisplayRun::Render(const VisModule& module) {
 }
 
 void DisplayRun::End() {
-    worker_.StopWorker();
+    const bool workerEnded = worker_.StopWorker();
+    poller_.Stop();
+    if (!workerEnded) {
+        return;
+    }
     if (display_ != nullptr && ReadClearOnQuit(SettingsPath())) {
         display_->Clear();
     }

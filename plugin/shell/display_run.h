@@ -13,6 +13,7 @@
 #include "display/char_display.h"
 #include "layout/layout.h"
 #include "platform/threads.h"
+#include "player/player_poller.h"
 #include "player/player_state.h"
 #include "shell/settings.h"
 #include "shell/vis_module.h"
@@ -50,9 +51,11 @@ class DisplayRun {
     // The host's frame of sound data, captured for the visualization under the vis lock while
     // one runs. Never draws, never touches a device; always 0.
     int32_t Render(const VisModule& module);
-    // Stops the worker, clears the run's display unless "ClearOnQuit" is 0 and releases what
-    // the run made (the mini visualization's buffers, then the vis lock, once no Render capture
-    // is under way). Safe after a Start that failed, and when no run is on.
+    // Stops the worker and the player's poller, clears the run's display unless "ClearOnQuit"
+    // is 0 and releases what the run made (the mini visualization's buffers, then the vis lock,
+    // once no Render capture is under way). A worker that had to be let go may still be in its
+    // tick: the display, the buffers and the lock then stay as they are. Safe after a Start that
+    // failed, and when no run is on.
     void End();
 
   private:
@@ -64,9 +67,10 @@ class DisplayRun {
     layout::Layout& layout_;
     CharDisplay* display_ = nullptr;  // the current display at Start; null once the run ended
     VisSettings vis_;                 // section "Vis" as Start read it
-    std::optional<platform::Lock> visLock_;  // made at Start, gone at End
-    vis::Visualization visualization_;       // its bars carry over from run to run
-    Worker worker_{RunTick, this};           // last: its thread uses everything above
+    std::optional<platform::Lock> visLock_;      // made at Start, gone at End
+    vis::Visualization visualization_;           // its bars carry over from run to run
+    player::PlayerPoller poller_{playerState_};  // asks the player for the worker's ticks
+    Worker worker_{RunTick, this};               // last: its thread uses everything above
 };
 
 // The module records' entries, forwarding to the display run of PluginObjects.

@@ -25,14 +25,17 @@ class Worker {
     // wait; below 0 taken as 0 (tick without pause).
     void SetTickDelay(int32_t ms);
 
-    // True when a new worker thread runs. False when one runs already (it goes on untouched),
+    // True when a new worker thread runs. False when one runs already, or one let go by the last
+    // StopWorker has not ended yet (it goes on untouched),
     // or when the stop event or the thread cannot be made (an event already made is kept for
     // the next attempt).
     bool StartWorker();
 
-    // Signals the worker to stop and waits up to 2500 ms for it, then ends it by force. Does
-    // nothing when no worker runs. Afterwards no worker thread and no stop event exist.
-    void StopWorker();
+    // Signals the worker to stop and waits up to 2500 ms for it, then ends it by force. True
+    // when the thread has ended (also when none ran); false when it was let go and may still be
+    // in its tick, so that what the tick uses must stay. Afterwards the Worker holds no thread
+    // and no stop event (a let-go thread keeps its own, set).
+    bool StopWorker();
 
     bool IsRunning() const { return workerThread_ != nullptr; }
 
@@ -43,6 +46,10 @@ class Worker {
     Tick tick_;
     void* context_;
     std::atomic<int32_t> tickDelay_{20};
+    // Who closes the stop event of the last thread: StopWorker once it has seen the thread end,
+    // or the thread itself when it was let go.
+    enum ThreadFate : int32_t { kThreadRunning, kThreadExited, kThreadLetGo };
+    std::atomic<int32_t> threadFate_{kThreadExited};
     platform::EventHandle stopEvent_ = nullptr;
     platform::ThreadHandle workerThread_ = nullptr;
 };

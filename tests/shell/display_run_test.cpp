@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "display/current_display.h"
 #include "emu/virtual_clock.h"
@@ -30,6 +32,12 @@ class DisplayRunTest : public testing::Test {
     ~DisplayRunTest() override {
         EndDisplayRun(&module);
         SetCurrentDisplay(nullptr);
+    }
+
+    // The waits of `ms` milliseconds so far: the worker's, with the tick delay as time-out.
+    size_t WaitsOf(uint32_t ms) {
+        const std::vector<uint32_t> waits = threads.Waits();
+        return static_cast<size_t>(std::count(waits.begin(), waits.end(), ms));
     }
 
     bool HasText(const std::string& text) {
@@ -76,7 +84,7 @@ TEST_F(DisplayRunTest, PlayersOlderThan205AreToldSo) {
         }
         EndDisplayRun(&module);
     }
-    EXPECT_EQ(threads.threadsStarted, 2);
+    EXPECT_EQ(threads.threadsStarted, 4);  // the worker and the player's poller, twice
     // The version query is the plain message WM_USER with lParam 0.
     EXPECT_EQ(player.Calls().front().message, 1024u);
     EXPECT_EQ(player.Calls().front().lParam, 0);
@@ -144,7 +152,10 @@ TEST_F(DisplayRunTest, TheRunSizesTheDisplayShowsTheBannerAndTicksAtTheDelay) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_FALSE(threads.Waits().empty());
-    EXPECT_EQ(threads.Waits().front(), 7u);
+    for (int i = 0; i < 2000 && WaitsOf(7) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GE(WaitsOf(7), 1u);
 }
 
 TEST_F(DisplayRunTest, PanelSizesFromTheFileAreHeldWithinTheLargestGrid) {
@@ -202,9 +213,9 @@ TEST_F(DisplayRunTest, ASecondInitWithoutQuitLeavesTheRunningRunAlone) {
     display.log.clear();
     EXPECT_EQ(StartDisplayRun(&module), 1);
     EXPECT_TRUE(display.log.empty());
-    EXPECT_EQ(threads.threadsStarted, 1);
+    EXPECT_EQ(threads.threadsStarted, 2);  // the first run's worker and poller
     EndDisplayRun(&module);
-    EXPECT_EQ(threads.joins, std::vector<uint32_t>{2500});
+    EXPECT_EQ(threads.joins, (std::vector<uint32_t>{2500, 2500}));
     EXPECT_TRUE(threads.forcedEnds.empty());
 }
 
@@ -213,8 +224,9 @@ TEST_F(DisplayRunTest, RunsInARowEachGetAFreshEventAndThread) {
         ASSERT_EQ(StartDisplayRun(&module), 0);
         EndDisplayRun(&module);
     }
-    EXPECT_EQ(threads.eventsMade, 3);
-    EXPECT_EQ(threads.threadsStarted, 3);
+    // A run: the worker's stop event and thread, the poller's two events and thread.
+    EXPECT_EQ(threads.eventsMade, 9);
+    EXPECT_EQ(threads.threadsStarted, 6);
 }
 
 TEST_F(DisplayRunTest, AWorkerThatCannotStartFailsInitAfterTheBanner) {
@@ -242,11 +254,11 @@ TEST_F(DisplayRunTest, TheLayoutIsDrawnAfterTheBannerAndRefreshedAtEveryTick) {
     ASSERT_EQ(StartDisplayRun(&module), 0);
     // The banner's circled C has given way to the icon characters, the stop glyph in 1.
     EXPECT_EQ(display.Glyph(1), (std::vector<uint8_t>{0, 31, 31, 31, 31, 31, 0, 0}));
-    for (int i = 0; i < 2000 && threads.Waits().size() < 2; ++i) {
+    for (int i = 0; i < 2000 && WaitsOf(5) < 2; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EndDisplayRun(&module);
-    ASSERT_GE(threads.Waits().size(), 2u) << "no tick came";
+    ASSERT_GE(WaitsOf(5), 2u) << "no tick came";
     EXPECT_EQ(display.Line(1), "Entries            7");
 }
 
@@ -258,11 +270,11 @@ TEST_F(DisplayRunTest, AMarqueeFarWiderThanAnyPanelScrollsWithinTheGrid) {
         "[PlayStaticItems]\nitem1text=Dotmarquee scrolls\nitem1x=0\nitem1y=1\n"
         "item1length=2147483647\n");
     ASSERT_EQ(StartDisplayRun(&module), 0);
-    for (int i = 0; i < 2000 && threads.Waits().size() < 3; ++i) {
+    for (int i = 0; i < 2000 && WaitsOf(5) < 3; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EndDisplayRun(&module);
-    ASSERT_GE(threads.Waits().size(), 3u) << "the ticks did not come";
+    ASSERT_GE(WaitsOf(5), 3u) << "the ticks did not come";
     EXPECT_EQ(display.Columns(), kMostColumns);
     // Centred in the grid's 1024 columns: (1024 - 18 + 1) / 2 blanks before it.
     EXPECT_EQ(display.Line(1).find("Dotmarquee scrolls"), 503u);

@@ -108,7 +108,8 @@ TEST(Worker, ATickThatWillNotEndIsEndedByForceAfter2500ms) {
     WaitFor([&] { return log.inTick.load(); });
     threads.joinTimesOut = true;
     worker.StopWorker();
-    EXPECT_EQ(threads.joins, std::vector<uint32_t>{2500});
+    // The forced end is given time to take effect; natively it never does.
+    EXPECT_EQ(threads.joins, (std::vector<uint32_t>{2500, 500}));
     EXPECT_EQ(threads.forcedEnds, std::vector<uint32_t>{666});
     EXPECT_FALSE(worker.IsRunning());
     log.stuck = false;  // natively the let-go thread now finds its stop event set and ends

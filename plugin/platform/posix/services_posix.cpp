@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "platform/clock.h"
 #include "platform/file_tail.h"
@@ -54,8 +55,24 @@ class PosixClock final : public Clock {
     LocalTime Now() override {
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
-        return LocalTimeAt(now.tv_sec, static_cast<int32_t>(now.tv_nsec / 1000000));
+        // The worker reads the time at every tick; the calendar moves once a second, and the
+        // time zone rules are looked up only then.
+        std::lock_guard<std::mutex> hold(mutex_);
+        if (!converted_ || now.tv_sec != convertedSecond_) {
+            convertedTime_ = LocalTimeAt(now.tv_sec, 0);
+            convertedSecond_ = now.tv_sec;
+            converted_ = true;
+        }
+        LocalTime result = convertedTime_;
+        result.milliseconds = static_cast<int32_t>(now.tv_nsec / 1000000);
+        return result;
     }
+
+  private:
+    std::mutex mutex_;  // guards the last conversion
+    bool converted_ = false;
+    time_t convertedSecond_ = 0;
+    LocalTime convertedTime_;
 };
 
 class StandardErrorMessages final : public MessageBoxes {

@@ -1,0 +1,129 @@
+#include "player/player_poller.h"
+
+#include "platform/clock.h"
+#include "platform/service.h"
+#include "player/player_state.h"
+
+namespace dotmq::player {
+
+namespace {
+
+// How long the idle thread waits for a request before it looks at the stop flag again; a stop
+// sets the request event as well, so this only bounds a missed wake-up.
+constexpr uint32_t kIdleWaitMs = 1000;
+
+}  // namespace
+
+bool PlayerPoller::Start() {
+    if (thread_ != nullptr || running_.load()) {
+        return false;
+    }
+    threads_ = &platform::Service<platform::Threads>();
+    if (wake_ == nullptr) {
+        wake_ = threads_->MakeEvent();
+    }
+    if (done_ == nullptr) {
+        done_ = threads_->MakeEvent();
+    }
+    if (wake_ == nullptr || done_ == nullptr) {
+        return false;
+    }
+    threads_->ResetEvent(wake_);
+    threads_->ResetEvent(done_);
+    stopping_ = false;
+    fresh_ = false;
+    inFlight_ = false;
+    lastRoundMicros_ = 0;
+    running_ = true;
+    thread_ = threads_->StartThread(Run, this, nullptr);
+    if (thread_ == nullptr) {
+        running_ = false;
+        return false;
+    }
+    state_.UsePoller(this);
+    return true;
+}
+
+void PlayerPoller::Stop() {
+    if (thread_ == nullptr) {
+        return;
+    }
+    stopping_ = true;
+    threads_->SetEvent(wake_);
+    const bool ended = platform::JoinOrEnd(*threads_, thread_, kPollerStopWaitMs);
+    threads_->CloseThread(thread_);
+    thread_ = nullptr;
+    if (!ended) {
+        // The thread may still be in its round: its events and the state's queries
+        // stay its own, and the state, still bound to this poller, asks nothing meanwhile.
+        return;
+    }
+    state_.UsePoller(nullptr);
+    threads_->CloseEvent(wake_);
+    threads_->CloseEvent(done_);
+    wake_ = nullptr;
+    done_ = nullptr;
+}
+
+uint32_t PlayerPoller::Run(void* self) {
+    return static_cast<PlayerPoller*>(self)->Loop();
+}
+
+uint32_t PlayerPoller::Loop() {
+    platform::Clock& clock = platform::Service<platform::Clock>();
+    while (!stopping_.load()) {
+        const platform::WaitResult woken = threads_->Wait(wake_, kIdleWaitMs);
+        if (woken == platform::WaitResult::Failed) {
+            break;
+        }
+        if (woken == platform::WaitResult::TimedOut || stopping_.load()) {
+            continue;
+        }
+        // Take, from here on, sets the event again only once this round is published.
+        threads_->ResetEvent(wake_);
+        const uint64_t began = clock.NowMicros();
+        const PlayerAnswers& answers = state_.Queries().Ask();
+        published_ = answers;
+        lastRoundMicros_ = clock.NowMicros() - began;
+        inFlight_.store(false, std::memory_order_release);
+        threads_->SetEvent(done_);
+    }
+    running_ = false;
+    return 0;
+}
+
+bool PlayerPoller::TakeFresh(PlayerAnswers& out) {
+    if (!fresh_) {
+        return false;
+    }
+    out = published_;
+    fresh_ = false;
+    return true;
+}
+
+bool PlayerPoller::Take(PlayerAnswers& out) {
+    if (inFlight_.load(std::memory_order_acquire)) {
+        // A slow player's round: no waiting for it.
+        return false;
+    }
+    const bool got = TakeFresh(out);
+    const bool prompt = lastRoundMicros_ <= kPromptRoundMicros;
+    // The next round. A round that ended leaves its answers for the next Take: fresh_ is set
+    // here, before the thread can end the round and the worker look at it.
+    fresh_ = true;
+    inFlight_.store(true, std::memory_order_relaxed);
+    threads_->ResetEvent(done_);
+    threads_->SetEvent(wake_);
+    // A slow player's answers at hand are taken as they are; a prompt player's round is waited
+    // for, so that the answers are this tick's.
+    if (got && !prompt) {
+        return true;
+    }
+    threads_->Wait(done_, kPromptWaitMs);
+    if (inFlight_.load(std::memory_order_acquire)) {
+        return got;
+    }
+    return TakeFresh(out) || got;
+}
+
+}  // namespace dotmq::player

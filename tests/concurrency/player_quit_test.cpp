@@ -1,0 +1,120 @@
+// Quit against a player that takes 5 ms for every answer, while the player's thread keeps
+// calling Render: the poller's round under way, the worker's tick and the frames all meet the
+// end of the run. Run in the ThreadSanitizer build as well as the others.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "display/current_display.h"
+#include "emu/virtual_clock.h"
+#include "fakes.h"
+#include "platform/service.h"
+#include "player/player_messages.h"
+#include "screen_display.h"
+#include "shell/display_run.h"
+#include "shell/plugin_entry.h"
+#include "shell/settings_path.h"
+
+namespace dotmq {
+namespace {
+
+using platform::ScopedService;
+
+constexpr auto kAnswerTime = std::chrono::milliseconds(5);
+
+// A scripted player that takes kAnswerTime for each query, and counts them.
+class SlowPlayer final : public platform::PlayerLink {
+  public:
+    fakes::ScriptedPlayer script;
+    std::atomic<int> queries{0};
+
+    bool Query(platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
+               uint32_t timeoutMs, intptr_t* answer) override {
+        Answering();
+        return script.Query(window, message, wParam, lParam, timeoutMs, answer);
+    }
+    bool QueryText(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+                   intptr_t lParam, uint32_t timeoutMs, char* out, size_t capacity,
+                   platform::TextCut* cut) override {
+        Answering();
+        return script.QueryText(window, message, wParam, lParam, timeoutMs, out, capacity, cut);
+    }
+    intptr_t Send(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+                  intptr_t lParam) override {
+        return script.Send(window, message, wParam, lParam);
+    }
+    void Post(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+              intptr_t lParam) override {
+        script.Post(window, message, wParam, lParam);
+    }
+    platform::MenuHandle GetSystemMenu(platform::WindowHandle window) override {
+        return script.GetSystemMenu(window);
+    }
+    uint32_t GetMenuState(platform::MenuHandle menu, uint32_t command) override {
+        return script.GetMenuState(menu, command);
+    }
+
+  private:
+    void Answering() {
+        ++queries;
+        std::this_thread::sleep_for(kAnswerTime);
+    }
+};
+
+TEST(PlayerQuit, QuitMeetsASlowRoundAndAStreamOfRender) {
+    fakes::TempSettingsFile settings(
+        "[Panel]\nColumns=20\nLines=2\nTickDelay=1\n"
+        "[Vis]\nSpectrumX=0\nSpectrumY=0\nSpectrumWidth=20\nSpectrumHeight=2\n"
+        "[PlayItems]\nitem1=16\nitem1x=0\nitem1y=0\niconx=19\nicony=0\n");
+    fakes::InjectedModuleFile moduleFile(settings.Folder() + "/vis_Dotmq.dll");
+    SlowPlayer player;
+    player.script.Answer(player::kPlayStatusQuery.number, 0, player::kStatusPlaying);
+    player.script.Answer(player::kPlaylistLengthQuery.number, 0, 1);
+    player.script.Answer(player::kPlaylistPositionQuery.number, 0, 0);
+    player.script.AnswerText(player::kEntryFileQuery, 0, "C:\\Music\\Band\\song.mp3");
+    player.script.AnswerText(player::kEntryTitleQuery, 0, "Band - Song");
+    emu::VirtualClock clock;  // the banner's waits pass at once; the player's do not
+    ScopedService<platform::ModuleFile> useModuleFile(moduleFile);
+    ScopedService<platform::PlayerLink> usePlayer(player);
+    ScopedService<platform::Clock> useClock(clock);
+    ComputeSettingsPath(nullptr);
+
+    uint8_t spectrum[2][576] = {};
+    for (int run = 0; run < 3; ++run) {
+        fakes::ScreenDisplay display;
+        SetCurrentDisplay(&display);
+        VisModule module{};
+        module.parentWindow = reinterpret_cast<platform::WindowHandle>(0x4711);
+        module.spectrumChannels = 1;
+        for (int i = 0; i < 576; ++i) {
+            spectrum[0][i] = static_cast<uint8_t>(i * 7 + run);
+        }
+        std::memcpy(module.spectrumData, spectrum, sizeof module.spectrumData);
+        ASSERT_EQ(StartDisplayRun(&module), 0) << run;
+
+        std::atomic<bool> rendering{true};
+        std::thread host([&] {
+            while (rendering.load()) {
+                Render(&module);
+            }
+        });
+        // Quit at a different point of the round each time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(40 + 17 * run));
+        EndDisplayRun(&module);
+        // Once Quit has returned nothing asks the player any more.
+        const int atQuit = player.queries.load();
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        EXPECT_EQ(player.queries.load(), atQuit) << run;
+        rendering = false;
+        host.join();
+        EXPECT_EQ(display.Line(0), std::string(20, ' ')) << run;  // cleared at Quit
+        SetCurrentDisplay(nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace dotmq

@@ -1,0 +1,161 @@
+// PlayerState with its queries on the poller's thread: a prompt player's answers are those of
+// the same Poll, as without the poller; a player stuck in a round holds up no Poll, and its
+// answers arrive at a later one; after Stop the state asks for itself again.
+#include "player/player_poller.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "emu/virtual_clock.h"
+#include "fakes.h"
+#include "platform/service.h"
+#include "player/player_state.h"
+
+namespace dotmq::player {
+namespace {
+
+// A scripted player whose answers wait while its gate is shut, as a busy player's do.
+class GatedPlayer final : public platform::PlayerLink {
+  public:
+    fakes::ScriptedPlayer script;
+    std::atomic<int> asked{0};  // queries begun, answered or not
+
+    void Shut() {
+        std::lock_guard<std::mutex> hold(mutex_);
+        open_ = false;
+    }
+    void Open() {
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+
+    bool Query(platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
+               uint32_t timeoutMs, intptr_t* answer) override {
+        Pass();
+        return script.Query(window, message, wParam, lParam, timeoutMs, answer);
+    }
+    bool QueryText(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+                   intptr_t lParam, uint32_t timeoutMs, char* out, size_t capacity,
+                   platform::TextCut* cut) override {
+        Pass();
+        return script.QueryText(window, message, wParam, lParam, timeoutMs, out, capacity, cut);
+    }
+    intptr_t Send(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+                  intptr_t lParam) override {
+        return script.Send(window, message, wParam, lParam);
+    }
+    void Post(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+              intptr_t lParam) override {
+        script.Post(window, message, wParam, lParam);
+    }
+    platform::MenuHandle GetSystemMenu(platform::WindowHandle window) override {
+        return script.GetSystemMenu(window);
+    }
+    uint32_t GetMenuState(platform::MenuHandle menu, uint32_t command) override {
+        return script.GetMenuState(menu, command);
+    }
+
+  private:
+    void Pass() {
+        ++asked;
+        std::unique_lock<std::mutex> hold(mutex_);
+        opened_.wait(hold, [this] { return open_; });
+    }
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = true;
+};
+
+class PlayerPollerTest : public ::testing::Test {
+  protected:
+    PlayerPollerTest() {
+        Plays(0, "C:\\Music\\Band\\one.mp3", "Band - One");
+        host.script.Answer(kElapsedQuery.number, kElapsedQuery.wParam, 61000);
+    }
+    ~PlayerPollerTest() override {
+        host.Open();
+        poller.Stop();
+    }
+    void Plays(intptr_t entry, const std::string& path, const std::string& title) {
+        host.script.Answer(kPlaylistPositionQuery.number, 0, entry);
+        host.script.AnswerText(kEntryFileQuery, static_cast<uintptr_t>(entry), path);
+        host.script.AnswerText(kEntryTitleQuery, static_cast<uintptr_t>(entry), title);
+    }
+    std::string Text(Field field) const { return state.FieldText(static_cast<int32_t>(field)); }
+
+    GatedPlayer host;
+    emu::VirtualClock clock;  // every round takes no time: the player counts as prompt
+    platform::ScopedService<platform::PlayerLink> hostGuard{host};
+    platform::ScopedService<platform::Clock> clockGuard{clock};
+    PlayerState state;
+    PlayerPoller poller{state};
+};
+
+TEST_F(PlayerPollerTest, APromptPlayersAnswersAreThoseOfTheSamePoll) {
+    ASSERT_TRUE(poller.Start());
+    EXPECT_TRUE(state.Poll());
+    EXPECT_EQ(Text(Field::Title), "Band - One");
+    EXPECT_EQ(Text(Field::ElapsedTime), "01:01");
+    for (int second = 2; second < 6; ++second) {
+        host.script.Answer(kElapsedQuery.number, kElapsedQuery.wParam, 60000 + second * 1000);
+        EXPECT_FALSE(state.Poll());
+        EXPECT_EQ(Text(Field::ElapsedTime), "01:0" + std::to_string(second));
+    }
+    Plays(1, "C:\\Music\\Band\\two.mp3", "Band - Two");
+    EXPECT_TRUE(state.Poll());
+    EXPECT_EQ(Text(Field::Title), "Band - Two");
+}
+
+TEST_F(PlayerPollerTest, APlayerStuckInARoundHoldsUpNoPoll) {
+    ASSERT_TRUE(poller.Start());
+    host.Shut();
+    host.asked = 0;
+    platform::LocalTime now;
+    now.hour = 13;
+    clock.SetLocalTime(now);
+    // The round waits on the player; Poll does not, and the clock moves on without it.
+    EXPECT_FALSE(state.Poll());
+    EXPECT_EQ(Text(Field::FilePath), "");
+    EXPECT_EQ(Text(Field::Clock), "01:00:00pm");
+    now.second = 1;
+    clock.SetLocalTime(now);
+    EXPECT_FALSE(state.Poll());
+    EXPECT_EQ(Text(Field::Clock), "01:00:01pm");
+    EXPECT_EQ(host.asked.load(), 1) << "a second round began beside the first";
+
+    host.Open();
+    bool newTrack = false;
+    for (int i = 0; i < 5000 && !newTrack; ++i) {
+        newTrack = state.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(newTrack);
+    EXPECT_EQ(Text(Field::Title), "Band - One");
+    EXPECT_EQ(Text(Field::ElapsedTime), "01:01");
+}
+
+TEST_F(PlayerPollerTest, AfterStopTheStateAsksForItself) {
+    ASSERT_TRUE(poller.Start());
+    EXPECT_TRUE(state.Poll());
+    poller.Stop();
+    host.script.ClearCalls();
+    host.script.Answer(kElapsedQuery.number, kElapsedQuery.wParam, 62000);
+    EXPECT_FALSE(state.Poll());
+    EXPECT_EQ(Text(Field::ElapsedTime), "01:02");
+    EXPECT_FALSE(host.script.Calls().empty());
+    ASSERT_TRUE(poller.Start()) << "a second run";
+    Plays(1, "C:\\Music\\Band\\two.mp3", "Band - Two");
+    EXPECT_TRUE(state.Poll());
+}
+
+}  // namespace
+}  // namespace dotmq::player
