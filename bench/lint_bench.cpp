@@ -1,10 +1,11 @@
-// dotmq lint on 2 MB settings files, the whole run as a user starts it (reading the file as the
-// plug-in does, every finding, the output): it must grow with the file's size and no faster.
+// dotmq lint on settings files of 1, 2 and 4 MB, the whole run as a user starts it (reading the
+// file as the plug-in does, every finding, the output): it must grow with the file's size and
+// no faster, and take under a second for 2 MB.
 //
-// Files, each about 2 MB:
-//   OneKeySections   many sections of one key each, none of which the plug-in reads
-//   UnknownKeys      one section the plug-in reads, full of keys it does not
-//   ListEntries      the layout's lists, every entry past the last one a list holds
+// Files, by kind:
+//   0   many sections of one key each, none of which the plug-in reads
+//   1   one section the plug-in reads, full of keys it does not
+//   2   [PlayItems] with items far past the 50 a list holds
 // Counters: MB_per_s of settings file linted.
 #include <benchmark/benchmark.h>
 
@@ -17,11 +18,11 @@
 namespace dotmq {
 namespace {
 
-constexpr size_t kFileBytes = 2 * 1024 * 1024;
+constexpr size_t kMegabyte = 1024 * 1024;
 
-std::string MakeFile(int kind) {
+std::string MakeFile(int kind, size_t bytes) {
     std::string text;
-    for (int64_t n = 1; text.size() < kFileBytes; ++n) {
+    for (int64_t n = 1; text.size() < bytes; ++n) {
         const std::string number = std::to_string(n);
         switch (kind) {
             case 0:
@@ -43,22 +44,21 @@ std::string MakeFile(int kind) {
     return path;
 }
 
-void BM_LintTwoMegabytes(benchmark::State& state) {
-    const std::string path = MakeFile(static_cast<int>(state.range(0)));
+void BM_Lint(benchmark::State& state) {
+    const size_t bytes = static_cast<size_t>(state.range(1)) * kMegabyte;
+    const std::string path = MakeFile(static_cast<int>(state.range(0)), bytes);
     std::FILE* out = std::fopen("/dev/null", "w");
     for (auto _ : state) {
         benchmark::DoNotOptimize(tools::RunLint(path, false, "lcd", out));
     }
     std::fclose(out);
     std::remove(path.c_str());
-    state.counters["MB_per_s"] = benchmark::Counter(static_cast<double>(kFileBytes) / 1e6,
+    state.counters["MB_per_s"] = benchmark::Counter(static_cast<double>(bytes) / 1e6,
                                                     benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_LintTwoMegabytes)
-    ->ArgName("kind")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
+BENCHMARK(BM_Lint)
+    ->ArgNames({"kind", "MB"})
+    ->ArgsProduct({{0, 1, 2}, {1, 2, 4}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
