@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -999,10 +998,17 @@ void IconFindings(const PluginReading& reading, const DeviceShape& shape,
             const int32_t code = reading.icons.Code(symbol);
             const std::string what = std::string("the ") + kSymbolNames[static_cast<int>(symbol)] +
                                      " symbol (custom character " + Number(code) + ")";
+            // The way out in both cases: a code of the panel's own font for the symbol, which
+            // also moves the symbols after it down one custom character.
+            const std::string codeInstead = std::string(": give it a character of the font with ") +
+                                            layout::SymbolCodeKey(symbol) + "=CODE";
             if (code >= shape.customChars) {
                 findings->push_back({section, column->key,
                                      what + " is beyond the " + shape.device + "'s " +
-                                         Number(shape.customChars) + " custom characters"});
+                                         Number(shape.customChars) + " custom characters" +
+                                         codeInstead +
+                                         ", or codes to symbols before it (each moves it down one "
+                                         "custom character)"});
                 continue;
             }
             const bool taken = std::any_of(reading.definitions.begin(), reading.definitions.end(),
@@ -1010,8 +1016,9 @@ void IconFindings(const PluginReading& reading, const DeviceShape& shape,
                                                return d.index == code && d.definer == kVisDefiner;
                                            });
             if (taken) {
-                findings->push_back(
-                    {section, column->key, what + " is overwritten by the visualization"});
+                findings->push_back({section, column->key,
+                                     what + " is overwritten by the visualization" + codeInstead +
+                                         ", or move the visualization to a mini one"});
             }
             GlyphFindings(reading, symbol, kSymbolNames[static_cast<int>(symbol)], findings);
         }

@@ -95,6 +95,10 @@ const uint8_t* BuiltInGlyph(Symbol symbol) {
     return kSymbols[static_cast<int32_t>(symbol)].glyph;
 }
 
+const char* SymbolCodeKey(Symbol symbol) {
+    return kSymbols[static_cast<int32_t>(symbol)].codeKey;
+}
+
 bool Icons::Position::Used() const {
     return column >= 0 && column < platform::NOT_SET && line >= 0 && line < platform::NOT_SET;
 }

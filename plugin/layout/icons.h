@@ -30,6 +30,10 @@ constexpr int32_t kBuiltInGlyphSection = 1000;  // section numbers from here up 
 // The built-in glyph of a symbol.
 const uint8_t* BuiltInGlyph(Symbol symbol);
 
+// The key that gives a symbol a character code of the user's instead of a custom character
+// ("iconplaychar").
+const char* SymbolCodeKey(Symbol symbol);
+
 // The keys of a status icon's position in "PlayItems" (default NOT_SET each: no icon).
 struct IconKeys {
     const char* column;

@@ -156,10 +156,13 @@ const BrokenFile kBrokenFiles[] = {
      "[PlayItems]\niconx=0\nicony=0\niconplaychar=62\niconpausechar=80\n[Vis]\nSpectrumX=0\n"
      "SpectrumY=1\nSpectrumWidth=10\n",
      2, "PlayItems", "iconx",
-     "the stop symbol (custom character 0) is overwritten by the visualization"},
+     "the stop symbol (custom character 0) is overwritten by the visualization: give it a "
+     "character of the font with iconstopchar=CODE"},
     {"an icon's character beyond the VFD's three", "[PlayItems]\nshufflex=0\nshuffley=0\n", 2,
      "PlayItems", "shufflex",
-     "the shuffle symbol (custom character 5) is beyond the VFD's 3 custom characters", "vfd"},
+     "the shuffle symbol (custom character 5) is beyond the VFD's 3 custom characters: give it "
+     "a character of the font with iconshufflechar=CODE",
+     "vfd"},
     {"a glyph row too short",
      "[PlayItems]\niconx=0\nicony=0\niconplaychar=62\niconpausechar=80\niconstop=3\n[c3]\n"
      "0=11111\n1=11111\n2=11111\n3=11111\n4=11111\n5=111\n6=11111\n7=11111\n",
