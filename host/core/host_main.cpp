@@ -8,7 +8,8 @@
 namespace dotmq::host {
 
 namespace {
-constexpr const char* kPlayerOptions = "plugin version limit";  // settings every scenario takes
+// Settings every scenario takes.
+constexpr const char* kPlayerOptions = "plugin version limit delay answers";
 }  // namespace
 
 const char* HostThreadName(HostThread thread) {
@@ -25,13 +26,22 @@ const char* HostThreadName(HostThread thread) {
 
 bool SetUpRun(int argc, char** argv, Options* options, PlayerModel* player, int* exitCode) {
     std::string error;
-    if (!options->Parse(argc, argv, &error) ||
-        !options->Int("version", player->version, &player->version, &error)) {
+    int32_t delayMs = 0;
+    bool understood = options->Parse(argc, argv, &error) &&
+                      options->Int("version", player->version, &player->version, &error) &&
+                      options->Int("delay", 0, &delayMs, &error);
+    const std::string answers = options->Text("answers", "full");
+    if (understood && !AnsweringByName(answers, &player->answering)) {
+        error = "answers=" + answers + " is neither full nor sparse";
+        understood = false;
+    }
+    if (!understood) {
         std::printf("dotmq-host: %s\n", error.c_str());
         PrintScenarios();
         *exitCode = kExitUsage;
         return false;
     }
+    player->answering.delayMs = delayMs < 0 ? 0 : delayMs;
     const Scenario* scenario = FindScenario(options->scenario());
     if (scenario == nullptr) {
         std::printf("dotmq-host: no scenario \"%s\"\n", options->scenario().c_str());

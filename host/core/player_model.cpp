@@ -38,29 +38,54 @@ bool PlayerModel::Answer(uint32_t message, uintptr_t wParam, intptr_t lParam, in
             *answer = static_cast<intptr_t>(playlist.size());
             break;
         case kPlaylistPositionQuery:
-            *answer = current;
+            played_ = played_ || status != PlayStatus::Stopped;
+            *answer = answering.noPositionBeforePlay && !played_ ? -1 : current;
             break;
         case kTrackInfoQuery:
-            *answer = wParam == 0   ? sampleRateKhz
-                      : wParam == 1 ? bitRateKbps
-                      : wParam == 2 ? channels
-                                    : 0;
+            *answer = !answering.trackInfo ? 0
+                      : wParam == 0        ? sampleRateKhz
+                      : wParam == 1        ? bitRateKbps
+                      : wParam == 2        ? channels
+                                           : 0;
             break;
         case kEntryFileQuery:
         case kEntryTitleQuery:
-            // A pointer into the player's own memory, or null past the playlist's end.
+            // A pointer into the player's own memory; past the playlist's end null, or the
+            // player's own error text.
             if (!inPlaylist) {
-                *answer = 0;
+                text_ = answering.outOfRangeText;
+                *answer = text_.empty() ? 0 : reinterpret_cast<intptr_t>(text_.c_str());
                 break;
             }
             text_ = lParam == kEntryFileQuery ? playlist[wParam].file : playlist[wParam].title;
             *answer = reinterpret_cast<intptr_t>(text_.c_str());
+            break;
+        case kShuffleQuery:
+        case kRepeatQuery:
+            *answer = answering.switchQueries && (lParam == kShuffleQuery ? shuffle : repeat);
             break;
         default:
             *answer = 0;
             break;
     }
     return true;
+}
+
+bool AnsweringByName(const std::string& name, PlayerAnswering* answering) {
+    if (name == "full") {
+        *answering = PlayerAnswering{};
+        return true;
+    }
+    if (name == "sparse") {
+        *answering = PlayerAnswering{};
+        answering->switchesInMenu = false;
+        answering->switchQueries = true;
+        answering->trackInfo = false;
+        answering->noPositionBeforePlay = true;
+        answering->outOfRangeText = "INDEX OUT OF RANGE";
+        return true;
+    }
+    return false;
 }
 
 void PlayerModel::Command(uintptr_t command) {

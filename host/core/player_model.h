@@ -25,6 +25,8 @@ constexpr intptr_t kPlaylistPositionQuery = 125;  // 0-based index of the curren
 constexpr intptr_t kTrackInfoQuery = 126;         // wParam 0: kHz, 1: kbit/s, 2: channels
 constexpr intptr_t kEntryFileQuery = 211;         // wParam: entry; pointer to its file name
 constexpr intptr_t kEntryTitleQuery = 212;        // wParam: entry; pointer to its title
+constexpr intptr_t kShuffleQuery = 250;           // 1 shuffle on, 0 off (players from 2.4)
+constexpr intptr_t kRepeatQuery = 251;            // 1 repeat on, 0 off
 
 // Commands (wParam of WM_COMMAND) and the menu items of the shuffle and repeat switches.
 constexpr uintptr_t kPlayCommand = 40045;   // plays; restarts when playing, resumes when paused
@@ -35,6 +37,27 @@ constexpr uintptr_t kShuffleCommand = 40023;  // toggles shuffle; likewise
 
 enum class PlayStatus : int32_t { Stopped = 0, Playing = 1, Paused = 3 };
 
+// How a player answers beyond its state, as the players of the family differ.
+struct PlayerAnswering {
+    // Milliseconds each query's answer takes (a player that writes every query to a console).
+    int32_t delayMs = 0;
+    // The shuffle and repeat switches as items of the system menu (else there are none).
+    bool switchesInMenu = true;
+    // Answers to the shuffle and repeat queries (else 0, as players before 2.4 give).
+    bool switchQueries = false;
+    // Answers to the sample-rate, bit-rate and channel queries (else 0).
+    bool trackInfo = true;
+    // The position -1 until the player has first played; and for an entry outside the
+    // playlist, this text where a file name or title belongs (empty: null, as the classic
+    // player answers).
+    bool noPositionBeforePlay = false;
+    std::string outOfRangeText;
+};
+
+// The answering of a player that keeps its switches to the queries and says little else, as
+// some players of the family do: "sparse"; the classic player's: "full".
+bool AnsweringByName(const std::string& name, PlayerAnswering* answering);
+
 struct PlaylistEntry {
     std::string file;
     std::string title;
@@ -44,6 +67,9 @@ class PlayerModel {
   public:
     // What the player answers to the version query (0x20yx for 2.yx).
     int32_t version = kDefaultVersion;
+    // How it answers; the fronts read switchesInMenu when they make the window and wait
+    // delayMs before each query's answer.
+    PlayerAnswering answering;
     // How often the version query has come, for scenarios that check the plug-in asked.
     int32_t versionQueries = 0;
 
@@ -80,6 +106,7 @@ class PlayerModel {
     void Command(uintptr_t command);
     // The one buffer the two text queries answer in; the next text query overwrites it.
     std::string text_;
+    bool played_ = false;  // the player has played since it started
 };
 
 }  // namespace dotmq::host

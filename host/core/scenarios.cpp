@@ -373,6 +373,10 @@ void PrintScenarios() {
         "usage: dotmq-host SCENARIO [name=value ...]\n"
         "  plugin=PATH   the library to load (default: vis_Dotmq.dll beside the program)\n"
         "  version=N     the player's answer to the version query (default 0x%x)\n"
+        "  delay=MS      every query's answer takes MS milliseconds (default 0)\n"
+        "  answers=KIND  full (default): the switches in the system menu, null past the\n"
+        "                playlist; sparse: the switches by query only, no track info, position\n"
+        "                -1 before the first play and an error text past the playlist\n"
         "  limit=S       seconds the whole scenario may take (default 60)\n"
         "scenarios:\n",
         static_cast<unsigned>(kDefaultVersion));

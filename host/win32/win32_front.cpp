@@ -226,13 +226,15 @@ bool Win32FrontImpl::Start(const std::string& pluginPath, std::string* error) {
     }
     ShowWindow(window_, SW_SHOWNOACTIVATE);
     // The shuffle and repeat switches sit in a popup of the window's system menu, where the
-    // plug-in finds them by command id.
-    HMENU switches = CreatePopupMenu();
-    AppendMenuA(switches, MF_STRING, kShuffleCommand, "Shuffle");
-    AppendMenuA(switches, MF_STRING, kRepeatCommand, "Repeat");
-    AppendMenuA(GetSystemMenu(window_, FALSE), MF_POPUP, reinterpret_cast<UINT_PTR>(switches),
-                kSwitchesMenu);
-    ShowSwitches();
+    // plug-in finds them by command id; some players have no such items.
+    if (player_.answering.switchesInMenu) {
+        HMENU switches = CreatePopupMenu();
+        AppendMenuA(switches, MF_STRING, kShuffleCommand, "Shuffle");
+        AppendMenuA(switches, MF_STRING, kRepeatCommand, "Repeat");
+        AppendMenuA(GetSystemMenu(window_, FALSE), MF_POPUP, reinterpret_cast<UINT_PTR>(switches),
+                    kSwitchesMenu);
+        ShowSwitches();
+    }
 
     pluginReady_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     stopWatching_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -437,6 +439,9 @@ LRESULT CALLBACK Win32FrontImpl::PlayerWindowProc(HWND window, UINT message, WPA
     }
     auto* self = reinterpret_cast<Win32FrontImpl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     intptr_t answer = 0;
+    if (self != nullptr && message == WM_USER && self->player_.answering.delayMs > 0) {
+        Sleep(static_cast<DWORD>(self->player_.answering.delayMs));
+    }
     if (self != nullptr && self->player_.Answer(message, wParam, lParam, &answer)) {
         if (message == WM_COMMAND) {
             self->ShowSwitches();

@@ -186,10 +186,54 @@ void PollThroughTheWindow(Win32Front& front, PlayerModel& player, Report& report
     DeleteFileA(tagged.c_str());
 }
 
+// A player that keeps its switches to the queries (no menu items), gives no track info and
+// answers an index outside its playlist with its own error text.
+void PollASparsePlayer(Win32Front& front, PlayerModel& player, Report& report) {
+    player.playlist = {
+        {"C:\\Music\\Band\\one.mp3", "Band - One"},
+        {"C:\\Music\\Band\\two.mp3", "Band - Two"},
+    };
+    player.status = PlayStatus::Playing;
+    player.channels = 2;
+    player.shuffle = true;
+    player.repeat = false;
+    PlayerState state;
+    for (const int32_t outside : {-1, 2, 7}) {
+        player.current = outside;
+        Seen polled = RunOnPluginThread(front, state, 1);
+        const std::string at = "position " + std::to_string(outside);
+        for (const Field field : {Field::FilePath, Field::PlaylistTitle, Field::Title}) {
+            report.ExpectEqual(at + ": field " + std::to_string(static_cast<int32_t>(field)), "",
+                               polled.fields.at(static_cast<size_t>(field)));
+        }
+        report.ExpectTrue(at + ": shuffle on from the query", polled.shuffle);
+        report.ExpectTrue(at + ": repeat off from the query", !polled.repeat);
+    }
+    player.current = 1;
+    HWND window = static_cast<HWND>(front.window());
+    PostMessageA(window, WM_COMMAND, dotmq::host::kRepeatCommand, 0);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessageA(&message);
+    }
+    Seen polled = RunOnPluginThread(front, state, 1);
+    report.ExpectEqual("an entry of the playlist is a new track", 1, polled.newTrack.at(0));
+    report.ExpectEqual("its title", "Band - Two",
+                       polled.fields.at(static_cast<size_t>(Field::Title)));
+    report.ExpectEqual("no channel count", "0",
+                       polled.fields.at(static_cast<size_t>(Field::ChannelCount)));
+    report.ExpectTrue("repeat on from the query", polled.repeat);
+}
+
 }  // namespace
 
-int main() {
+// With the argument "sparse" the player answers as the sparse players of the family do.
+int main(int argc, char** argv) {
+    const bool sparse = argc > 1 && std::string(argv[1]) == "sparse";
     PlayerModel player;
+    if (sparse) {
+        dotmq::host::AnsweringByName("sparse", &player.answering);
+    }
     const std::unique_ptr<Win32Front> made = Win32Front::Make(player);
     Win32Front& front = *made;
     std::string error;
@@ -198,8 +242,12 @@ int main() {
         return 3;
     }
     Report report;
-    AttachToEachPlayStatus(front, player, report);
-    PollThroughTheWindow(front, player, report);
+    if (sparse) {
+        PollASparsePlayer(front, player, report);
+    } else {
+        AttachToEachPlayStatus(front, player, report);
+        PollThroughTheWindow(front, player, report);
+    }
     report.Say(report.failed() ? "FAILED" : "PASSED");
     return report.failed() ? 1 : 0;
 }

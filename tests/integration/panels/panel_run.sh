@@ -113,13 +113,15 @@ make_tracks() {
 # track, and with shuffle on.
 playlist_steps=600:screen,700:pause,1100:screen,1200:play,1300:next,1900:screen,2000:shuffle,2400:screen
 
-# run_playlist MODULE EXAMPLE: the example file as the settings, the playlist playing.
+# run_playlist MODULE EXAMPLE [SETTING ...]: the example file as the settings, the playlist
+# playing, the player shaped by the dotmq-host settings given.
 run_playlist() {
     local module=$1 example=$2 tracks=$workroot/$case/tracks ini
+    shift 2
     make_tracks "$tracks"
     ini=$(cat "$examples/$example") || fail "no example $example"
     scenario=playlist-run run run "$module" "${ini//\\/\\\\}" \
-        "playlist=$(windows_path "$tracks/playlist.txt")" "steps=$playlist_steps"
+        "playlist=$(windows_path "$tracks/playlist.txt")" "steps=$playlist_steps" "$@"
 }
 
 # expect_screen MOMENT PATTERN...: the screen marked "at MOMENT ms", custom characters 0 to 6
@@ -201,11 +203,18 @@ expect_flat() {
 repeat() { printf "%$2s" '' | tr ' ' "$1"; }  # CHAR COUNT
 
 case $case in
-    playlist-lcd40x4 | playlist-vfd40x4)
+    playlist-lcd40x4 | playlist-lcd40x4-sparse | playlist-vfd40x4)
         if [ "$case" = playlist-lcd40x4 ]; then
             export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=lcd40x4
             run_playlist 1 lcd_40x4.ini
             stereo='\}' mono='\{' shuffle='%'
+        elif [ "$case" = playlist-lcd40x4-sparse ]; then
+            # A player that takes 5 ms for each answer, keeps shuffle and repeat to its queries
+            # (no menu items) and gives no channel count: the panel follows it as it follows the
+            # classic player, shuffle shows, and the channel icon shows nothing rather than mono.
+            export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=lcd40x4
+            run_playlist 1 lcd_40x4.ini answers=sparse delay=5
+            stereo=' ' mono=' ' shuffle='%'
         else
             # The module has three definable characters: the other icons never show.
             export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=vfd
