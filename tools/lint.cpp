@@ -270,6 +270,12 @@ std::string ValueFinding(const SettingsRead& read, const std::vector<Outcome>& o
                    std::to_string(outcome.used) + " is used";
         }
     }
+    if (SameName(read.section, settings::kPanel) && SameName(read.key, kCharacterSetKey)) {
+        CharacterSet set = CharacterSet::A00;
+        return ParseCharacterSet(raw.c_str(), &set)
+                   ? ""
+                   : "\"" + raw + "\" is not a character set (A00, A02 or Raw): A00 is used";
+    }
     if (!read.text && !StartsWithNumber(raw)) {
         return "\"" + raw + "\" is not a number; it reads as 0";
     }

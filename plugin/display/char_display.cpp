@@ -1,5 +1,7 @@
 #include "display/char_display.h"
 
+#include "text/utf8.h"
+
 namespace dotmq {
 
 namespace {
@@ -120,6 +122,16 @@ Result CharDisplay::PutString(const char* text, int32_t translate) {
         DeviceWriteChar(translate != 0 ? translation[byte] : byte);
     }
     return S_OK;
+}
+
+const char* CharDisplay::PutText(const char* text, int32_t count) {
+    if (text == nullptr) {
+        return nullptr;
+    }
+    for (int32_t i = 0; i < count && *text != '\0'; ++i) {
+        DeviceWriteChar(FoldChar(characterSet, text::DecodeNext(text)));
+    }
+    return text;
 }
 
 Result CharDisplay::DefineChar(int32_t, const uint8_t*) {

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 
+#include "display/character_set.h"
 #include "display/result_codes.h"
 
 namespace dotmq {
@@ -71,6 +72,17 @@ class CharDisplay {
     // characters and returns S_FALSE; every device overrides it.
     virtual Result DefineChar(int32_t index, const uint8_t* rows);
 
+    // Writes up to `count` characters of the UTF-8 `text` (null writes nothing) at the cursor,
+    // each folded to one code of the display's character set; the codes go to the device as
+    // they are, not through the translation table. Returns where the text goes on after the
+    // characters written, so a caller can write a long text piece by piece.
+    const char* PutText(const char* text, int32_t count);
+
+    // The character set that PutText folds to. A display that shows only ASCII (the VFD) keeps
+    // to that whatever it is given.
+    void SetCharacterSet(CharacterSet set) { characterSet = asciiOnly ? CharacterSet::Ascii : set; }
+    CharacterSet GetCharacterSet() const { return characterSet; }
+
     int32_t Columns() const { return columns; }
     int32_t Lines() const { return lines; }
     int32_t CursorColumn() const { return cursorColumn; }
@@ -106,6 +118,8 @@ class CharDisplay {
     int32_t cellHeight = 0;       // dot rows per cell
     int32_t cellWidth = 0;        // dot columns per cell
     uint8_t translation[256];     // device code for each character code; set by the constructors
+    CharacterSet characterSet = CharacterSet::A00;  // what PutText folds to
+    bool asciiOnly = false;  // set by a device whose character set is not known to be more
 
   private:
     // The blank that the clearing operations write: the device code of the space.

@@ -1,6 +1,7 @@
-#include <cstring>
+#include <cstdint>
 
 #include "layout/items.h"
+#include "text/utf8.h"
 
 namespace dotmq::layout {
 
@@ -8,8 +9,12 @@ namespace {
 
 constexpr int32_t kBlank = ' ';  // written through the translation table
 
+constexpr int32_t kWholeText = INT32_MAX;  // PutText's count for a text written to its end
+
+// A text's length in characters, each one cell on the panel.
 int32_t Length(const char* text) {
-    return text != nullptr ? static_cast<int32_t>(std::strlen(text)) : 0;
+    const size_t count = text::CharCount(text);
+    return count > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(count);
 }
 
 // The column as the display's wrapping would take it, computed wide so that an anchor near the
@@ -26,9 +31,27 @@ void Blanks(CharDisplay& display, int32_t count) {
     }
 }
 
-void Characters(CharDisplay& display, const char* text, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) {
-        display.PutChar(static_cast<uint8_t>(text[i]), kNoTranslation);
+// The window of a marquee: `width` cells showing characters `first` on of the text, where
+// characters past `length` are the separator's (through the translation table) up to `period`,
+// and the text starts again after that; with period 0 blanks stand past the text's end.
+void Window(CharDisplay& display, const ScrollItem& item, int32_t length, int32_t first,
+            int32_t period) {
+    const char* at = text::SkipChars(item.text, static_cast<size_t>(first < length ? first : 0));
+    for (int32_t i = 0; i < item.length; ++i) {
+        int32_t k = first + i;
+        if (period > 0) {
+            k %= period;
+            if (k == 0) {
+                at = item.text;
+            }
+        }
+        if (k < length) {
+            at = display.PutText(at, 1);
+        } else if (period > 0) {
+            display.PutChar(static_cast<uint8_t>(item.separator[k - length]), kTranslate);
+        } else {
+            display.PutChar(kBlank, kTranslate);
+        }
     }
 }
 
@@ -44,10 +67,10 @@ void DrawFieldItem(CharDisplay& display, FieldItem& item) {
         } else {
             display.SetCursor(OnGrid(int64_t{item.x} - length + 1, display), item.y);
         }
-        display.PutString(item.text, kNoTranslation);
+        display.PutText(item.text, kWholeText);
     } else {
         display.SetCursor(item.x, item.y);
-        display.PutString(item.text, kNoTranslation);
+        display.PutText(item.text, kWholeText);
         Blanks(display, previous - length);
     }
     item.lastLength = length;
@@ -74,12 +97,12 @@ void DrawCentred(CharDisplay& display, ScrollItem& item) {
     const int32_t lead = (item.length - length + 1) / 2;
     if (length == item.lastLength) {
         display.SetCursor(OnGrid(int64_t{item.x} + lead, display), item.y);
-        Characters(display, item.text, length);
+        display.PutText(item.text, length);
         return;
     }
     display.SetCursor(item.x, item.y);
     Blanks(display, lead);
-    Characters(display, item.text, length);
+    display.PutText(item.text, length);
     Blanks(display, item.length - lead - length);
     item.lastLength = length;
 }
@@ -105,14 +128,7 @@ void BounceScroll(CharDisplay& display, ScrollItem& item) {
     display.SetCursor(item.x, item.y);
     // A text that shrank while it was scrolled can leave the position near or past its end:
     // the window shows blanks there rather than anything beyond the text.
-    for (int32_t i = 0; i < item.length; ++i) {
-        const int32_t k = item.position + i;
-        if (k < length) {
-            display.PutChar(static_cast<uint8_t>(item.text[k]), kNoTranslation);
-        } else {
-            display.PutChar(kBlank, kTranslate);
-        }
-    }
+    Window(display, item, length, item.position, 0);
     // The window now holds scrolled text, so a later centred draw must rewrite all of it.
     item.lastLength = length;
 }
@@ -129,14 +145,7 @@ void LoopScroll(CharDisplay& display, ScrollItem& item) {
         item.tickCounter = 0;
         item.position = (item.position + 1) % period;
     }
-    for (int32_t i = 0; i < item.length; ++i) {
-        const int32_t k = (item.position + i) % period;
-        if (k < length) {
-            display.PutChar(static_cast<uint8_t>(item.text[k]), kNoTranslation);
-        } else {
-            display.PutChar(static_cast<uint8_t>(item.separator[k - length]), kTranslate);
-        }
-    }
+    Window(display, item, length, item.position, period);
     item.lastLength = length;
 }
 

@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "layout/layout.h"
+#include "platform/code_page.h"
 #include "platform/service.h"
 #include "platform/settings.h"
+#include "text/utf8.h"
 
 namespace dotmq::layout {
 
@@ -73,6 +75,12 @@ class Reader {
     // The text, at most 499 characters; its length.
     uint32_t Text(const char* section, const Key& key, char (&out)[keys::kTextBufferSize]) const {
         return Settings().ReadText(section, key.name, "", out, sizeof out, path_);
+    }
+    // A text as the panel takes it: UTF-8 as it is, anything else read in the system's code
+    // page (a file saved as "ANSI").
+    static std::string AsUtf8(const char* text) {
+        return text::IsValidUtf8(text) ? std::string(text)
+                                       : platform::Service<platform::CodePage>().ToUtf8(text);
     }
 
   private:
@@ -152,7 +160,7 @@ void Layout::LoadTextItems() {
         if (text[length - 1] == kTrailingQuote) {
             text[--length] = '\0';
         }
-        textItems_[counts_.textItems++] = text;
+        textItems_[counts_.textItems++] = Reader::AsUtf8(text);
     }
 }
 
@@ -245,7 +253,7 @@ void Layout::LoadStaticItems() {
         if (at.length > 0) {
             ScrollItem* item = AddScrollItem(keys::kPlayStaticItems, n, at);
             if (item != nullptr) {
-                item->ownText = text;
+                item->ownText = Reader::AsUtf8(text);
                 item->text = item->ownText.c_str();
                 ResetScroll(*item, columns_);
             }
@@ -254,7 +262,7 @@ void Layout::LoadStaticItems() {
         StaticItem& item = staticItems_[counts_.staticItems++];
         item.x = at.x;
         item.y = at.y;
-        item.text = text;
+        item.text = Reader::AsUtf8(text);
     }
 }
 

@@ -1,5 +1,6 @@
 // The refresh cycle: the first draw of a display run, the redraw after a new track and the
 // refresh at every tick.
+#include <cstdint>
 #include <cstring>
 
 #include "layout/layout.h"
@@ -19,7 +20,7 @@ void Layout::FirstDraw() {
     }
     for (int32_t i = 0; i < counts_.staticItems; ++i) {
         display_->SetCursor(staticItems_[i].x, staticItems_[i].y);
-        display_->PutString(staticItems_[i].text.c_str(), kNoTranslation);
+        display_->PutText(staticItems_[i].text.c_str(), INT32_MAX);
     }
     if (player_.Poll()) {
         TrackRedraw();

@@ -33,11 +33,11 @@ const char* EmptyFieldText() {
 
 DisplayFields::DisplayFields()
     : slots_{
-          {tagTitle_, kTagSlotCapacity},
-          {tagArtist_, kTagSlotCapacity},
-          {tagAlbum_, kTagSlotCapacity},
+          {tagTitle_, kTagTextCapacity},
+          {tagArtist_, kTagTextCapacity},
+          {tagAlbum_, kTagTextCapacity},
           {tagYear_, kTagYearCapacity},
-          {tagComment_, kTagSlotCapacity},
+          {tagComment_, kTagTextCapacity},
           {elapsedTime_, kNumberCapacity},
           {elapsedTimeFine_, kNumberCapacity},
           {remainingTime_, kNumberCapacity},
@@ -75,13 +75,9 @@ size_t DisplayFields::Capacity(Field field) const {
 
 void DisplayFields::Set(Field field, const char* text) {
     const Slot& slot = slots_[static_cast<int32_t>(field)];
-    size_t length = 0;
-    while (length < slot.capacity && text[length] != '\0') {
-        ++length;
-    }
-    // The source may be this very field (a fall-back copied onto itself), so move, not copy.
-    std::memmove(slot.text, text, length);
-    slot.text[length] = '\0';
+    // The source may be this very field (a fall-back copied onto itself); the copy runs
+    // forward, so that is safe.
+    text::CopyChars(text, slot.capacity, slot.text, text::BytesFor(slot.capacity));
 }
 
 void DisplayFields::Format(Field field, const char* format, ...) {

@@ -2,7 +2,8 @@
 //
 // Each field's text sits at one address for the life of its DisplayFields object and is
 // rewritten in place, so the layout keeps pointers to the texts and reads them again at every
-// draw. Texts are single-byte and zero-terminated; a field never holds more than its capacity.
+// draw. Texts are UTF-8 and zero-terminated; a field never holds more than its capacity in
+// characters, and is never cut inside a character.
 // Used by one thread at a time (see PlayerState).
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/clock.h"
+#include "text/utf8.h"
 
 namespace dotmq::player {
 
@@ -45,7 +47,8 @@ enum class Field : int32_t {
 constexpr int32_t kPlayerFieldCount = 26;
 
 // Capacities in characters, without the terminating zero.
-constexpr size_t kTagSlotCapacity = 30;  // title, artist, album and comment slots of the tag
+constexpr size_t kTagSlotCapacity = 30;   // title, artist, album and comment slots of ID3v1
+constexpr size_t kTagTextCapacity = 500;  // title, artist, album and comment of any tag
 constexpr size_t kTagYearCapacity = 4;
 constexpr size_t kPlaylistTitleCapacity = 500;
 constexpr size_t kFilePathCapacity = 259;
@@ -74,11 +77,13 @@ class DisplayFields {
     const char* Text(int32_t number) const;
     const char* Text(Field field) const { return Text(static_cast<int32_t>(field)); }
 
-    // The field's own buffer, capacity + 1 bytes, for writing in place.
+    // The field's own buffer, text::BytesFor(capacity) bytes, for writing in place.
     char* Buffer(Field field);
+    // The field's capacity in characters, and the size of its buffer in bytes.
     size_t Capacity(Field field) const;
+    size_t BufferSize(Field field) const { return text::BytesFor(Capacity(field)); }
 
-    // Copies `text` into the field, cut to its capacity.
+    // Copies the UTF-8 `text` into the field, cut to its capacity in whole characters.
     void Set(Field field, const char* text);
     // Formats into the field (printf rules), cut to its capacity.
     void Format(Field field, const char* format, ...);
@@ -90,32 +95,32 @@ class DisplayFields {
     };
     Slot slots_[kPlayerFieldCount];
 
-    char tagTitle_[kTagSlotCapacity + 1] = {};
-    char tagArtist_[kTagSlotCapacity + 1] = {};
-    char tagAlbum_[kTagSlotCapacity + 1] = {};
-    char tagYear_[kTagYearCapacity + 1] = {};
-    char tagComment_[kTagSlotCapacity + 1] = {};
-    char elapsedTime_[kNumberCapacity + 1] = {};
-    char elapsedTimeFine_[kNumberCapacity + 1] = {};
-    char remainingTime_[kNumberCapacity + 1] = {};
-    char totalTime_[kNumberCapacity + 1] = {};
-    char playlistPosition_[kNumberCapacity + 1] = {};
-    char sampleRate_[kNumberCapacity + 1] = {};
-    char bitRate_[kNumberCapacity + 1] = {};
-    char channelCount_[kNumberCapacity + 1] = {};
-    char playlistTitle_[kPlaylistTitleCapacity + 1] = {};
-    char filePath_[kFilePathCapacity + 1] = {};
-    char clock_[kClockCapacity + 1] = {};
-    char title_[kPlaylistTitleCapacity + 1] = {};
-    char artist_[kPlaylistTitleCapacity + 1] = {};
-    char day_[kTwoDigitCapacity + 1] = {};
-    char month_[kTwoDigitCapacity + 1] = {};
-    char year_[kYearCapacity + 1] = {};
-    char date_[kDateCapacity + 1] = {};
-    char weekdayName_[kNameCapacity + 1] = {};
-    char monthName_[kNameCapacity + 1] = {};
-    char genre_[kGenreCapacity + 1] = {};
-    char playlistLength_[kNumberCapacity + 1] = {};
+    char tagTitle_[text::BytesFor(kTagTextCapacity)] = {};
+    char tagArtist_[text::BytesFor(kTagTextCapacity)] = {};
+    char tagAlbum_[text::BytesFor(kTagTextCapacity)] = {};
+    char tagYear_[text::BytesFor(kTagYearCapacity)] = {};
+    char tagComment_[text::BytesFor(kTagTextCapacity)] = {};
+    char elapsedTime_[text::BytesFor(kNumberCapacity)] = {};
+    char elapsedTimeFine_[text::BytesFor(kNumberCapacity)] = {};
+    char remainingTime_[text::BytesFor(kNumberCapacity)] = {};
+    char totalTime_[text::BytesFor(kNumberCapacity)] = {};
+    char playlistPosition_[text::BytesFor(kNumberCapacity)] = {};
+    char sampleRate_[text::BytesFor(kNumberCapacity)] = {};
+    char bitRate_[text::BytesFor(kNumberCapacity)] = {};
+    char channelCount_[text::BytesFor(kNumberCapacity)] = {};
+    char playlistTitle_[text::BytesFor(kPlaylistTitleCapacity)] = {};
+    char filePath_[text::BytesFor(kFilePathCapacity)] = {};
+    char clock_[text::BytesFor(kClockCapacity)] = {};
+    char title_[text::BytesFor(kPlaylistTitleCapacity)] = {};
+    char artist_[text::BytesFor(kPlaylistTitleCapacity)] = {};
+    char day_[text::BytesFor(kTwoDigitCapacity)] = {};
+    char month_[text::BytesFor(kTwoDigitCapacity)] = {};
+    char year_[text::BytesFor(kYearCapacity)] = {};
+    char date_[text::BytesFor(kDateCapacity)] = {};
+    char weekdayName_[text::BytesFor(kNameCapacity)] = {};
+    char monthName_[text::BytesFor(kNameCapacity)] = {};
+    char genre_[text::BytesFor(kGenreCapacity)] = {};
+    char playlistLength_[text::BytesFor(kNumberCapacity)] = {};
 };
 
 // The text helpers the fields are built with.

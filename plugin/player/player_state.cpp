@@ -49,6 +49,7 @@ bool SameSecond(const platform::LocalTime& a, const platform::LocalTime& b) {
 }  // namespace
 
 void PlayerState::Attach(platform::WindowHandle hostWindow) {
+    hostWindow_ = hostWindow;
     queries_.Bind(hostWindow, Link().GetSystemMenu(hostWindow));
     const int32_t status = queries_.AskPlayStatus();
     if (status == kStatusPlaying) {
@@ -102,7 +103,7 @@ void PlayerState::StartTrack(const PlayerAnswers& answers) {
     if (answers.pathCut.length > kFilePathCapacity) {
         ClearTag();
     } else {
-        ReadTag(answers.path);
+        ReadTrackTags(answers.path);
     }
     playlistPosition_ = answers.entry;
     const TrackAnswers& track = answers.track;
@@ -121,6 +122,13 @@ void PlayerState::StartTrack(const PlayerAnswers& answers) {
 void PlayerState::ClearTag() {
     std::memset(rawTag_, 0, sizeof rawTag_);
     tagPresent_ = false;
+    trackTags_.Clear();
+    trackTagsFound_ = false;
+}
+
+void PlayerState::ReadTrackTags(const char* path) {
+    ReadTag(path);
+    trackTagsFound_ = tagReader_.Read(hostWindow_, path, &trackTags_);
 }
 
 void PlayerState::ReadTag(const char* path) {
@@ -135,8 +143,20 @@ void PlayerState::ReadTag(const char* path) {
 }
 
 void PlayerState::BuildTrackFields() {
-    for (const TagSlot& slot : kTagSlots) {
-        TrimTagSlot(rawTag_ + slot.offset, slot.size, fields_.Buffer(slot.field));
+    if (trackTagsFound_) {
+        fields_.Set(Field::TagTitle, trackTags_.title);
+        fields_.Set(Field::TagArtist, trackTags_.artist);
+        fields_.Set(Field::TagAlbum, trackTags_.album);
+        fields_.Set(Field::TagYear, trackTags_.year);
+        fields_.Set(Field::TagComment, trackTags_.comment);
+    } else {
+        // ID3v1 texts are Latin-1.
+        for (const TagSlot& slot : kTagSlots) {
+            char trimmed[kTagSlotCapacity + 1];
+            TrimTagSlot(rawTag_ + slot.offset, slot.size, trimmed);
+            text::Latin1ToUtf8(reinterpret_cast<const uint8_t*>(trimmed), slot.size,
+                               fields_.Buffer(slot.field), fields_.BufferSize(slot.field));
+        }
     }
     const char* tagTitle = fields_.Text(Field::TagTitle);
     fields_.Set(Field::Title, tagTitle[0] != '\0' ? tagTitle : fields_.Text(Field::PlaylistTitle));
@@ -147,8 +167,12 @@ void PlayerState::BuildTrackFields() {
         CopyFolderName(fields_.Text(Field::FilePath), fields_.Buffer(Field::Artist),
                        fields_.Capacity(Field::Artist) + 1);
     }
-    const char* genre = tagPresent_ ? GenreName(rawTag_[kGenreOffset]) : nullptr;
-    fields_.Set(Field::Genre, genre != nullptr ? genre : EmptyFieldText());
+    if (trackTagsFound_) {
+        fields_.Set(Field::Genre, trackTags_.genre);
+    } else {
+        const char* genre = tagPresent_ ? GenreName(rawTag_[kGenreOffset]) : nullptr;
+        fields_.Set(Field::Genre, genre != nullptr ? genre : EmptyFieldText());
+    }
 }
 
 void PlayerState::BuildTimeFields() {

@@ -3,8 +3,11 @@
 // It asks the player through its window messages (PlayerQueries) for the play position and
 // length, the playlist, the playing file and its title, the sample and bit rates, the channels,
 // the play status and the shuffle and repeat switches, reads the ID3v1 tag at the end of the
-// playing file (platform::FileTail), and keeps the display field texts built from all that
-// (DisplayFields). A field's text is formatted again only when what it shows has changed.
+// playing file (platform::FileTail) and, at a track change, the track's other tags
+// (TrackTagReader), and keeps the display field texts built from all that (DisplayFields). A
+// file whose only tag is ID3v1 shows that tag by the ID3v1 rules: fixed slots trimmed of
+// blanks, the genre by its number. A field's text is formatted again only when what it shows
+// has changed.
 //
 // Where the answers come from: while a PlayerPoller is attached (a display run's worker is
 // going), from the poller's thread, so that a player slow to answer never holds up the drawing;
@@ -21,6 +24,7 @@
 #include "platform/handles.h"
 #include "player/display_fields.h"
 #include "player/player_queries.h"
+#include "player/track_tags.h"
 
 namespace dotmq::player {
 
@@ -73,6 +77,8 @@ class PlayerState {
     // every field that shows them.
     void StartTrack(const PlayerAnswers& answers);
     void ReadTag(const char* path);
+    // The ID3v1 tag (ReadTag) and the track's other tags, as a new track reads them.
+    void ReadTrackTags(const char* path);
     void ClearTag();
     void BuildTrackFields();
     // The fields that can change from poll to poll, each formatted only when its value did.
@@ -100,6 +106,13 @@ class PlayerState {
 
     uint8_t rawTag_[kTagBlockSize] = {};
     bool tagPresent_ = false;
+
+    // The track's tags other than ID3v1, when the player or the file gave any; they then win
+    // over the ID3v1 tag.
+    platform::WindowHandle hostWindow_ = nullptr;
+    TrackTagReader tagReader_;
+    TrackTags trackTags_;
+    bool trackTagsFound_ = false;
 
     // What each changing field was last formatted from; nothing before the first build.
     struct Formatted {

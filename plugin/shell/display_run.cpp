@@ -47,6 +47,7 @@ int32_t DisplayRun::Start(platform::WindowHandle player) {
     const PanelSettings panel = ReadPanelSettings(SettingsPath());
     worker_.SetTickDelay(panel.tickDelay);
     display_->SetSize(panel.columns, panel.lines);
+    display_->SetCharacterSet(panel.characterSet);
     vis_ = ReadVisSettings(SettingsPath());
     playerState_.Attach(player);
     ShowStartupBanner(panel.columns, panel.lines);

@@ -12,6 +12,9 @@ constexpr int32_t kMinimumZoom = 1;
 constexpr int32_t kMaximumZoom = 8;
 constexpr int32_t kLastOpenMode = 5;
 constexpr int32_t kLastCompatibility = 3;
+// Room for the longest set name and then some, so that a longer value cut to the buffer is
+// never taken for a name.
+constexpr uint32_t kCharacterSetNameSize = 8;
 
 int32_t ReadInt(const char* section, const char* key, int32_t fallback, const char* path) {
     return platform::Service<platform::Settings>().ReadInt(section, key, fallback, path);
@@ -29,6 +32,12 @@ PanelSettings ReadPanelSettings(const char* path) {
     panel.columns = ReadInt(settings::kPanel, "Columns", panel.columns, path);
     panel.lines = ReadInt(settings::kPanel, "Lines", panel.lines, path);
     panel.tickDelay = ReadInt(settings::kPanel, "TickDelay", panel.tickDelay, path);
+    char name[kCharacterSetNameSize] = {};
+    platform::Service<platform::Settings>().ReadText(settings::kPanel, kCharacterSetKey, "A00",
+                                                     name, sizeof name, path);
+    if (!ParseCharacterSet(name, &panel.characterSet)) {
+        panel.characterSet = CharacterSet::A00;
+    }
     return panel;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "display/character_set.h"
 #include "display/lcd/lcd_settings.h"
 #include "display/vfd/vfd_settings.h"
 #include "display/window/window_settings.h"
@@ -29,7 +30,10 @@ struct PanelSettings {
     int32_t columns = 40;    // "Columns"
     int32_t lines = 4;       // "Lines"
     int32_t tickDelay = 20;  // "TickDelay": ms from the end of one tick to the next
+    // "CharacterSet": "A00", "A02" or "Raw", what texts are folded to; any other value is A00.
+    CharacterSet characterSet = CharacterSet::A00;
 };
+constexpr const char* kCharacterSetKey = "CharacterSet";
 PanelSettings ReadPanelSettings(const char* path);
 
 // [Panel] "ClearOnQuit" (default 1), read by every Quit: whether Quit blanks the display.

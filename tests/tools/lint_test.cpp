@@ -79,6 +79,8 @@ const BrokenFile kBrokenFiles[] = {
      "\"twenty\" is not a number; it reads as 0"},
     {"a port that is not hexadecimal", "[VFD]\nPort=LPT1\n", 2, "VFD", "Port",
      "\"LPT1\" is not a hexadecimal number: the default 0x378 is used"},
+    {"a character set that is none", "[Panel]\nCharacterSet=Latin1\n", 2, "Panel", "CharacterSet",
+     "\"Latin1\" is not a character set (A00, A02 or Raw): A00 is used"},
     {"an analyser past the right edge",
      "[Panel]\nColumns=20\nLines=2\n[Vis]\nSpectrumY=0\nSpectrumX=25\nSpectrumWidth=5\n", 6, "Vis",
      "SpectrumX", "25 is past the panel's 20 columns; the analyser starts at 5"},

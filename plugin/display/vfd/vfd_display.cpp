@@ -36,6 +36,10 @@ bool IsCommandCode(uint8_t code) {
 }  // namespace
 
 VfdDisplay::VfdDisplay() {
+    // Which character set the module's ROM has beyond ASCII is not known here: text keeps to
+    // ASCII.
+    asciiOnly = true;
+    characterSet = CharacterSet::Ascii;
     cellWidth = kCellWidth;
     cellHeight = kCellHeight;
     customCharCount = VfdLink::kUserCharCount;

@@ -9,9 +9,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 #include "platform/clock.h"
+#include "platform/code_page.h"
+#include "platform/file_reader.h"
 #include "platform/file_tail.h"
 #include "platform/message_box.h"
 #include "platform/module_file.h"
@@ -163,6 +166,73 @@ class PosixFileTail final : public FileTail {
     }
 };
 
+class PosixOpenFile final : public OpenFile {
+  public:
+    PosixOpenFile(int file, int64_t size) : file_(file), size_(size) {}
+    ~PosixOpenFile() override { close(file_); }
+    int64_t Size() override { return size_; }
+    uint32_t ReadAt(int64_t offset, uint8_t* out, uint32_t count) override {
+        if (offset < 0) {
+            return 0;
+        }
+        uint32_t done = 0;
+        while (done < count) {
+            const ssize_t got = pread(file_, out + done, count - done, offset + done);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                break;
+            }
+            done += static_cast<uint32_t>(got);
+        }
+        return done;
+    }
+
+  private:
+    int file_;
+    int64_t size_;
+};
+
+// A native system has no code page of the player's kind; its stand-in is Latin-1, whose bytes
+// are the first 256 characters.
+class Latin1CodePage final : public CodePage {
+  public:
+    std::string ToUtf8(const char* text) override {
+        std::string utf8;
+        for (const char* p = text; p != nullptr && *p != '\0'; ++p) {
+            const auto byte = static_cast<unsigned char>(*p);
+            if (byte < 0x80) {
+                utf8 += static_cast<char>(byte);
+            } else {
+                utf8 += static_cast<char>(0xC0 | (byte >> 6));
+                utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+            }
+        }
+        return utf8;
+    }
+};
+
+// As the tail reader: opened without blocking, and only a regular file is kept.
+class PosixFileReader final : public FileReader {
+  public:
+    std::unique_ptr<OpenFile> Open(const char* path) override {
+        if (path == nullptr) {
+            return nullptr;
+        }
+        const int file = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (file < 0) {
+            return nullptr;
+        }
+        struct stat status {};
+        if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+            close(file);
+            return nullptr;
+        }
+        return std::make_unique<PosixOpenFile>(file, static_cast<int64_t>(status.st_size));
+    }
+};
+
 }  // namespace
 
 template <>
@@ -193,6 +263,18 @@ PlayerLink& SystemService<PlayerLink>() {
 template <>
 FileTail& SystemService<FileTail>() {
     static PosixFileTail service;
+    return service;
+}
+
+template <>
+FileReader& SystemService<FileReader>() {
+    static PosixFileReader service;
+    return service;
+}
+
+template <>
+CodePage& SystemService<CodePage>() {
+    static Latin1CodePage service;
     return service;
 }
 

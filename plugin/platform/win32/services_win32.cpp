@@ -2,8 +2,12 @@
 #include <windows.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "platform/clock.h"
+#include "platform/code_page.h"
+#include "platform/file_reader.h"
 #include "platform/file_tail.h"
 #include "platform/message_box.h"
 #include "platform/module_file.h"
@@ -234,6 +238,72 @@ class Win32FileTail final : public FileTail {
     }
 };
 
+class Win32OpenFile final : public OpenFile {
+  public:
+    Win32OpenFile(HANDLE file, int64_t size) : file_(file), size_(size) {}
+    ~Win32OpenFile() override { CloseHandle(file_); }
+    int64_t Size() override { return size_; }
+    uint32_t ReadAt(int64_t offset, uint8_t* out, uint32_t count) override {
+        LARGE_INTEGER at;
+        at.QuadPart = offset;
+        DWORD got = 0;
+        if (offset < 0 || !SetFilePointerEx(file_, at, nullptr, FILE_BEGIN) ||
+            ReadFile(file_, out, count, &got, nullptr) == 0) {
+            return 0;
+        }
+        return got;
+    }
+
+  private:
+    HANDLE file_;
+    int64_t size_;
+};
+
+class Win32CodePage final : public CodePage {
+  public:
+    std::string ToUtf8(const char* text) override {
+        if (text == nullptr || *text == '\0') {
+            return std::string();
+        }
+        const int wideLength = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+        if (wideLength <= 0) {
+            return std::string();
+        }
+        std::wstring wide(static_cast<size_t>(wideLength), L'\0');
+        MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], wideLength);
+        const int length =
+            WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+        if (length <= 0) {
+            return std::string();
+        }
+        std::string utf8(static_cast<size_t>(length), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &utf8[0], length, nullptr, nullptr);
+        utf8.resize(static_cast<size_t>(length - 1));  // without the terminating zero
+        return utf8;
+    }
+};
+
+class Win32FileReader final : public FileReader {
+  public:
+    std::unique_ptr<OpenFile> Open(const char* path) override {
+        if (path == nullptr) {
+            return nullptr;
+        }
+        HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            return nullptr;
+        }
+        LARGE_INTEGER size;
+        // Only a file on a disk: a pipe or a device opened by name could block a read.
+        if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
+            CloseHandle(file);
+            return nullptr;
+        }
+        return std::make_unique<Win32OpenFile>(file, static_cast<int64_t>(size.QuadPart));
+    }
+};
+
 }  // namespace
 
 template <>
@@ -269,6 +339,18 @@ PlayerLink& SystemService<PlayerLink>() {
 template <>
 FileTail& SystemService<FileTail>() {
     static Win32FileTail service;
+    return service;
+}
+
+template <>
+FileReader& SystemService<FileReader>() {
+    static Win32FileReader service;
+    return service;
+}
+
+template <>
+CodePage& SystemService<CodePage>() {
+    static Win32CodePage service;
     return service;
 }
 

@@ -1,0 +1,34 @@
+// The character sets a panel can show, and the folding of any character to one of them.
+//
+// Texts are UTF-8 inside the plug-in; each character becomes one code of the panel's set at the
+// display. The tables behind FoldChar are made at build time from Unicode's own data
+// (make_fold_tables.py, from Python's unicodedata): a character the set has goes to its code,
+// an accented letter the set lacks to its base letter (é to e, Å to A), anything else to
+// kReplacementChar.
+//
+// Pure functions; any thread.
+#pragma once
+
+#include <cstdint>
+
+namespace dotmq {
+
+enum class CharacterSet {
+    A00,    // the HD44780's Japanese ROM, which every module has and the window draws
+    A02,    // the HD44780's European ROM: ASCII and the Latin-1 letters at their own codes
+    Raw,    // each character below 256 as its own code, as the panel got bytes before
+    Ascii,  // ASCII only: the VFD module
+};
+
+// What a character the set cannot show at all becomes.
+constexpr uint8_t kReplacementChar = '?';
+
+// The settings names of the sets, as [Panel] CharacterSet takes them, matched without regard to
+// case. False for a name that is none of "A00", "A02" and "Raw".
+bool ParseCharacterSet(const char* name, CharacterSet* out);
+
+// The panel code for Unicode character `codePoint` in `set`. Codes below 32 pass as they are in
+// every set: they are the custom characters.
+uint8_t FoldChar(CharacterSet set, uint32_t codePoint);
+
+}  // namespace dotmq

@@ -1,0 +1,45 @@
+// The tag fields of one track, as the panel shows them, and where they come from.
+//
+// TrackTagReader gathers them at a track change, on the thread that polls the player: it asks
+// the player first (extended file information, which the player answers for every format its
+// input plug-ins read), and when the player answers nothing, reads the file with the tag library
+// (TagFileReader). A file whose only tag is ID3v1 yields nothing here: the poller keeps showing
+// such a tag by its own rules.
+//
+// Texts are UTF-8, each at most its field's capacity in characters.
+//
+// Threads: one thread at a time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/handles.h"
+#include "player/display_fields.h"
+#include "text/utf8.h"
+
+namespace dotmq::player {
+
+// Each text holds at most its field's capacity in characters.
+struct TrackTags {
+    char title[text::BytesFor(kTagTextCapacity)] = {};
+    char artist[text::BytesFor(kTagTextCapacity)] = {};
+    char album[text::BytesFor(kTagTextCapacity)] = {};
+    char year[text::BytesFor(kTagYearCapacity)] = {};
+    char comment[text::BytesFor(kTagTextCapacity)] = {};
+    char genre[text::BytesFor(kGenreCapacity)] = {};
+
+    // True when any of the texts is not empty.
+    bool Any() const;
+    void Clear();
+};
+
+class TrackTagReader {
+  public:
+    // The tags of the file at `path` (as the player names it): true, with *out filled, when the
+    // player or a tag of the file other than ID3v1 gave any text; false, with *out empty,
+    // otherwise. `player` is the player's main window.
+    bool Read(platform::WindowHandle player, const char* path, TrackTags* out);
+};
+
+}  // namespace dotmq::player

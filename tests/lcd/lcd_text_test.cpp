@@ -1,0 +1,75 @@
+// Accented and foreign titles on the emulated HD44780: each character becomes one cell of the
+// character set the settings name.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "lcd_rig.h"
+
+namespace dotmq::testing_lcd {
+namespace {
+
+std::string Shown(CharacterSet set, const char* text) {
+    LcdRig rig(20, 2);
+    rig.display.SetCharacterSet(set);
+    rig.display.SetCursor(0, 0);
+    rig.display.PutText(text, INT32_MAX);
+    const std::string line = rig.panel.Line(0);
+    return line.substr(0, line.find_last_not_of(' ') + 1);
+}
+
+TEST(LcdText, FoldedToThePanelsCharacterSet) {
+    struct Case {
+        CharacterSet set;
+        const char* text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        // A00 has ü, ä, ö, ñ, ß-like β, ° and µ of its own; other accents lose their marks.
+        {CharacterSet::A00, "Café Müller", "Cafe M\xF5ller"},
+        {CharacterSet::A00, "Björk Ärzte Ñu", "Bj\xEFrk Arzte Nu"},
+        {CharacterSet::A00, "Straße 20°C 5µs",
+         "Stra\xE2"
+         "e 20\xDF"
+         "C 5\xE4s"},
+        {CharacterSet::A00, "Σπ÷Ω ¥", "\xF6\xF7\xFD\xF4 \x5C"},
+        {CharacterSet::A00, "ﾃｽﾄ テスト", "\xC3\xBD\xC4 \xC3\xBD\xC4"},  // half- and full-width
+        // What A00 lacks: the backslash and the tilde (its ¥ and →), and letters of no set.
+        {CharacterSet::A00, "C:\\a~b", "C:/a-b"},
+        {CharacterSet::A00, "Œuvre – “Ж”", "Ouvre - \"?\""},
+        {CharacterSet::A02, "Café Müller Å", "Caf\xE9 M\xFCller \xC5"},
+        {CharacterSet::A02, "C:\\a~b Ωő", "C:\\a~b ?o"},
+        {CharacterSet::Raw, "Café Ω", "Caf\xE9 ?"},
+        // A byte that is no UTF-8 reads as the Latin-1 character it is.
+        {CharacterSet::A00, "Caf\xE9", "Cafe"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Shown(c.set, c.text), c.shown) << c.text;
+    }
+}
+
+TEST(LcdText, OneCellPerCharacterWhateverItsLength) {
+    LcdRig rig(16, 2);
+    rig.display.SetCursor(0, 1);
+    // Two-, three- and four-byte characters, and a custom character's code.
+    const char* rest = rig.display.PutText("é€😀\x01xyz", 4);
+    EXPECT_STREQ(rest, "xyz");
+    EXPECT_EQ(rig.display.CursorColumn(), 4);
+    EXPECT_EQ(rig.panel.Line(1).substr(0, 3), "e??");
+}
+
+TEST(CharacterSetNames, AsTheSettingsGiveThem) {
+    CharacterSet set = CharacterSet::A00;
+    EXPECT_TRUE(ParseCharacterSet("a02", &set));
+    EXPECT_EQ(set, CharacterSet::A02);
+    EXPECT_TRUE(ParseCharacterSet("RAW", &set));
+    EXPECT_EQ(set, CharacterSet::Raw);
+    EXPECT_TRUE(ParseCharacterSet("A00", &set));
+    EXPECT_EQ(set, CharacterSet::A00);
+    for (const char* wrong : {"", "A0", "A000", "ascii", "latin1"}) {
+        EXPECT_FALSE(ParseCharacterSet(wrong, &set)) << wrong;
+    }
+}
+
+}  // namespace
+}  // namespace dotmq::testing_lcd
