@@ -4,7 +4,7 @@
 // any 64-bit answer, the playing file's name and playlist title (any bytes, any length), the
 // last 128 bytes of the file (or a file that cannot be read) and the local time. After every
 // poll:
-//  - no field holds more than its capacity, and every field stays at its address;
+//  - no field holds more characters than its capacity, and every field stays at its address;
 //  - the times are never negative: minutes, then seconds 00 to 59 (and hundredths); the play
 //    position is the one the player gave (none or a negative one reads 0), the total is the
 //    length the player gave, never shorter than the whole seconds played, and the remaining
@@ -19,17 +19,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "emu/virtual_clock.h"
 #include "fakes.h"
 #include "fuzz_support.h"
+#include "platform/file_reader.h"
 #include "platform/file_tail.h"
 #include "platform/service.h"
 #include "player/display_fields.h"
 #include "player/genres.h"
 #include "player/player_messages.h"
 #include "player/player_state.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -130,7 +133,7 @@ bool IsNumber(const std::string& text) {
 }
 
 // A text slot of the tag: up to its last byte that is neither a blank nor a zero, ending
-// earlier at a zero byte.
+// earlier at a zero byte; its Latin-1 bytes as UTF-8.
 std::string Slot(const uint8_t* bytes, size_t size) {
     size_t end = 0;
     for (size_t i = 0; i < size; ++i) {
@@ -138,9 +141,23 @@ std::string Slot(const uint8_t* bytes, size_t size) {
             end = i + 1;
         }
     }
-    std::string text(reinterpret_cast<const char*>(bytes), end);
-    return text.substr(0, text.find('\0'));
+    std::string utf8;
+    for (size_t i = 0; i < end && bytes[i] != 0; ++i) {
+        if (bytes[i] < 0x80) {
+            utf8 += static_cast<char>(bytes[i]);
+        } else {
+            utf8 += static_cast<char>(0xC0 | (bytes[i] >> 6));
+            utf8 += static_cast<char>(0x80 | (bytes[i] & 0x3F));
+        }
+    }
+    return utf8;
 }
+
+// No file opens for the tag library: the tail above is all there is of a file here.
+class NoFiles final : public platform::FileReader {
+  public:
+    std::unique_ptr<platform::OpenFile> Open(const char*) override { return nullptr; }
+};
 
 std::string Two(int32_t value) {
     char text[16];
@@ -153,11 +170,11 @@ struct Capacity {
     size_t capacity;
 };
 const Capacity kCapacities[] = {
-    {Field::TagTitle, kTagSlotCapacity},
-    {Field::TagArtist, kTagSlotCapacity},
-    {Field::TagAlbum, kTagSlotCapacity},
+    {Field::TagTitle, kTagTextCapacity},
+    {Field::TagArtist, kTagTextCapacity},
+    {Field::TagAlbum, kTagTextCapacity},
     {Field::TagYear, kTagYearCapacity},
-    {Field::TagComment, kTagSlotCapacity},
+    {Field::TagComment, kTagTextCapacity},
     {Field::ElapsedTime, kNumberCapacity},
     {Field::ElapsedTimeFine, kNumberCapacity},
     {Field::RemainingTime, kNumberCapacity},
@@ -191,6 +208,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::ScopedService<platform::PlayerLink> usePlayer(player);
     platform::ScopedService<platform::Clock> useClock(clock);
     platform::ScopedService<platform::FileTail> useFiles(files);
+    NoFiles noFiles;
+    platform::ScopedService<platform::FileReader> useNoFiles(noFiles);
     PlayerState state;
 
     const char* addresses[kPlayerFieldCount];
@@ -268,7 +287,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         lastPath = given;
 
         for (const Capacity& field : kCapacities) {
-            Check(text(field.field).size() <= field.capacity, "a field holds past its capacity");
+            Check(dotmq::text::CharCount(text(field.field).c_str()) <= field.capacity,
+                  "a field holds past its capacity");
         }
         for (int32_t number = 0; number < kPlayerFieldCount; ++number) {
             Check(state.FieldText(number) == addresses[number], "a field moved");

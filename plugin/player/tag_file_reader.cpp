@@ -51,6 +51,9 @@ class BoundedStream final : public TagLib::IOStream {
         if (wanted > budget_) {
             wanted = budget_;
         }
+        if (wanted == 0) {
+            return TagLib::ByteVector();
+        }
         TagLib::ByteVector block(static_cast<unsigned int>(wanted), '\0');
         const uint32_t got = file_->ReadAt(position_, reinterpret_cast<uint8_t*>(block.data()),
                                            static_cast<uint32_t>(wanted));
