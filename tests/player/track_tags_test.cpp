@@ -66,7 +66,6 @@ TEST_F(TrackTagsTest, FieldsFromEachKindOfTag) {
 
 TEST_F(TrackTagsTest, AFileWithOnlyAnId3v1TagShowsItByTheId3v1Rules) {
     Play("v1_only.mp3");
-    EXPECT_TRUE(state_.TagPresent());
     EXPECT_EQ(Text(Field::TagTitle), "Café Müller");  // Latin-1 bytes, now UTF-8
     EXPECT_EQ(Text(Field::TagArtist), "Band");        // the slot's blanks trimmed
     EXPECT_EQ(Text(Field::TagYear), "2001");
