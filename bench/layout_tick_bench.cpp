@@ -9,6 +9,8 @@
 //       build/bench/bench/layout_bench --benchmark_filter=BM_TickDiscarded
 //       --benchmark_min_time=0.01   (one command line)
 //   the total Ir it reports, over kWarmUpTicks + kTimedTicks = 20,100 calls of Tick
+// BM_TickDiscardedWithPoller: the same as a display run ticks, the queries on the poller's
+// thread (measured the same way with its name as the filter).
 //
 // BM_TickOnPanel: on the emulated 40 x 4 HD44780 (two controllers) through the busy-flag
 // writer. Counters per tick: bytes the panel took, panel_us (virtual time the tick kept the
@@ -30,6 +32,7 @@
 #include "layout/layout.h"
 #include "panel_time.h"
 #include "platform/service.h"
+#include "player/player_poller.h"
 #include "player/player_state.h"
 
 namespace dotmq {
@@ -94,6 +97,30 @@ void BM_TickDiscarded(benchmark::State& state) {
 }
 // A fixed count, so that callgrind sees exactly kWarmUpTicks + kTimedTicks calls of Tick.
 BENCHMARK(BM_TickDiscarded)->Iterations(kTimedTicks);
+
+// The same with the player's queries on the poller's thread, as a display run ticks: the
+// worker's Tick takes the answers the poller's round gave (the instructions of the round itself
+// are the poller thread's, outside Tick).
+void BM_TickDiscardedWithPoller(benchmark::State& state) {
+    Player player;
+    DiscardingDisplay display;
+    layout::Layout layout(player.state);
+    layout.Load(kExample.c_str(), kColumns);
+    layout.Start(display);
+    player::PlayerPoller poller(player.state);
+    poller.Start();
+    for (int32_t i = 0; i < kWarmUpTicks; ++i) {
+        layout.Tick();
+    }
+    const uint64_t before = bench::HeapAllocations();
+    for (auto _ : state) {
+        layout.Tick();
+    }
+    state.counters["allocs_per_tick"] = benchmark::Counter(
+        static_cast<double>(bench::HeapAllocations() - before), benchmark::Counter::kAvgIterations);
+    poller.Stop();
+}
+BENCHMARK(BM_TickDiscardedWithPoller)->Iterations(kTimedTicks);
 
 void BM_TickOnPanel(benchmark::State& state) {
     Player player;
