@@ -15,8 +15,6 @@ constexpr const char* kWindowClass = "DotmqWindow";
 constexpr int32_t kFontResource = 201;
 // The banner stands for 1975 ms from early in Init; the shot is taken well inside it.
 constexpr uint32_t kBannerShotMs = 1000;
-constexpr int32_t kFirstColumns = 40;  // the display's size before any run set it
-constexpr int32_t kFirstLines = 4;
 
 // What the banner shows: the name centred on line 0, the credit line (custom character 1, a
 // circled C, first) centred on line 1.
@@ -133,15 +131,13 @@ void WindowRun(ScenarioContext& context) {
         const int32_t started = context.front.Init(module);
         report.ExpectEqual(during + ": Init result", 0, started);
         const WindowShot shot = context.front.TakeInitShot();
-        // Centred on the screen for the grid it was made with: the display's size when Init
-        // began (40 x 4 at first, the configured size later), not the one start-up gives it.
-        const int32_t madeColumns = run == 1 ? kFirstColumns : expected.columns;
-        const int32_t madeLines = run == 1 ? kFirstLines : expected.lines;
+        // Centred on the screen for the size the start-up gave it, in the first run too, when
+        // the display still stood at its first 40 x 4.
         report.ExpectEqual(during + ": left edge",
-                           shot.screenWidth / 2 - WindowWidth(madeColumns, expected.zoom) / 2,
+                           shot.screenWidth / 2 - WindowWidth(expected.columns, expected.zoom) / 2,
                            shot.x);
         report.ExpectEqual(during + ": top edge",
-                           shot.screenHeight / 2 - WindowHeight(madeLines, expected.zoom) / 2,
+                           shot.screenHeight / 2 - WindowHeight(expected.lines, expected.zoom) / 2,
                            shot.y);
         Check(context, during + " banner", shot, expected, bannerCodes, banner,
               "run" + std::to_string(run) + "-banner");

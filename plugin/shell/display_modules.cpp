@@ -41,10 +41,12 @@ CharDisplay* OpenVfdPanel(const char* settingsPath, platform::ModuleHandle) {
 CharDisplay* OpenWindowPanel(const char* settingsPath, platform::ModuleHandle instance) {
     PluginObjects& objects = Objects();
     objects.uiThread.SetClassName(kWindowClass);
+    // Made at the size the start-up will give it, the window stands centred on the screen.
+    const PanelSettings panel = ReadPanelSettings(settingsPath);
     // A refused class leaves a display that shows nothing and reports 0 x 0 cells; the run
     // goes on.
-    objects.window.Open(ReadWindowSettings(settingsPath), instance, kWindowClass,
-                        &objects.uiThread);
+    objects.window.Open(ReadWindowSettings(settingsPath), panel.columns, panel.lines, instance,
+                        kWindowClass, &objects.uiThread);
     return &objects.window;
 }
 

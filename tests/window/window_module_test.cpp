@@ -76,6 +76,10 @@ TEST_F(WindowModuleTest, TheSettingsGiveTheWindowItsZoomAndPlace) {
         EXPECT_EQ(info.topmost, c.topmost);
         EXPECT_EQ(info.width, c.width);
         EXPECT_EQ(info.height, c.height);
+        // Centred on the 1024 x 768 screen for the size the start-up gave it, whatever size
+        // the run before left the display at.
+        EXPECT_EQ(info.x, 512 - c.width / 2);
+        EXPECT_EQ(info.y, 384 - c.height / 2);
         int32_t height = 0;
         display.GetCharHeight(&height);
         EXPECT_EQ(height, 8);

@@ -88,11 +88,14 @@ void WindowDisplay::OpenWindow(platform::ModuleHandle instance, const char* clas
     }
 }
 
-void WindowDisplay::Open(const WindowSettings& settings, platform::ModuleHandle instance,
-                         const char* className, UiThread* uiThread) {
-    // No window exists yet: both are kept and applied when it opens.
+void WindowDisplay::Open(const WindowSettings& settings, int32_t panelColumns, int32_t panelLines,
+                         platform::ModuleHandle instance, const char* className,
+                         UiThread* uiThread) {
+    // No window exists yet: the three are kept and applied when it opens, the size held to
+    // the grid the display can take.
     SetTopmost(settings.alwaysOnTop ? 1 : 0);
     SetZoom(settings.zoom);
+    SetSize(panelColumns, panelLines);
     OpenWindow(instance, className, uiThread);
 }
 

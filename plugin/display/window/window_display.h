@@ -54,10 +54,13 @@ class WindowDisplay final : public CharDisplay {
     // Registers the class `className` with `uiThread` and has it make the window, for the
     // display's current size; the cell size becomes 5 x 8, or 0 x 0 when the class was refused.
     void OpenWindow(platform::ModuleHandle instance, const char* className, UiThread* uiThread);
-    // The window module's open: the stacking order and zoom of the settings, then OpenWindow.
-    // A window that does not come is not reported: the display then shows nothing.
-    void Open(const WindowSettings& settings, platform::ModuleHandle instance,
-              const char* className, UiThread* uiThread);
+    // The window module's open for a panel of `panelColumns` x `panelLines`: the stacking
+    // order and zoom of the settings and that size (SetSize, before any window exists), then
+    // OpenWindow, so that the window stands centred for the size the start-up's SetSize gives
+    // it again (which keeps the window's top-left corner). A window that does not come is not
+    // reported: the display then shows nothing.
+    void Open(const WindowSettings& settings, int32_t panelColumns, int32_t panelLines,
+              platform::ModuleHandle instance, const char* className, UiThread* uiThread);
     // Destroys the window on the UI thread.
     void CloseWindow();
 
