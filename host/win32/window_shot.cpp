@@ -44,10 +44,9 @@ int CountOwnWindows(const char* className) {
 WindowShot ShootWindow(ShotWindow handle) {
     WindowShot shot;
     HWND window = static_cast<HWND>(handle);
-    // What this thread drew may still wait in its GDI batch, and Wine copies a window's picture
-    // to the screen when a thread goes idle: a wait for messages lets it.
-    GdiFlush();
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+    // Neither a wait for messages nor a flush before the capture: Wine copies a window's
+    // picture to the screen when a thread of the process waits for messages, and the shot
+    // must show what the plug-in brought to the screen by itself.
     if (window == nullptr || !IsWindow(window)) {
         return shot;
     }
@@ -143,7 +142,7 @@ bool ProgramHasClass(const char* className) {
 }
 
 void Pause(uint32_t ms) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, ms, QS_ALLINPUT);
+    Sleep(ms);
 }
 
 }  // namespace dotmq::host

@@ -25,7 +25,8 @@ void FinishShot(void* shooter);
 // This program's module instance, and whether it has a window class called `className`.
 void* ProgramInstance();
 bool ProgramHasClass(const char* className);
-// Waits for `ms` as a thread waiting for messages does (so Wine shows what was drawn).
+// Sleeps for `ms`, serving no messages and waiting for none: what the screen shows meanwhile
+// is what the plug-in's own threads brought there.
 void Pause(uint32_t ms);
 
 }  // namespace dotmq::host

@@ -107,6 +107,10 @@ class WindowSystem {
     // PostThreadMessageA; false when the thread has no queue.
     virtual bool PostToThread(uint32_t threadId, uint32_t message, uintptr_t wParam,
                               intptr_t lParam) = 0;
+    // PostMessageA: queues the message for the window on its thread's loop and returns at
+    // once; false when the window does not exist.
+    virtual bool PostToWindow(WindowHandle window, uint32_t message, uintptr_t wParam,
+                              intptr_t lParam) = 0;
     // Waits for the next message of the calling thread (GetMessageA for all windows and all
     // messages). False for kWmQuit, whose wParam is then in *message too.
     virtual bool NextMessage(ThreadMessage* message) = 0;

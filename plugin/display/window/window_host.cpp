@@ -69,6 +69,7 @@ int32_t WindowHost::OnCreate(const CreateParameters* given) {
         return 1;
     }
     platform::WindowSystem& windows = Windows();
+    wakePending = false;
     window = windows.CreatePopupWindow(zOrder == platform::kTopmost, className, kWindowTitle,
                                        given->instance, this);
     if (window == nullptr) {
@@ -156,6 +157,7 @@ void WindowHost::ClearScreen(bool blankGrid) {
         windows.Copy(screen, 0, 0, windowWidth, windowHeight, backDc, 0, 0);
         windows.ReleaseWindowSurface(window, screen);
     }
+    WakeWindowThread();
     if (blankGrid) {
         grid.Fill();
     }
@@ -184,8 +186,17 @@ void WindowHost::DrawCell(int32_t column, int32_t line, int32_t code) {
             windows.Stretch(backDc, x, y, width, height, fontDc, sourceX, 0, cellWidth, cellHeight);
         }
         windows.ReleaseWindowSurface(window, screen);
+        WakeWindowThread();
     }
     grid.Set(column, line, shown);
+}
+
+void WindowHost::WakeWindowThread() {
+    // After the drawing, so that a wait that the message ends shows it; the flag is cleared
+    // before the UI thread waits again, so a drawing it did not see posts anew.
+    if (!wakePending.exchange(true) && !Windows().PostToWindow(window, kWakeMessage, 0, 0)) {
+        wakePending = false;  // a full queue: the next drawing tries again
+    }
 }
 
 void WindowHost::SetGlyph(int32_t index, const uint8_t* rows) {
@@ -291,6 +302,9 @@ intptr_t WindowHost::HandleMessage(platform::WindowHandle handle, uint32_t messa
             window = nullptr;
             return 0;
         }
+        case kWakeMessage:
+            wakePending = false;
+            return 0;
         case platform::kWmPaint: {
             platform::LockGuard hold(surfaceLock);
             windows.PaintFrom(handle, backDc);

@@ -17,8 +17,15 @@
 // thread while the drawing thread waits for it). The back buffer is shared by the drawing thread
 // and the painting UI thread: surfaceLock keeps a paint from copying a half-drawn cell over one
 // just drawn on the screen. Every operation does nothing while no window exists.
+//
+// Some systems (Wine among them) copy what a thread drew on a window to the screen only when a
+// thread of the process waits for messages, and the drawing threads do not: the host's sleeps
+// through the banner, the worker waits on its event. So each drawing wakes the window's own
+// thread with kWakeMessage, at most one of them on its way at a time, and the UI thread's next
+// wait for messages brings the picture to the screen.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "display/cell_buffer.h"
@@ -34,6 +41,9 @@ class UiThread;
 // The panel colour RGB(209, 222, 189), as a Windows colour value (0x00BBGGRR).
 constexpr uint32_t kPanelColour = 12443345;
 constexpr uint32_t kDotColour = 0x000000;  // a lit dot is black
+
+// Posted to the window after drawing; handled by doing nothing but noting that it came.
+constexpr uint32_t kWakeMessage = platform::kWmUser + 2;
 
 // What OnCreate needs, handed to the UI thread with the run request.
 struct CreateParameters {
@@ -107,6 +117,8 @@ class WindowHost : public platform::WindowClient {
     int32_t CellX(int32_t column) const;
     int32_t CellY(int32_t line) const;
     void StartDrag(platform::WindowHandle handle);
+    // Posts kWakeMessage to the window unless one is on its way already.
+    void WakeWindowThread();
 
     int32_t cellWidth = 5;                // dots per cell across
     int32_t cellHeight = 8;               // dots per cell down
@@ -134,6 +146,10 @@ class WindowHost : public platform::WindowClient {
     // The grabbed point, in window coordinates, while the user drags the window.
     platform::Point dragAnchor;
     platform::Lock surfaceLock;  // guards backDc's bitmap between drawing and painting
+    // A kWakeMessage is posted and not yet handled: set by the drawing thread, cleared by the
+    // UI thread when the message comes (and when a new window is made, the old one's message
+    // having gone with it).
+    std::atomic<bool> wakePending{false};
 };
 
 }  // namespace dotmq

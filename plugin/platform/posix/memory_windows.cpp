@@ -347,6 +347,18 @@ bool MemoryWindows::PostToThread(uint32_t threadId, uint32_t message, uintptr_t 
     return true;
 }
 
+bool MemoryWindows::PostToWindow(WindowHandle handle, uint32_t message, uintptr_t wParam,
+                                 intptr_t lParam) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    Window* window = LiveWindow(handle);
+    if (window == nullptr) {
+        SetError(kErrorInvalidWindow);
+        return false;
+    }
+    Post(window->thread, ThreadMessage{handle, message, wParam, lParam});
+    return true;
+}
+
 bool MemoryWindows::NextMessage(ThreadMessage* message) {
     std::unique_lock<std::mutex> hold(mutex_);
     const uint32_t thread = CurrentThreadId();

@@ -95,6 +95,8 @@ class MemoryWindows : public WindowSystem {
     void EnsureMessageQueue() override;
     bool PostToThread(uint32_t threadId, uint32_t message, uintptr_t wParam,
                       intptr_t lParam) override;
+    bool PostToWindow(WindowHandle window, uint32_t message, uintptr_t wParam,
+                      intptr_t lParam) override;
     bool NextMessage(ThreadMessage* message) override;
     void Dispatch(const ThreadMessage& message) override;
     intptr_t DefaultProcedure(WindowHandle window, uint32_t message, uintptr_t wParam,

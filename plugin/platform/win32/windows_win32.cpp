@@ -99,6 +99,10 @@ class Win32Windows final : public WindowSystem {
                       intptr_t lParam) override {
         return PostThreadMessageA(threadId, message, wParam, lParam) != 0;
     }
+    bool PostToWindow(WindowHandle window, uint32_t message, uintptr_t wParam,
+                      intptr_t lParam) override {
+        return PostMessageA(static_cast<HWND>(window), message, wParam, lParam) != 0;
+    }
     bool NextMessage(ThreadMessage* message) override {
         MSG taken{};
         // -1 is a failed wait (the queue is gone): the loop ends as for WM_QUIT.
