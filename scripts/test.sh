@@ -25,16 +25,36 @@ done
 
 status=0
 summaries=""
+# ctest LOG ARGS...: one ctest run, its output shown and kept in LOG; its status is ctest's.
+run_ctest() {
+    local log=$1
+    shift
+    ctest "$@" 2>&1 | tee "$log"
+    return "${PIPESTATUS[0]}"
+}
 for preset in native tsan win32 fuzz; do
     log="build/$preset/ctest.log"
-    # Under Wine a test that reads the screen or counts the process's objects can be disturbed
-    # by the session itself (Wine starting a helper window in the process); such a test gets a
-    # second run, and a failure on both runs fails the suite.
-    retry=()
-    [ "$preset" = win32 ] && retry=(--repeat until-pass:2)
-    ctest --preset "$preset" -j"$jobs" "${retry[@]}" 2>&1 | tee "$log"
-    [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
-    summaries+="$preset: $(grep -E 'tests passed|tests failed' "$log" | tail -1)"$'\n'
+    if [ "$preset" != win32 ]; then
+        run_ctest "$log" --preset "$preset" -j"$jobs" || status=1
+        summaries+="$preset: $(grep -E 'tests passed|tests failed' "$log" | tail -1)"$'\n'
+        continue
+    fi
+    # Every test runs once, but those labelled "screen" (they read the session's screen, which
+    # the session itself may cover, as when Wine maps a helper window of its own) get a second
+    # run after a failed first one; a failure on both runs fails the suite, and every retry is
+    # named in the summary.
+    run_ctest "$log" --preset win32 -j"$jobs" -LE screen || status=1
+    screen_log="build/win32/ctest-screen.log"
+    run_ctest "$screen_log" --preset win32 -j"$jobs" -L screen --repeat until-pass:2 || status=1
+    summaries+="win32: $(grep -E 'tests passed|tests failed' "$log" | tail -1)"$'\n'
+    summaries+="win32, reading the screen: $(grep -E 'tests passed|tests failed' "$screen_log" |
+        tail -1)"$'\n'
+    # A failed attempt shows as a result line with "***"; with --repeat the test then runs again.
+    retried=$(sed -nE 's/^ *([0-9]+\/[0-9]+ )?Test +#[0-9]+: ([^ ]+) .*\*\*\*.*/\2/p' "$screen_log" |
+        sort -u)
+    for name in $retried; do
+        summaries+="win32: $name failed a run and was run again"$'\n'
+    done
 done
 echo
 echo "Summary"
