@@ -277,7 +277,7 @@ std::string ValueFinding(const SettingsRead& read, const std::vector<Outcome>& o
                    : "\"" + raw + "\" is not a character set (A00, A02 or Raw): A00 is used";
     }
     if (!read.text && !StartsWithNumber(raw)) {
-        return "\"" + raw + "\" is not a number; it reads as 0";
+        return "\"" + raw + "\" is not a number; it reads as 0: write it in digits";
     }
     return "";
 }
@@ -507,11 +507,12 @@ std::string GapBefore(const KeyLine& key, const ReadIndex& index) {
         return "never read: after a gap, the list ends at \"" + last->key + "\", " +
                (!last->found                 ? "which is missing"
                 : Trimmed(last->raw).empty() ? "which is empty"
-                                             : "which is -1");
+                                             : "which is -1") +
+               "; number the entries from 1 without a gap";
     }
     if (numbers[0] > layout::keys::kMaxListEntries) {
         return "never read: a list has at most " + std::to_string(layout::keys::kMaxListEntries) +
-               " entries";
+               " entries; drop the ones past it";
     }
     return "";
 }
@@ -585,7 +586,8 @@ void GlyphFindings(const PluginReading& reading, layout::Symbol symbol, const ch
         if (read->value.size() < static_cast<size_t>(kGlyphRowDots)) {
             findings->push_back({glyphSection, read->key,
                                  "\"" + read->value + "\" is shorter than " +
-                                     Number(kGlyphRowDots) + " dots" + fallback});
+                                     Number(kGlyphRowDots) + " dots" + fallback +
+                                     "; write every row as 5 dots, 1 lit and 0 dark"});
             return;
         }
     }
@@ -616,17 +618,19 @@ void PlacementFindings(const PluginReading& reading, std::vector<KeyFinding>* fi
             if (y != nullptr && (y->number < 0 || y->number >= lines)) {
                 findings->push_back({section, y->key,
                                      "line " + Number(y->number) + " is outside the panel's " +
-                                         Number(lines) + " lines"});
+                                         Number(lines) + " lines: use 0 to " + Number(lines - 1)});
             }
             if (x != nullptr && (column < 0 || column >= columns)) {
                 findings->push_back({section, x->key,
                                      "column " + Number(column) + " is outside the panel's " +
-                                         Number(columns) + " columns"});
+                                         Number(columns) + " columns: use 0 to " +
+                                         Number(columns - 1)});
             } else if (length != nullptr && width > 0 && column + width > columns) {
                 findings->push_back({section, length->key,
                                      "the " + Number(width) + "-column window from column " +
                                          Number(column) + " is cut to " + Number(columns - column) +
-                                         " at load"});
+                                         " at load: give " + Number(columns - column) +
+                                         " or less, or move the item left"});
             }
         }
     }
@@ -990,12 +994,14 @@ void IconFindings(const PluginReading& reading, const DeviceShape& shape,
         if (column->number >= reading.panel.columns) {
             findings->push_back({section, column->key,
                                  "column " + Number(column->number) + " is outside the panel's " +
-                                     Number(reading.panel.columns) + " columns"});
+                                     Number(reading.panel.columns) + " columns: use 0 to " +
+                                     Number(reading.panel.columns - 1)});
         }
         if (line->number >= reading.panel.lines) {
             findings->push_back({section, line->key,
                                  "line " + Number(line->number) + " is outside the panel's " +
-                                     Number(reading.panel.lines) + " lines"});
+                                     Number(reading.panel.lines) + " lines: use 0 to " +
+                                     Number(reading.panel.lines - 1)});
         }
         for (const Symbol symbol : icon.symbols) {
             if (!reading.icons.Defines(symbol)) {
@@ -1145,14 +1151,15 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
         if (key.firstSectionLine != 0) {
             findings.push_back({key.line, key.section, key.key,
                                 "in a second [" + key.section + "]; only the one of line " +
-                                    std::to_string(key.firstSectionLine) + " is read"});
+                                    std::to_string(key.firstSectionLine) +
+                                    " is read: move the key there"});
             continue;
         }
         const platform::ProfileLine* counting = file->Counting(key.section, key.key);
         if (counting != nullptr && counting->number != key.line) {
-            findings.push_back(
-                {key.line, key.section, key.key,
-                 "given again; only line " + std::to_string(counting->number) + " is read"});
+            findings.push_back({key.line, key.section, key.key,
+                                "given again; only line " + std::to_string(counting->number) +
+                                    " is read: delete one of the two"});
             continue;
         }
         const SettingsRead* match = reads.First(key.section, key.key);
@@ -1168,7 +1175,9 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
                 // says all there is.
                 continue;
             } else if (sameSection == nullptr && IsGlyphSection(key.section)) {
-                message += ": no icon takes its glyph from [" + key.section + "]";
+                message += ": no icon takes its glyph from [" + key.section +
+                           "]; name it in [PlayItems] with a symbol's key, as iconplay=" +
+                           key.section.substr(std::strlen(kGlyphSectionPrefix));
             } else if (SameFamily(key, reads)) {
                 message += ": the plug-in reads it only for some entries, and not for this one";
             } else if (sameSection == nullptr) {
@@ -1179,11 +1188,14 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
                     nearestSection = Nearest(key.section, reads.Sections());
                 }
                 message += nearestSection.empty()
-                               ? " (no such section)"
+                               ? " (no such section): dotmq lint --list-keys names every "
+                                 "section and key the plug-in reads"
                                : " (no such section; did you mean [" + nearestSection + "]?)";
             } else {
                 const std::string nearest = Nearest(key.key, *sameSection);
-                message += nearest.empty() ? "" : " (did you mean \"" + nearest + "\"?)";
+                message += nearest.empty() ? ": dotmq lint --list-keys names every key the "
+                                             "plug-in reads"
+                                           : " (did you mean \"" + nearest + "\"?)";
                 std::vector<int64_t> entry;
                 if (!nearest.empty() &&
                     Shape(nearest, &entry) == Shape(layout::keys::kItemLengthKey, nullptr)) {

@@ -248,7 +248,9 @@ TEST_F(LintTest, FindingsPrintOneLineEachWithFileAndLine) {
     std::fclose(out);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], path + ":2: [Panel] Colums: never read (did you mean \"Columns\"?)\n");
-    EXPECT_EQ(lines[1], path + ":3: [Panel] Lines: \"x\" is not a number; it reads as 0\n");
+    EXPECT_EQ(
+        lines[1],
+        path + ":3: [Panel] Lines: \"x\" is not a number; it reads as 0: write it in digits\n");
 }
 
 TEST_F(LintTest, TheExamplesAreClean) {
