@@ -4,7 +4,102 @@ namespace dotmq::host {
 
 namespace {
 constexpr uintptr_t kCommandIdMask = 0xFFFF;  // the command id is the low word of wParam
+constexpr uint32_t kLatin1End = 0x100;        // a narrow answer holds Latin-1; the rest is '?'
+constexpr uint32_t kFirstSupplementary = 0x10000;
+constexpr uint32_t kReplacement = 0xFFFD;
+
+// The request of the extended file-information queries as the player takes it (wParam): the
+// file, the metadata's name, the buffer for the answer and its length in characters.
+struct FileInfoRequest {
+    const char* file;
+    const char* name;
+    char* answer;
+    size_t answerLength;
+};
+struct WideFileInfoRequest {
+    const wchar_t* file;
+    const wchar_t* name;
+    wchar_t* answer;
+    size_t answerLength;
+};
+
+// The next character of a UTF-8 text; a byte that starts no sequence stands for itself.
+uint32_t NextCharacter(const char*& p) {
+    const auto lead = static_cast<unsigned char>(*p++);
+    const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    uint32_t value = more == 0 ? lead : lead & (0x3F >> more);
+    for (int i = 0; i < more; ++i) {
+        if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80) {
+            return kReplacement;
+        }
+        value = (value << 6) | (static_cast<unsigned char>(*p++) & 0x3F);
+    }
+    return value;
+}
+
+// The wide file name as the narrow one it was made from (the players' paths here are ASCII).
+std::string Narrow(const wchar_t* wide) {
+    std::string narrow;
+    for (const wchar_t* p = wide; *p != L'\0'; ++p) {
+        narrow += static_cast<uint32_t>(*p) < kLatin1End ? static_cast<char>(*p) : '?';
+    }
+    return narrow;
+}
+
+template <class Char>
+void Write(const std::string& utf8, Char* out, size_t length) {
+    size_t at = 0;
+    for (const char* p = utf8.c_str(); *p != '\0' && at + 1 < length;) {
+        uint32_t codePoint = NextCharacter(p);
+        if (sizeof(Char) == 1 && codePoint >= kLatin1End) {
+            codePoint = '?';
+        }
+        if (sizeof(Char) == 2 && codePoint >= kFirstSupplementary) {
+            codePoint = kReplacement;
+        }
+        out[at++] = static_cast<Char>(codePoint);
+    }
+    out[at] = 0;
+}
 }  // namespace
+
+intptr_t PlayerModel::FileInfo(intptr_t query, uintptr_t request) const {
+    const bool wide = query == kWideFileInfoQuery;
+    if (!answering.fileInfo || request == 0 ||
+        version < (wide ? kWideFileInfoVersion : kFileInfoVersion)) {
+        return 0;
+    }
+    std::string file;
+    std::string name;
+    if (wide) {
+        const auto* asked = reinterpret_cast<const WideFileInfoRequest*>(request);
+        file = Narrow(asked->file);
+        name = Narrow(asked->name);
+    } else {
+        const auto* asked = reinterpret_cast<const FileInfoRequest*>(request);
+        file = asked->file;
+        name = asked->name;
+    }
+    for (const PlaylistEntry& entry : playlist) {
+        if (entry.file != file) {
+            continue;
+        }
+        for (const auto& [key, value] : entry.info) {
+            if (key != name) {
+                continue;
+            }
+            if (wide) {
+                const auto* asked = reinterpret_cast<const WideFileInfoRequest*>(request);
+                Write(value, asked->answer, asked->answerLength);
+            } else {
+                const auto* asked = reinterpret_cast<const FileInfoRequest*>(request);
+                Write(value, asked->answer, asked->answerLength);
+            }
+            return 1;
+        }
+    }
+    return 0;
+}
 
 bool PlayerModel::Answer(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* answer) {
     if ((message == kWmCommand || message == kWmUser) && beforeAnswer) {
@@ -63,6 +158,10 @@ bool PlayerModel::Answer(uint32_t message, uintptr_t wParam, intptr_t lParam, in
         case kShuffleQuery:
         case kRepeatQuery:
             *answer = answering.switchQueries && (lParam == kShuffleQuery ? shuffle : repeat);
+            break;
+        case kFileInfoQuery:
+        case kWideFileInfoQuery:
+            *answer = FileInfo(lParam, wParam);
             break;
         default:
             *answer = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dotmq::host {
@@ -27,6 +28,13 @@ constexpr intptr_t kEntryFileQuery = 211;         // wParam: entry; pointer to i
 constexpr intptr_t kEntryTitleQuery = 212;        // wParam: entry; pointer to its title
 constexpr intptr_t kShuffleQuery = 250;           // 1 shuffle on, 0 off (players from 2.4)
 constexpr intptr_t kRepeatQuery = 251;            // 1 repeat on, 0 off
+// Extended file information: wParam points at the plug-in's request, narrow or wide, which names a
+// file and a metadata name; the player writes the value into the request's buffer and answers 1, or
+// answers 0 when it has none.
+constexpr intptr_t kFileInfoQuery = 290;
+constexpr intptr_t kWideFileInfoQuery = 3026;
+constexpr int32_t kFileInfoVersion = 0x2090;      // the narrow query from 2.9 on
+constexpr int32_t kWideFileInfoVersion = 0x5013;  // the wide one from 5.13 on
 
 // Commands (wParam of WM_COMMAND) and the menu items of the shuffle and repeat switches.
 constexpr uintptr_t kPlayCommand = 40045;   // plays; restarts when playing, resumes when paused
@@ -52,6 +60,8 @@ struct PlayerAnswering {
     // player answers).
     bool noPositionBeforePlay = false;
     std::string outOfRangeText;
+    // Answers to the extended file-information queries that the version has (else 0).
+    bool fileInfo = true;
 };
 
 // The answering of a player that keeps its switches to the queries and says little else, as
@@ -61,6 +71,8 @@ bool AnsweringByName(const std::string& name, PlayerAnswering* answering);
 struct PlaylistEntry {
     std::string file;
     std::string title;
+    // What the player knows of the file's metadata, name and UTF-8 value ("title", "Song").
+    std::vector<std::pair<std::string, std::string>> info = {};
 };
 
 class PlayerModel {
@@ -104,6 +116,7 @@ class PlayerModel {
 
   private:
     void Command(uintptr_t command);
+    intptr_t FileInfo(intptr_t query, uintptr_t request) const;
     // The one buffer the two text queries answer in; the next text query overwrites it.
     std::string text_;
     bool played_ = false;  // the player has played since it started

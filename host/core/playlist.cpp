@@ -10,6 +10,7 @@ namespace dotmq::host {
 namespace {
 
 constexpr char kFieldSeparator = '|';
+constexpr char kInfoMark = '@';  // a line of metadata for the track above
 constexpr char kCommentMark = '#';
 constexpr size_t kFieldCount = 6;  // seconds, kHz, kbit/s, channels, file, title
 constexpr int64_t kMsPerSecond = 1000;
@@ -43,6 +44,15 @@ bool Playlist::Load(const std::string& path, std::string* error) {
         if (line.empty() || line[0] == kCommentMark) {
             continue;
         }
+        if (line[0] == kInfoMark) {
+            const size_t equals = line.find('=');
+            if (tracks_.empty() || equals == std::string::npos || equals == 1) {
+                *error = path + ":" + std::to_string(number) + ": not @NAME=VALUE after a track";
+                return false;
+            }
+            tracks_.back().info.emplace_back(line.substr(1, equals - 1), line.substr(equals + 1));
+            continue;
+        }
         std::vector<std::string> fields;
         std::stringstream split(line);
         std::string field;
@@ -73,7 +83,7 @@ bool Playlist::Load(const std::string& path, std::string* error) {
 void Playlist::Play(PlayerModel& player) {
     player.playlist.clear();
     for (const Track& track : tracks_) {
-        player.playlist.push_back({track.file, track.title});
+        player.playlist.push_back({track.file, track.title, track.info});
     }
     Select(player, 0);
     player.status = PlayStatus::Playing;

@@ -4,7 +4,8 @@
 // The file has one track a line, six fields separated by '|':
 //   SECONDS|KHZ|KBPS|CHANNELS|FILE|TITLE
 // for instance 3|44|128|2|Z:\tmp\one.mp3|Band - One. Empty lines and lines starting with '#'
-// are skipped.
+// are skipped. A line "@NAME=VALUE" gives the track above it metadata that the player answers
+// to the extended file-information queries, such as @title=Café Müller (UTF-8).
 //
 // While the player plays, the position advances with the host's clock (real time unless
 // another clock is given); a track that reaches its end gives way to the next (with shuffle
@@ -34,6 +35,7 @@ struct Track {
     int32_t channels = 0;
     std::string file;
     std::string title;
+    std::vector<std::pair<std::string, std::string>> info = {};  // as PlaylistEntry::info
 };
 
 class Playlist {

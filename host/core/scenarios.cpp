@@ -377,6 +377,8 @@ void PrintScenarios() {
         "  answers=KIND  full (default): the switches in the system menu, null past the\n"
         "                playlist; sparse: the switches by query only, no track info, position\n"
         "                -1 before the first play and an error text past the playlist\n"
+        "  fileinfo=0|1  1 (default): the extended file-information queries of the version\n"
+        "                answered from the playlist's @NAME=VALUE lines; 0: answered 0\n"
         "  limit=S       seconds the whole scenario may take (default 60)\n"
         "scenarios:\n",
         static_cast<unsigned>(kDefaultVersion));

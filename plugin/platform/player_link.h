@@ -35,6 +35,23 @@ constexpr size_t kLongestPlayerText = 32767;
 // implementation copies the player's texts with this, so they all agree on TextCut.
 void CopyPlayerText(const char* text, char* out, size_t capacity, TextCut* cut);
 
+// The request of the extended file-information queries (their wParam), in the player's own
+// layout: the file as the player names it, the name of the metadata ("title", "artist", ...),
+// the buffer the player writes the answer into and its length in characters. The narrow form
+// holds code-page texts, the wide one UTF-16.
+struct FileInfoRequest {
+    const char* file;
+    const char* name;
+    char* answer;
+    size_t answerLength;
+};
+struct WideFileInfoRequest {
+    const wchar_t* file;
+    const wchar_t* name;
+    wchar_t* answer;
+    size_t answerLength;
+};
+
 class PlayerLink {
   public:
     // Sends `message` and waits at most `timeoutMs` for the answer (SendMessageTimeoutA with
@@ -50,6 +67,17 @@ class PlayerLink {
     // `cut` untouched, when the query failed or answered null.
     virtual bool QueryText(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
                            uint32_t timeoutMs, char* out, size_t capacity, TextCut* cut) = 0;
+
+    // An extended file-information query: asks the player, through Query with query number
+    // `query` and a request (FileInfoRequest, or WideFileInfoRequest when `wide`) as wParam,
+    // for the metadata `name` of the file `path` (the player's own name for it, in the code
+    // page). True when the player answered 1; its answer is then in `out` (capacity bytes, at
+    // least 1) as UTF-8, cut to whole characters. The request and the player's buffer live
+    // for the whole process, so a player that answers after the time-out writes into memory
+    // that is still there. The worker thread calls; one call at a time.
+    virtual bool QueryFileInfo(WindowHandle window, uint32_t message, intptr_t query, bool wide,
+                               const char* path, const char* name, uint32_t timeoutMs, char* out,
+                               size_t capacity);
 
     // Sends `message` and waits for the answer however long it takes (SendMessageA).
     virtual intptr_t Send(WindowHandle window, uint32_t message, uintptr_t wParam,

@@ -49,6 +49,16 @@ constexpr uint32_t kEntryTitleTimeoutMs = 125;
 // neither and answers 0; it keeps the switches in its system menu only (below).
 constexpr PlayerQuery kShuffleQuery{250, 0, 100};
 constexpr PlayerQuery kRepeatQuery{251, 0, 100};
+// Extended file information: wParam points at a request that names the file and the metadata
+// ("title", "artist", ...) and holds the buffer the player writes the answer into; the answer
+// is 1 when the player filled it. The narrow form (code-page texts) from 2.9 on, the wide one
+// (UTF-16) from 5.13 on; a player that does not know the query answers 0.
+constexpr intptr_t kFileInfoQuery = 290;
+constexpr intptr_t kWideFileInfoQuery = 3026;
+constexpr uint32_t kFileInfoTimeoutMs = 125;
+constexpr intptr_t kFileInfoVersion = 0x2090;
+constexpr intptr_t kWideFileInfoVersion = 0x5013;
+constexpr uint32_t kVersionTimeoutMs = 125;  // the version query, asked once for the tags
 
 // Play-status answers.
 constexpr intptr_t kStatusPlaying = 1;

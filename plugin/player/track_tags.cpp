@@ -1,5 +1,9 @@
 #include "player/track_tags.h"
 
+#include "platform/player_link.h"
+#include "platform/service.h"
+#include "platform/window_system.h"
+#include "player/player_messages.h"
 #include "player/tag_file_reader.h"
 
 namespace dotmq::player {
@@ -13,7 +17,60 @@ void TrackTags::Clear() {
     title[0] = artist[0] = album[0] = year[0] = comment[0] = genre[0] = '\0';
 }
 
-bool TrackTagReader::Read(platform::WindowHandle, const char* path, TrackTags* out) {
+intptr_t TrackTagReader::Version(platform::WindowHandle player) {
+    if (player != versionOf_ || version_ == 0) {
+        intptr_t answer = 0;
+        version_ = platform::Service<platform::PlayerLink>().Query(
+                       player, platform::kWmUser, 0, kVersionQuery, kVersionTimeoutMs, &answer)
+                       ? answer
+                       : 0;
+        versionOf_ = player;
+    }
+    return version_;
+}
+
+bool TrackTagReader::AskPlayer(platform::WindowHandle player, const char* path, TrackTags* out) {
+    const intptr_t version = Version(player);
+    if (version < kFileInfoVersion) {
+        return false;
+    }
+    const bool wide = version >= kWideFileInfoVersion;
+    struct Asked {
+        const char* name;  // the player's name of the metadata
+        char* text;
+        size_t size;
+        size_t capacity;  // in characters
+    };
+    const Asked asked[] = {
+        {"title", out->title, sizeof out->title, kTagTextCapacity},
+        {"artist", out->artist, sizeof out->artist, kTagTextCapacity},
+        {"album", out->album, sizeof out->album, kTagTextCapacity},
+        {"year", out->year, sizeof out->year, kTagYearCapacity},
+        {"comment", out->comment, sizeof out->comment, kTagTextCapacity},
+        {"genre", out->genre, sizeof out->genre, kGenreCapacity},
+    };
+    platform::PlayerLink& link = platform::Service<platform::PlayerLink>();
+    for (const Asked& one : asked) {
+        if (!link.QueryFileInfo(player, platform::kWmUser,
+                                wide ? kWideFileInfoQuery : kFileInfoQuery, wide, path, one.name,
+                                kFileInfoTimeoutMs, one.text, one.size)) {
+            break;
+        }
+        // The field's limit in characters; the buffer holds that many of any kind.
+        text::CopyChars(one.text, one.capacity, one.text, one.size);
+    }
+    return out->Any();
+}
+
+bool TrackTagReader::Read(platform::WindowHandle player, const char* path, TrackTags* out) {
+    out->Clear();
+    if (path == nullptr || path[0] == '\0') {
+        return false;
+    }
+    if (AskPlayer(player, path, out)) {
+        return true;
+    }
+    out->Clear();
     return TagFileReader().Read(path, out);
 }
 

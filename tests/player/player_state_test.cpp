@@ -109,13 +109,16 @@ TEST_F(PlayerStateTest, PollAsksEachQueryWithItsTimeOutInOrder) {
         {{105, 0}, 125}, {{105, 1}, 125}, {{126, 1}, 125}, {{124, 0}, 100},
         {{125, 0}, 125}, {{211, 4}, 200}, {{212, 4}, 125}, {{126, 0}, 125},
         {{126, 2}, 125}, {{104, 0}, 100}, {{250, 0}, 100}, {{251, 0}, 100},
+        // The new track's tags: the version first, which tells whether the player can be asked
+        // for them; this one does not answer it, so it is asked nothing more.
+        {{0, 0}, 125},
     };
     EXPECT_EQ(QueriesOf(host.Calls()), newTrack);
 
     host.ClearCalls();
     EXPECT_FALSE(state.Poll());
     std::vector<std::pair<Query, uint32_t>> sameTrack(newTrack.begin(), newTrack.begin() + 6);
-    sameTrack.insert(sameTrack.end(), newTrack.end() - 3, newTrack.end());
+    sameTrack.insert(sameTrack.end(), newTrack.end() - 4, newTrack.end() - 1);
     EXPECT_EQ(QueriesOf(host.Calls()), sameTrack);
 }
 

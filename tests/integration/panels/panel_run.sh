@@ -203,6 +203,36 @@ expect_flat() {
 repeat() { printf "%$2s" '' | tr ' ' "$1"; }  # CHAR COUNT
 
 case $case in
+    tags-lcd40x4)
+        # An accented title, first as a later player answers it to the extended
+        # file-information queries (the file itself untagged), then, with a player that does not
+        # answer them, as the plug-in reads it from the file's ID3v2.4 tag: both times the same
+        # on the A00 panel, the ü its own character 0xF5 and the é a plain e.
+        export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=lcd40x4
+        tracks=$workroot/$case/tracks
+        mkdir -p "$tracks" || fail "cannot make $tracks"
+        sox -n -r 44100 -c 2 "$tracks/tone.wav" synth 1 sine 440 &&
+            lame --quiet -b 128 "$tracks/tone.wav" "$tracks/plain.mp3" &&
+            cp "$tracks/plain.mp3" "$tracks/tagged.mp3" &&
+            eyeD3 --quiet --no-color --to-v2.4 --encoding utf8 -t "Café Müller" -a "Björk" \
+                "$tracks/tagged.mp3" > /dev/null ||
+            fail "cannot make the test tracks (sox, lame, eyeD3)"
+        printf '%s\n' "30|44|128|2|$(windows_path "$tracks/plain.mp3")|Playlist Plain" \
+            "@title=Café Müller" "@artist=Björk" > "$tracks/answered.txt"
+        printf '%s\n' "30|44|128|2|$(windows_path "$tracks/tagged.mp3")|Playlist Tagged" \
+            > "$tracks/tagged.txt"
+        ini=$(cat "$examples/lcd_40x4.ini") || fail "no example lcd_40x4.ini"
+        title=">               Cafe M$(printf '\xf5')ller             "
+        artist="                   Bj$(printf '\xef')rk                "
+        for player in answered tagged; do
+            answers=1
+            [ $player = tagged ] && answers=0
+            scenario=playlist-run run "$player" 1 "${ini//\\/\\\\}" \
+                "playlist=$(windows_path "$tracks/$player.txt")" steps=600:screen \
+                version=0x5013 "fileinfo=$answers"
+            expect_screen 600 "$title" "$artist"
+        done
+        ;;
     playlist-lcd40x4 | playlist-lcd40x4-sparse | playlist-vfd40x4)
         if [ "$case" = playlist-lcd40x4 ]; then
             export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=lcd40x4
