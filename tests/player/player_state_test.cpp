@@ -105,14 +105,14 @@ TEST_F(PlayerStateTest, PollAsksEachQueryWithItsTimeOutInOrder) {
     host.ClearCalls();
 
     EXPECT_TRUE(state.Poll());
-    const std::vector<std::pair<Query, uint32_t>> newTrack = {
+    std::vector<std::pair<Query, uint32_t>> newTrack = {
         {{105, 0}, 125}, {{105, 1}, 125}, {{126, 1}, 125}, {{124, 0}, 100},
         {{125, 0}, 125}, {{211, 4}, 200}, {{212, 4}, 125}, {{126, 0}, 125},
         {{126, 2}, 125}, {{104, 0}, 100}, {{250, 0}, 100}, {{251, 0}, 100},
-        // The new track's tags: the version first, which tells whether the player can be asked
-        // for them; this one does not answer it, so it is asked nothing more.
-        {{0, 0}, 125},
     };
+    // The new track's tags: the version first, which tells whether the player can be asked for
+    // them; this one does not answer it, so it is asked nothing more.
+    newTrack.push_back({{0, 0}, 125});
     EXPECT_EQ(QueriesOf(host.Calls()), newTrack);
 
     host.ClearCalls();
