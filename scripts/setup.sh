@@ -15,7 +15,9 @@ packages=(
     dpkg-dev libutfcpp-dev                       # the tag library's Debian source for the DLL: apt-get source, its utf8cpp
     pkg-config libsndfile1-dev libmpg123-dev libfftw3-dev  # the audio source
     sox lame                                     # making the test songs
-    libcli11-dev libpng-dev                      # dotmq: its options, its pictures
+    libcli11-dev                                 # dotmq: its options
+    zlib1g-dev libz-mingw-w64-dev                # PNG pictures, native and from dotmq-host.exe
+    libpng-dev                                   # the tests read the pictures back
     tmux                                         # the terminal tests of dotmq preview
     valgrind                                     # instructions per tick (callgrind) for bench/
     clang-format python3                         # the format check; the folding tables from Unicode's data

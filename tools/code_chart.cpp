@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/panel_picture.h"
-#include "png_writer.h"
+#include "core/png_file.h"
 #include "preview.h"
 #include "resources/font_a00.h"
 
@@ -60,8 +60,8 @@ int RunChart(const std::string& png, int32_t zoom) {
     const host::GlyphSet glyphs =
         host::GlyphsFromResource(resources::kFontResource, resources::kFontResourceSize);
     std::string error;
-    if (!WritePng(png, host::DrawPanel(chart.columns, chart.lines, zoom, chart.codes, glyphs),
-                  &error)) {
+    if (!host::WritePng(png, host::DrawPanel(chart.columns, chart.lines, zoom, chart.codes, glyphs),
+                        &error)) {
         std::fprintf(stderr, "dotmq: %s\n", error.c_str());
         return kExitError;
     }

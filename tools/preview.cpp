@@ -17,12 +17,12 @@
 #include "core/panel_picture.h"
 #include "core/player_model.h"
 #include "core/playlist.h"
+#include "core/png_file.h"
 #include "modules.h"
 #include "native/in_process_player_link.h"
 #include "native/stepped_time.h"
 #include "panel_view.h"
 #include "platform/service.h"
-#include "png_writer.h"
 #include "recording_settings.h"
 #include "settings_file.h"
 #include "shell/plugin_entry.h"
@@ -439,7 +439,7 @@ bool Preview::Step() {
 
 void Preview::TakePicture(const std::string& name) {
     std::string error;
-    if (error_.empty() && !WritePng(name, device_.view->Picture(zoom_), &error)) {
+    if (error_.empty() && !host::WritePng(name, device_.view->Picture(zoom_), &error)) {
         error_ = error;
     }
 }

@@ -1,23 +1,21 @@
 #include "core/png_file.h"
 
+#include <zlib.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace dotmq::host {
 
 namespace {
 
-constexpr size_t kStoredBlockLimit = 65535;  // the most bytes one stored deflate block holds
-
-uint32_t Crc32(const std::vector<uint8_t>& bytes, size_t from) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = from; i < bytes.size(); ++i) {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
-}
+constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr uint8_t kBitDepth = 8;
+constexpr uint8_t kColourTypeRgb = 2;
+constexpr uint8_t kFilterNone = 0;  // the filter byte that leads each scan line
+constexpr size_t kBytesPerPixel = 3;
 
 void Put32(std::vector<uint8_t>& out, uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) {
@@ -25,70 +23,70 @@ void Put32(std::vector<uint8_t>& out, uint32_t value) {
     }
 }
 
-// One chunk: length, type, data, and the CRC of type and data.
+// One chunk: its length, its type, its data, and the CRC of type and data.
 void PutChunk(std::vector<uint8_t>& file, const char* type, const std::vector<uint8_t>& data) {
     Put32(file, static_cast<uint32_t>(data.size()));
-    std::vector<uint8_t> body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    file.insert(file.end(), body.begin(), body.end());
-    Put32(file, Crc32(body, 0));
+    const auto* typeBytes = reinterpret_cast<const Bytef*>(type);
+    file.insert(file.end(), typeBytes, typeBytes + 4);
+    file.insert(file.end(), data.begin(), data.end());
+    uLong crc = crc32(0L, typeBytes, 4);
+    crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
+    Put32(file, static_cast<uint32_t>(crc));
 }
 
 }  // namespace
 
-bool WritePng(const std::string& path, int32_t width, int32_t height,
-              const std::vector<uint32_t>& pixels) {
-    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) {
+bool WritePng(const std::string& path, const PanelPicture& picture, std::string* error) {
+    const int32_t width = picture.width;
+    const int32_t height = picture.height;
+    if (width <= 0 || height <= 0 ||
+        picture.pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
+        *error = path + ": cannot be written (the picture has no pixels)";
         return false;
     }
-    // Scan lines, each led by filter type 0 (none).
+    // Scan lines of red, green and blue; Windows colour values are 0x00BBGGRR.
     std::vector<uint8_t> raw;
-    raw.reserve(static_cast<size_t>(width * 3 + 1) * height);
+    raw.reserve((static_cast<size_t>(width) * kBytesPerPixel + 1) * static_cast<size_t>(height));
     for (int32_t y = 0; y < height; ++y) {
-        raw.push_back(0);
+        raw.push_back(kFilterNone);
         for (int32_t x = 0; x < width; ++x) {
-            const uint32_t colour = pixels[static_cast<size_t>(y) * width + x];
-            raw.push_back(static_cast<uint8_t>(colour));        // red
-            raw.push_back(static_cast<uint8_t>(colour >> 8));   // green
-            raw.push_back(static_cast<uint8_t>(colour >> 16));  // blue
+            const uint32_t colour = picture.At(x, y);
+            raw.push_back(static_cast<uint8_t>(colour));
+            raw.push_back(static_cast<uint8_t>(colour >> 8));
+            raw.push_back(static_cast<uint8_t>(colour >> 16));
         }
     }
-    // A zlib stream of stored blocks, then the Adler-32 of the raw bytes.
-    std::vector<uint8_t> deflated = {0x78, 0x01};
-    for (size_t at = 0; at < raw.size(); at += kStoredBlockLimit) {
-        const size_t length =
-            raw.size() - at < kStoredBlockLimit ? raw.size() - at : kStoredBlockLimit;
-        deflated.push_back(at + length == raw.size() ? 1 : 0);
-        deflated.push_back(static_cast<uint8_t>(length));
-        deflated.push_back(static_cast<uint8_t>(length >> 8));
-        deflated.push_back(static_cast<uint8_t>(~length));
-        deflated.push_back(static_cast<uint8_t>(~length >> 8));
-        deflated.insert(deflated.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                        raw.begin() + static_cast<std::ptrdiff_t>(at + length));
+    uLongf deflatedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> deflated(deflatedSize);
+    if (compress2(deflated.data(), &deflatedSize, raw.data(), static_cast<uLong>(raw.size()),
+                  Z_BEST_COMPRESSION) != Z_OK) {
+        *error = path + ": cannot be written (the picture failed to compress)";
+        return false;
     }
-    uint32_t a = 1;
-    uint32_t b = 0;
-    for (uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    Put32(deflated, b << 16 | a);
+    deflated.resize(deflatedSize);
 
-    std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> file(kSignature, kSignature + sizeof kSignature);
     std::vector<uint8_t> header;
     Put32(header, static_cast<uint32_t>(width));
     Put32(header, static_cast<uint32_t>(height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter, no interlace
+    // Bit depth, colour type, then deflate, the adaptive filter set and no interlace (all 0).
+    header.insert(header.end(), {kBitDepth, kColourTypeRgb, 0, 0, 0});
     PutChunk(file, "IHDR", header);
     PutChunk(file, "IDAT", deflated);
     PutChunk(file, "IEND", {});
 
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (out == nullptr) {
+        *error = path + ": cannot be written (" + std::strerror(errno) + ")";
         return false;
     }
     const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-    return std::fclose(out) == 0 && written;
+    if (std::fclose(out) != 0 || !written) {
+        *error = path + ": cannot be written (" + std::strerror(errno) + ")";
+        std::remove(path.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace dotmq::host

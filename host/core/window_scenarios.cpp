@@ -73,8 +73,10 @@ void Check(ScenarioContext& context, const std::string& during, const WindowShot
     }
     if (!expected.png.empty() && !shot.pixels.empty()) {
         const std::string file = expected.png + "-" + name + ".png";
-        report.ExpectTrue(during + ": screenshot " + file,
-                          WritePng(file, shot.width, shot.height, shot.pixels));
+        std::string error;
+        report.ExpectEqual(
+            during + ": screenshot " + file, "",
+            WritePng(file, {shot.width, shot.height, shot.pixels}, &error) ? std::string() : error);
     }
 }
 

@@ -125,9 +125,12 @@ int main(int argc, char** argv) {
                                DifferencesOutside(defined, redefined, run, {{11, 0}, {0, 1}}));
         }
         const std::string png = folder + "\\window-run-" + std::to_string(number) + ".png";
-        report.ExpectTrue(
-            name + ": screenshot " + png,
-            dotmq::host::WritePng(png, redefined.width, redefined.height, redefined.pixels));
+        std::string error;
+        report.ExpectEqual(name + ": screenshot " + png, "",
+                           dotmq::host::WritePng(
+                               png, {redefined.width, redefined.height, redefined.pixels}, &error)
+                               ? std::string()
+                               : error);
 
         // Quit: the window goes before the class, and the thread ends.
         display.CloseWindow();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/panel_picture.h"
-#include "png_writer.h"
+#include "core/png_file.h"
 #include "resources/font_a00.h"
 
 namespace dotmq::tools {
@@ -53,7 +53,7 @@ const host::GlyphSet& Font() {
 std::string WriteAndName(const host::PanelPicture& picture, const char* name) {
     const std::string path = ::testing::TempDir() + name;
     std::string error;
-    EXPECT_TRUE(WritePng(path, picture, &error)) << error;
+    EXPECT_TRUE(host::WritePng(path, picture, &error)) << error;
     return path;
 }
 
@@ -138,7 +138,7 @@ TEST(PanelPictureTest, WrittenAndReadBackPixelForPixel) {
 TEST(PanelPictureTest, AFileThatCannotBeWrittenSaysWhich) {
     std::string error;
     EXPECT_FALSE(
-        WritePng("/no/such/folder/panel.png", host::DrawPanel(1, 1, 1, {}, Font()), &error));
+        host::WritePng("/no/such/folder/panel.png", host::DrawPanel(1, 1, 1, {}, Font()), &error));
     EXPECT_EQ(error.rfind("/no/such/folder/panel.png: cannot be written", 0), 0u) << error;
 }
 
