@@ -138,6 +138,8 @@ Result CharDisplay::DefineChar(int32_t, const uint8_t*) {
     return S_FALSE;
 }
 
+void CharDisplay::Present(uint32_t) {}
+
 Result CharDisplay::DeviceResize(int32_t, int32_t) {
     return S_OK;
 }

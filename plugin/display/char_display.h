@@ -3,8 +3,8 @@
 // A grid of `columns` x `lines` character cells with a cursor, a 256-entry translation table
 // and a few user-definable characters. The device-independent operations are implemented here
 // once, on four device primitives that each device supplies (DeviceWriteChar, DeviceClear,
-// DeviceSetCursor, DeviceResize). Nothing is buffered: every character goes to the device at
-// once.
+// DeviceSetCursor, DeviceResize). Nothing is buffered here: every character goes to the device
+// at once, and a device behind a link slower than the drawing holds it until Present.
 //
 // Positions given to the operations are wrapped onto the grid (column 45 of 40 is column 5,
 // column -1 is column 39), so a device never sees a cell outside its grid. A size below 1 is
@@ -71,6 +71,11 @@ class CharDisplay {
     // leftmost dot in the highest of the low cellWidth bits). The base has no definable
     // characters and returns S_FALSE; every device overrides it.
     virtual Result DefineChar(int32_t index, const uint8_t* rows);
+    // Ends a frame: what was drawn since the last call is to reach the panel now. A device that
+    // shows each operation at once does nothing; one behind a slow link sends the newest content
+    // of every changed cell and glyph as far as the link takes it, waiting at most `waitMs` for
+    // the link (0: not at all), and the rest at later calls.
+    virtual void Present(uint32_t waitMs);
 
     // Writes up to `count` characters of the UTF-8 `text` (null writes nothing) at the cursor,
     // each folded to one code of the display's character set; the codes go to the device as

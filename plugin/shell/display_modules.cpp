@@ -13,6 +13,8 @@ namespace dotmq {
 
 namespace {
 constexpr const char* kShowInitCaption = "LCD Initilize Result";  // so spelt, as users know it
+constexpr const char* kSerialShowInitCaption = "Serial LCD Initialize Result";
+constexpr uint32_t kReportSize = 512;
 }  // namespace
 
 CharDisplay* OpenLcdPanel(const char* settingsPath, platform::ModuleHandle) {
@@ -35,6 +37,18 @@ CharDisplay* OpenVfdPanel(const char* settingsPath, platform::ModuleHandle) {
     VfdDisplay& display = Objects().vfd;
     // A port or panel that does not answer is not reported; the run starts all the same.
     display.Open(ReadVfdSettings(settingsPath));
+    return &display;
+}
+
+CharDisplay* OpenSerialPanel(const char* settingsPath, platform::ModuleHandle) {
+    const SerialSettings settings = ReadSerialSettings(settingsPath);
+    SerialDisplay& display = Objects().serial;
+    char report[kReportSize];
+    // Without its port the panel stays dark, and the run goes on.
+    display.Open(settings, report, sizeof report);
+    if (settings.showInit) {
+        platform::Service<platform::MessageBoxes>().Show(nullptr, report, kSerialShowInitCaption);
+    }
     return &display;
 }
 

@@ -1,4 +1,4 @@
-// The display modules' Init: one body for all three, parameterised by the module's opener.
+// The display modules' Init: one body for every module, parameterised by the module's opener.
 //
 // Every module's Init computes the settings path from the record's module instance, lets the
 // module's opener read the module's own section and open its device, makes that device (or
@@ -30,6 +30,10 @@ using OpenDevice = CharDisplay* (*)(const char* settingsPath, platform::ModuleHa
 CharDisplay* OpenLcdPanel(const char* settingsPath, platform::ModuleHandle instance);
 // Section "VFD": opens the process-wide VfdDisplay on its port.
 CharDisplay* OpenVfdPanel(const char* settingsPath, platform::ModuleHandle instance);
+// Section "Serial": opens the process-wide SerialDisplay on its port and, when "ShowInit" is
+// set, says which port it opened or why it could not (no owner window, caption
+// "Serial LCD Initialize Result"). The run starts either way.
+CharDisplay* OpenSerialPanel(const char* settingsPath, platform::ModuleHandle instance);
 // Section "Window": opens the process-wide WindowDisplay, its window of class "DotmqWindow"
 // made on the process-wide UiThread for `instance`.
 CharDisplay* OpenWindowPanel(const char* settingsPath, platform::ModuleHandle instance);

@@ -15,6 +15,10 @@ static_assert(vis::kBins == kSampleCount, "the visualizations take the module re
 
 namespace {
 
+// How long Quit waits for a slow link to carry the last picture or the clear: the line holds
+// at most two ticks of traffic ahead, and a clear is two bytes.
+constexpr uint32_t kQuitPresentMs = 100;
+
 bool PlayerIsTooOld(platform::WindowHandle player) {
     const intptr_t version = platform::Service<platform::PlayerLink>().Send(
         player, platform::kWmUser, 0, player::kVersionQuery);
@@ -76,6 +80,8 @@ void DisplayRun::Tick() {
     // The layout first: it polls the player and redraws the items and icons.
     layout_.Tick();
     visualization_.DrawTick(*display_);
+    // A device behind a slow link sends what changed now, never waiting for the link.
+    display_->Present(0);
 }
 
 int32_t DisplayRun::Render(const VisModule& module) {
@@ -92,6 +98,10 @@ void DisplayRun::End() {
     }
     if (display_ != nullptr && ReadClearOnQuit(SettingsPath())) {
         display_->Clear();
+    }
+    if (display_ != nullptr) {
+        // The last picture, or the clear, reaches a slow link's panel before the run ends.
+        display_->Present(kQuitPresentMs);
     }
     visualization_.EndRun();
     visLock_.reset();

@@ -77,7 +77,7 @@ class DisplayRun {
 //
 // StartDisplayRun: the common part of every module's Init; its result is the Init's result.
 int32_t DOTMQ_CDECL StartDisplayRun(VisModule* module);
-// The Render callback of all three modules.
+// The Render callback of every module.
 int32_t DOTMQ_CDECL Render(VisModule* module);
 // The Quit of the panel modules, and the first step of the window module's Quit.
 void DOTMQ_CDECL EndDisplayRun(VisModule* module);

@@ -37,6 +37,7 @@ VisModule modules[] = {
     MakeRecord("Window (LCD Simulation)", InitModule<OpenWindowPanel>, QuitWindowModule),
     MakeRecord("LCD Panel", InitModule<OpenLcdPanel>, EndDisplayRun),
     MakeRecord("Futaba VFD Panel", InitModule<OpenVfdPanel>, EndDisplayRun),
+    MakeRecord("Serial LCD (Matrix Orbital)", InitModule<OpenSerialPanel>, EndDisplayRun),
 };
 
 VisHeader header = {kVisHeaderVersion, kProductBanner, GetModule};

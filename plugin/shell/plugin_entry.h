@@ -1,4 +1,4 @@
-// The plug-in's face to the player: the exported header, the three module records and the
+// The plug-in's face to the player: the exported header, the module records and the
 // configuration box. Runs on the player's threads.
 #pragma once
 
@@ -11,7 +11,7 @@ constexpr int32_t kVisHeaderVersion = 0x101;  // header version of the player's 
 // The record of module 0 (window), 1 (LCD panel) or 2 (VFD panel); null for any other index.
 VisModule* DOTMQ_CDECL GetModule(int32_t index);
 
-// The Config callback of all three modules: shows what the plug-in is and where its settings
+// The Config callback of every module: shows what the plug-in is and where its settings
 // are documented, and waits until the user closes the box. Touches no shared state.
 void DOTMQ_CDECL ShowConfiguration(VisModule* module);
 

@@ -1,14 +1,15 @@
 // The plug-in's process-wide objects. They are members of one object built when the library is
 // loaded and destroyed when it is unloaded, so the language guarantees their order: the
-// window's UI thread, the window display, the LCD display, the VFD display, the player state,
-// the layout and the display run that uses them, destroyed in the reverse order. They outlive
-// display runs.
+// window's UI thread, the window display, the LCD display, the VFD display, the serial display, the
+// player state, the layout and the display run that uses them, destroyed in the reverse order. They
+// outlive display runs.
 //
 // Everything else takes what it uses as arguments or through the current display, so tests
 // build their own devices and player state beside these.
 #pragma once
 
 #include "display/lcd/lcd_display.h"
+#include "display/serial/serial_display.h"
 #include "display/vfd/vfd_display.h"
 #include "display/window/ui_thread.h"
 #include "display/window/window_display.h"
@@ -23,6 +24,7 @@ struct PluginObjects {
     WindowDisplay window;
     LcdDisplay lcd;
     VfdDisplay vfd;
+    SerialDisplay serial;
     player::PlayerState playerState;
     layout::Layout layout{playerState};
     DisplayRun displayRun{playerState, layout};

@@ -1,5 +1,6 @@
 #include "shell/settings.h"
 
+#include "platform/serial_port.h"
 #include "platform/service.h"
 #include "platform/settings.h"
 #include "shell/settings_path.h"
@@ -69,6 +70,21 @@ VfdSettings ReadVfdSettings(const char* path) {
     VfdSettings vfd;
     vfd.port = ReadHexSetting(settings::kVfd, "Port", vfd.port, path);
     return vfd;
+}
+
+SerialSettings ReadSerialSettings(const char* path) {
+    SerialSettings serial;
+    platform::Service<platform::Settings>().ReadText(settings::kSerial, "Port",
+                                                     platform::kDefaultSerialPort, serial.port,
+                                                     sizeof serial.port, path);
+    const int32_t baud = ReadInt(settings::kSerial, "Baud", kDefaultBaud, path);
+    serial.baud = IsSerialBaud(baud) ? baud : kDefaultBaud;
+    serial.backlight = ReadInt(settings::kSerial, "Backlight", 1, path) != 0;
+    const int32_t contrast = ReadInt(settings::kSerial, "Contrast", kNoContrast, path);
+    serial.contrast =
+        contrast >= kLeastContrast && contrast <= kMostContrast ? contrast : kNoContrast;
+    serial.showInit = ReadInt(settings::kSerial, "ShowInit", 0, path) != 0;
+    return serial;
 }
 
 VisSettings ReadVisSettings(const char* path) {

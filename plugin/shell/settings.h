@@ -1,4 +1,4 @@
-// The sections "Panel", "Window", "LCD", "VFD" and "Vis" of vis_Dotmq.ini: every key, its
+// The sections "Panel", "Window", "LCD", "VFD", "Serial" and "Vis" of vis_Dotmq.ini: every key, its
 // default and its clamping, read afresh from the file at `path` at each call (so an edit takes
 // effect at the next Init, or for ClearOnQuit at the next Quit). Missing keys give the
 // defaults; int keys that are not numbers read 0, hex keys the default.
@@ -8,6 +8,7 @@
 
 #include "display/character_set.h"
 #include "display/lcd/lcd_settings.h"
+#include "display/serial/serial_settings.h"
 #include "display/vfd/vfd_settings.h"
 #include "display/window/window_settings.h"
 #include "platform/settings.h"
@@ -22,6 +23,7 @@ constexpr const char* kPanel = "Panel";
 constexpr const char* kWindow = "Window";
 constexpr const char* kLcd = "LCD";
 constexpr const char* kVfd = "VFD";
+constexpr const char* kSerial = "Serial";
 constexpr const char* kVis = "Vis";
 }  // namespace settings
 
@@ -47,6 +49,11 @@ LcdSettings ReadLcdSettings(const char* path);
 
 // [VFD], read by the VFD module's Init.
 VfdSettings ReadVfdSettings(const char* path);
+
+// [Serial], read by the serial module's Init. "Port" defaults to the platform's first port;
+// "Baud" outside kSerialBauds reads as kDefaultBaud; "Contrast" absent or outside 0 to 255 is
+// not sent.
+SerialSettings ReadSerialSettings(const char* path);
 
 // [Vis], read by every Init: the keys of vis::VisSettings.
 using VisSettings = vis::VisSettings;

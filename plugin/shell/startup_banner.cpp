@@ -28,7 +28,9 @@ constexpr uint8_t kCircledCGlyph[8] = {
     0b01110,  // .###.
 };
 
-void Wait(uint32_t ms) {
+// The banner stands while the player's thread sleeps: it is sent first.
+void Wait(CharDisplay& display, uint32_t ms) {
+    display.Present(0);
     platform::Service<platform::Clock>().Sleep(ms);
 }
 
@@ -56,22 +58,22 @@ void ShowStartupBanner(int32_t columns, int32_t lines) {
         display->PutString(kProductName, kNoTranslation);
         display->SetCursor(Centred(columns, credit), 1);
         display->PutString(kBannerCredit, kNoTranslation);
-        Wait(kBannerMs);
+        Wait(*display, kBannerMs);
     } else if (columns >= name + 1 + credit) {
         display->SetCursor(Centred(columns, name + 1 + credit), 0);
         display->PutString(kProductName, kNoTranslation);
         display->PutChar(' ', kTranslate);
         display->PutString(kBannerCredit, kNoTranslation);
-        Wait(kBannerMs);
+        Wait(*display, kBannerMs);
     } else {
         display->SetCursor(Centred(columns, name), 0);
         display->PutString(kProductName, kNoTranslation);
-        Wait(kHalfBannerMs);
+        Wait(*display, kHalfBannerMs);
         display->Clear();
         // Line 1 of a one-line display wraps to line 0.
         display->SetCursor(Centred(columns, credit), 1);
         display->PutString(kBannerCredit, kNoTranslation);
-        Wait(kHalfBannerMs);
+        Wait(*display, kHalfBannerMs);
     }
     display->Clear();
 }

@@ -20,8 +20,9 @@ TEST(PluginEntry, HeaderNamesTheProductAndItsModuleGetter) {
 }
 
 TEST(PluginEntry, ModulesInTheirOrderAndNullOutsideIt) {
-    const char* descriptions[] = {"Window (LCD Simulation)", "LCD Panel", "Futaba VFD Panel"};
-    for (int32_t index = 0; index < 3; ++index) {
+    const char* descriptions[] = {"Window (LCD Simulation)", "LCD Panel", "Futaba VFD Panel",
+                                  "Serial LCD (Matrix Orbital)"};
+    for (int32_t index = 0; index < 4; ++index) {
         VisModule* module = GetModule(index);
         ASSERT_NE(module, nullptr);
         EXPECT_STREQ(module->description, descriptions[index]);
@@ -36,7 +37,7 @@ TEST(PluginEntry, ModulesInTheirOrderAndNullOutsideIt) {
         EXPECT_EQ(module->userData, nullptr);
         EXPECT_EQ(module->Render(module), 0);
     }
-    EXPECT_EQ(GetModule(3), nullptr);
+    EXPECT_EQ(GetModule(4), nullptr);
     EXPECT_EQ(GetModule(-1), nullptr);
 }
 

@@ -1,0 +1,245 @@
+#include "display/serial/serial_display.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "display/lcd/rom_translation.h"
+#include "platform/clock.h"
+#include "platform/service.h"
+
+namespace dotmq {
+
+namespace {
+
+constexpr int32_t kCellWidth = 5;
+constexpr int32_t kCellHeight = 8;
+constexpr uint8_t kBlank = ' ';
+constexpr uint8_t kDotMask = 0x1F;  // the 5 dots of a glyph row
+constexpr uint64_t kMicrosPerMs = 1000;
+
+}  // namespace
+
+bool IsSerialBaud(int32_t baud) {
+    for (const int32_t known : kSerialBauds) {
+        if (baud == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
+SerialDisplay::SerialDisplay() : wanted(kBlank) {
+    cellWidth = kCellWidth;
+    cellHeight = kCellHeight;
+    customCharCount = mo::kCustomChars;
+    ApplyRomTranslation(translation);
+    wanted.Resize(columns, lines);
+    shown.assign(static_cast<size_t>(columns * lines), kUnknown);
+}
+
+bool SerialDisplay::Open(const SerialSettings& settings, char* report, uint32_t reportSize) {
+    const int32_t baud = IsSerialBaud(settings.baud) ? settings.baud : kDefaultBaud;
+    backlight = settings.backlight;
+    contrast = settings.contrast;
+    char reason[160] = {};
+    if (!link.Open(settings.port, baud, reason, sizeof reason)) {
+        std::snprintf(report, reportSize, "Serial port %s could not be opened: %s", settings.port,
+                      reason);
+        return false;
+    }
+    std::snprintf(report, reportSize, "Serial LCD on %s at %d baud.", settings.port, baud);
+    SetUpModule();
+    return true;
+}
+
+void SerialDisplay::SetUpModule() {
+    std::vector<uint8_t> setUp = {
+        mo::kCommand, mo::kWrapOff,        mo::kCommand, mo::kScrollOff,
+        mo::kCommand, mo::kBlockCursorOff, mo::kCommand, mo::kUnderlineCursorOff,
+    };
+    if (backlight) {
+        setUp.insert(setUp.end(), {mo::kCommand, mo::kBacklightOn, mo::kBacklightForGood});
+    } else {
+        setUp.insert(setUp.end(), {mo::kCommand, mo::kBacklightOff});
+    }
+    if (contrast != kNoContrast) {
+        setUp.insert(setUp.end(), {mo::kCommand, mo::kContrast, static_cast<uint8_t>(contrast)});
+    }
+    link.Send(setUp.data(), static_cast<int32_t>(setUp.size()));
+    Forget();
+}
+
+void SerialDisplay::Forget() {
+    shown.assign(shown.size(), kUnknown);
+    for (bool& known : glyphShown) {
+        known = false;
+    }
+    clearWanted = true;
+    writeColumn = kUnknown;
+    writeLine = kUnknown;
+    resumeCell = 0;
+}
+
+Result SerialDisplay::DefineChar(int32_t index, const uint8_t* rows) {
+    if (index >= 0 && index < mo::kCustomChars && rows != nullptr) {
+        for (int32_t row = 0; row < mo::kGlyphRows; ++row) {
+            wantedGlyphs[index][row] = rows[row] & kDotMask;
+        }
+    }
+    return S_OK;
+}
+
+Result SerialDisplay::DeviceWriteChar(uint8_t code) {
+    wanted.Set(cursorColumn, cursorLine, code == mo::kCommand ? kBlank : code);
+    AdvanceCursor();
+    return S_OK;
+}
+
+Result SerialDisplay::DeviceClear() {
+    wanted.Fill();
+    clearWanted = true;
+    return S_OK;
+}
+
+Result SerialDisplay::DeviceSetCursor(int32_t, int32_t) {
+    return S_OK;
+}
+
+Result SerialDisplay::DeviceResize(int32_t newColumns, int32_t newLines) {
+    wanted.Resize(newColumns, newLines);
+    shown.assign(static_cast<size_t>(wanted.Columns() * wanted.Lines()), kUnknown);
+    clearWanted = true;
+    resumeCell = 0;
+    return S_OK;
+}
+
+void SerialDisplay::Present(uint32_t waitMs) {
+    if (!link.IsOpen()) {
+        if (!link.Reopened()) {
+            return;
+        }
+        SetUpModule();
+    }
+    platform::Clock& clock = platform::Service<platform::Clock>();
+    const uint64_t deadline = clock.NowMicros() + waitMs * kMicrosPerMs;
+    for (;;) {
+        if (!link.Flush()) {
+            return;
+        }
+        outgoing.clear();
+        const bool done = Compose(&outgoing, link.Room());
+        if (!outgoing.empty() &&
+            !link.Send(outgoing.data(), static_cast<int32_t>(outgoing.size()))) {
+            return;
+        }
+        const uint64_t wait = link.MicrosUntilRoom();
+        if (done || clock.NowMicros() + wait > deadline) {
+            return;
+        }
+        clock.Sleep(static_cast<uint32_t>((wait + kMicrosPerMs - 1) / kMicrosPerMs));
+    }
+}
+
+int32_t SerialDisplay::ChangedCells() const {
+    int32_t changed = 0;
+    const int32_t width = wanted.Columns();
+    for (size_t cell = 0; cell < shown.size(); ++cell) {
+        const int32_t column = static_cast<int32_t>(cell) % width;
+        const int32_t line = static_cast<int32_t>(cell) / width;
+        changed += shown[cell] != wanted.Get(column, line) ? 1 : 0;
+    }
+    return changed;
+}
+
+bool SerialDisplay::Compose(std::vector<uint8_t>* out, int32_t room) {
+    if (clearWanted) {
+        // The clear costs two bytes and takes every cell to the blank; it pays when sending the
+        // changed cells one by one would cost more than sending the non-blank ones after it.
+        int32_t afterClear = 0;
+        for (int32_t line = 0; line < wanted.Lines(); ++line) {
+            for (int32_t column = 0; column < wanted.Columns(); ++column) {
+                afterClear += wanted.Get(column, line) != kBlank ? 1 : 0;
+            }
+        }
+        if (mo::kClearBytes + afterClear < ChangedCells()) {
+            if (room < mo::kClearBytes) {
+                return false;
+            }
+            out->insert(out->end(), {mo::kCommand, mo::kClear});
+            room -= mo::kClearBytes;
+            shown.assign(shown.size(), kBlank);
+            writeColumn = 0;
+            writeLine = 0;
+        }
+        clearWanted = false;
+    }
+    return ComposeCells(out, &room);
+}
+
+// Glyphs and cells take their turns in one ring, glyphs 0 to 7 first and then the cells line by
+// line, from where the last Present stopped: a glyph that changes every tick cannot keep the
+// cells from the line, nor the cells the glyphs.
+bool SerialDisplay::ComposeCells(std::vector<uint8_t>* out, int32_t* room) {
+    const int32_t width = wanted.Columns();
+    const int32_t cells = static_cast<int32_t>(shown.size());
+    const int32_t ring = mo::kCustomChars + cells;
+    for (int32_t step = 0; step < ring; ++step) {
+        const int32_t item = (resumeCell + step) % ring;
+        if (item < mo::kCustomChars) {
+            if (glyphShown[item] &&
+                std::memcmp(shownGlyphs[item], wantedGlyphs[item], mo::kGlyphRows) == 0) {
+                continue;
+            }
+            if (*room < mo::kDefineCharBytes) {
+                resumeCell = item;
+                return false;
+            }
+            out->insert(out->end(), {mo::kCommand, mo::kDefineChar, static_cast<uint8_t>(item)});
+            out->insert(out->end(), wantedGlyphs[item], wantedGlyphs[item] + mo::kGlyphRows);
+            std::memcpy(shownGlyphs[item], wantedGlyphs[item], mo::kGlyphRows);
+            glyphShown[item] = true;
+            *room -= mo::kDefineCharBytes;
+            // A board's sketch may leave its controller's address in character memory after a
+            // definition: the next text is addressed again.
+            writeColumn = kUnknown;
+            writeLine = kUnknown;
+            continue;
+        }
+        const int32_t cell = item - mo::kCustomChars;
+        const int32_t column = cell % width;
+        const int32_t line = cell / width;
+        const uint8_t code = wanted.Get(column, line);
+        if (shown[static_cast<size_t>(cell)] == code) {
+            continue;
+        }
+        // A short gap on the line is cheaper to write again than to jump over.
+        const int32_t gap = writeLine == line && writeColumn >= 0 && writeColumn <= column
+                                ? column - writeColumn
+                                : mo::kGotoBytes;
+        const bool jump = gap >= mo::kGotoBytes;
+        const int32_t cost = (jump ? mo::kGotoBytes : gap) + 1;
+        if (*room < cost) {
+            resumeCell = item;
+            return false;
+        }
+        if (jump) {
+            out->insert(out->end(), {mo::kCommand, mo::kGoto, static_cast<uint8_t>(column + 1),
+                                     static_cast<uint8_t>(line + 1)});
+        } else {
+            for (int32_t between = writeColumn; between < column; ++between) {
+                const uint8_t again = wanted.Get(between, line);
+                out->push_back(again);
+                shown[static_cast<size_t>(line * width + between)] = again;
+            }
+        }
+        out->push_back(code);
+        shown[static_cast<size_t>(cell)] = code;
+        *room -= cost;
+        writeColumn = column + 1 < width ? column + 1 : kUnknown;
+        writeLine = column + 1 < width ? line : kUnknown;
+    }
+    resumeCell = 0;
+    return true;
+}
+
+}  // namespace dotmq

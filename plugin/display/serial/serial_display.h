@@ -1,0 +1,82 @@
+// A serial LCD module of the Matrix Orbital command set (a serial backpack on an HD44780, or a
+// microcontroller board that speaks the set) as a character display: 5 x 8 dot cells, 8
+// user-definable characters, the HD44780's character ROM, 40 x 4 until SetSize says otherwise.
+//
+// The line is slower than the drawing (19200 baud carries 38 bytes in a 20 ms tick), so the
+// display keeps two pictures: the wanted one, which every operation changes at once, and the
+// one the module shows as far as the display has sent it. Present sends what differs between
+// them, the newest content of each changed cell and glyph, as far as the line has room; the rest
+// waits for the next Present, from where this one stopped, so no cell waits behind others for
+// long and no stale frame is ever queued. A cell or glyph the module may not show (just opened,
+// reopened) is forgotten and sent again.
+//
+// Faults: a port that cannot be opened leaves a display that draws into its wanted picture and
+// sends nothing. A port that fails in use (a USB adapter pulled out) is closed; Present tries it
+// again every few seconds and, once it is back, sets the module up and sends the whole picture.
+//
+// Ownership: the display owns its link and the port it opened, closed when the display goes
+// (at library unload). Threads: as every CharDisplay, one thread at a time; Open on the host's
+// thread before the worker starts.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "display/cell_buffer.h"
+#include "display/char_display.h"
+#include "display/serial/matrix_orbital.h"
+#include "display/serial/serial_link.h"
+#include "display/serial/serial_settings.h"
+
+namespace dotmq {
+
+class SerialDisplay final : public CharDisplay {
+  public:
+    SerialDisplay();
+    ~SerialDisplay() = default;
+
+    // Custom characters 0 to 7 from 8 rows; any other index, or null rows, is ignored. S_OK.
+    Result DefineChar(int32_t index, const uint8_t* rows) override;
+    void Present(uint32_t waitMs) override;
+
+    // Opens the settings' port at their baud rate (one not in kSerialBauds as 19200) and sets
+    // the module up: line wrap, scrolling and cursors off, the backlight, the contrast when
+    // given; the whole picture is sent at the next Present. False when the port cannot be
+    // opened; `report` then says which port and why, and otherwise which port it opened.
+    bool Open(const SerialSettings& settings, char* report, uint32_t reportSize);
+
+  private:
+    // 0xFE would start a command: it is shown as the blank it is in the ROM. S_OK always.
+    Result DeviceWriteChar(uint8_t code) override;
+    Result DeviceClear() override;
+    // The write position is the display's business at Present: nothing is sent. S_OK.
+    Result DeviceSetCursor(int32_t column, int32_t line) override;
+    // A fresh picture of the new size, cleared on the module at the next Present. S_OK.
+    Result DeviceResize(int32_t newColumns, int32_t newLines) override;
+
+    // The set-up commands, and everything forgotten.
+    void SetUpModule();
+    void Forget();
+    // Appends to `out` what fits in `room` bytes; true when nothing is left to send.
+    bool Compose(std::vector<uint8_t>* out, int32_t room);
+    bool ComposeCells(std::vector<uint8_t>* out, int32_t* room);
+    int32_t ChangedCells() const;
+
+    static constexpr int16_t kUnknown = -1;  // a cell or write position the module may not show
+
+    SerialLink link;
+    bool backlight = true;
+    int32_t contrast = kNoContrast;
+    CellBuffer wanted;
+    std::vector<int16_t> shown;  // line by line; the code the module shows, or kUnknown
+    uint8_t wantedGlyphs[mo::kCustomChars][mo::kGlyphRows] = {};
+    uint8_t shownGlyphs[mo::kCustomChars][mo::kGlyphRows] = {};
+    bool glyphShown[mo::kCustomChars] = {};
+    bool clearWanted = true;
+    int32_t writeColumn = kUnknown;  // the module's write position
+    int32_t writeLine = kUnknown;
+    int32_t resumeCell = 0;  // where the last Present stopped: glyphs 0 to 7, then the cells
+    std::vector<uint8_t> outgoing;
+};
+
+}  // namespace dotmq
