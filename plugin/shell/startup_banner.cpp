@@ -28,9 +28,10 @@ constexpr uint8_t kCircledCGlyph[8] = {
     0b01110,  // .###.
 };
 
-// The banner stands while the player's thread sleeps: it is sent first.
+// The banner stands while the player's thread sleeps: it is sent first, however slow the
+// display's link (a few tens of ms at 9600 baud).
 void Wait(CharDisplay& display, uint32_t ms) {
-    display.Present(0);
+    display.Present(ms);
     platform::Service<platform::Clock>().Sleep(ms);
 }
 

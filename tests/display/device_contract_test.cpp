@@ -1,8 +1,8 @@
 // The CharDisplay contract as a person sees it, once for every device: the test display, the
 // LCD on the emulated HD44780 panel in every geometry, the VFD on the emulated module, the
-// simulation window on the in-memory window service read from its pixels. Each
-// device sits on a bench that reads its visible screen; the expected screen comes from a small
-// model of the contract, so every device is held to the same cells.
+// serial LCD on an emulated line, the simulation window on the in-memory window service read
+// from its pixels. Each device sits on a bench that reads its visible screen; the expected screen
+// comes from a small model of the contract, so every device is held to the same cells.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "display/serial/serial_display.h"
 #include "display/vfd/vfd_display.h"
 #include "display/window/ui_thread.h"
 #include "display/window/window_display.h"
 #include "emu/parallel_port.h"
+#include "emu/serial_lcd.h"
 #include "emu/vfd_module.h"
 #include "emu/virtual_clock.h"
 #include "fake_windows.h"
@@ -107,6 +109,48 @@ class VfdBench final : public DeviceBench {
     VfdDisplay display_;  // last: it restores the port while the bus is still there
 };
 
+// The serial LCD on an emulated line at 19200 baud: the screen is read once everything the
+// display sent for what was drawn has arrived, as a person looks at the panel a moment later.
+class SerialBench final : public DeviceBench {
+  public:
+    SerialBench(int32_t columns, int32_t lines) : lcd_(columns, lines) {
+        SerialSettings settings;
+        std::snprintf(settings.port, sizeof settings.port, "%s", kPort);
+        char report[128];
+        EXPECT_TRUE(display_.Open(settings, report, sizeof report)) << report;
+    }
+    CharDisplay& Display() override { return display_; }
+    std::string Line(int32_t line) const override {
+        Arrive();
+        return lcd_.Line(line);
+    }
+    std::vector<uint8_t> Glyph(int32_t column, int32_t line) const override {
+        Arrive();
+        const uint8_t code = lcd_.CellCode(column, line);
+        if (code >= emu::MatrixOrbitalLcd::kCustomChars) {
+            return {};
+        }
+        const auto rows = lcd_.Glyph(code);
+        return std::vector<uint8_t>(rows.begin(), rows.end());
+    }
+
+  private:
+    static constexpr const char* kPort = "COM3";
+    // The display sends as the line has room: a second of it carries any grid whole.
+    void Arrive() const {
+        display_.Present(kSecondMs);
+        line_.Settle();
+    }
+    static constexpr uint32_t kSecondMs = 1000;
+
+    emu::VirtualClock clock_;
+    platform::ScopedService<platform::Clock> useClock_{clock_};
+    mutable emu::MatrixOrbitalLcd lcd_;
+    mutable emu::EmulatedSerialLine line_{clock_, lcd_, kPort};
+    platform::ScopedService<platform::SerialPorts> usePorts_{line_};
+    mutable SerialDisplay display_;
+};
+
 // The simulation window on the in-memory window service, read from its pixels: each cell's dots
 // at zoom 1. A cell whose dots are not the font's glyph of the code in the window's character
 // memory reads as '?', so a wrong picture fails every comparison of its line.
@@ -182,6 +226,9 @@ std::unique_ptr<DeviceBench> MakeLcd(int32_t columns, int32_t lines) {
 std::unique_ptr<DeviceBench> MakeVfd(int32_t, int32_t) {
     return std::make_unique<VfdBench>();
 }
+std::unique_ptr<DeviceBench> MakeSerial(int32_t columns, int32_t lines) {
+    return std::make_unique<SerialBench>(columns, lines);
+}
 std::unique_ptr<DeviceBench> MakeWindow(int32_t, int32_t) {
     return std::make_unique<WindowBench>();
 }
@@ -210,6 +257,9 @@ const DeviceRow kDevices[] = {
     Lcd(24, 4),
     Lcd(40, 4),
     {"Vfd40x4", 40, 4, MakeVfd},
+    {"Serial16x2", 16, 2, MakeSerial},
+    {"Serial20x4", 20, 4, MakeSerial},
+    {"Serial40x4", 40, 4, MakeSerial},
     {"Window40x4", 40, 4, MakeWindow},
     {"Window16x1", 16, 1, MakeWindow},
     {"Window20x2", 20, 2, MakeWindow},

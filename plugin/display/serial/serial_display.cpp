@@ -85,6 +85,7 @@ Result SerialDisplay::DefineChar(int32_t index, const uint8_t* rows) {
         for (int32_t row = 0; row < mo::kGlyphRows; ++row) {
             wantedGlyphs[index][row] = rows[row] & kDotMask;
         }
+        glyphDefined[index] = true;
     }
     return S_OK;
 }
@@ -186,8 +187,9 @@ bool SerialDisplay::ComposeCells(std::vector<uint8_t>* out, int32_t* room) {
     for (int32_t step = 0; step < ring; ++step) {
         const int32_t item = (resumeCell + step) % ring;
         if (item < mo::kCustomChars) {
-            if (glyphShown[item] &&
-                std::memcmp(shownGlyphs[item], wantedGlyphs[item], mo::kGlyphRows) == 0) {
+            if (!glyphDefined[item] ||
+                (glyphShown[item] &&
+                 std::memcmp(shownGlyphs[item], wantedGlyphs[item], mo::kGlyphRows) == 0)) {
                 continue;
             }
             if (*room < mo::kDefineCharBytes) {

@@ -71,6 +71,7 @@ class SerialDisplay final : public CharDisplay {
     std::vector<int16_t> shown;  // line by line; the code the module shows, or kUnknown
     uint8_t wantedGlyphs[mo::kCustomChars][mo::kGlyphRows] = {};
     uint8_t shownGlyphs[mo::kCustomChars][mo::kGlyphRows] = {};
+    bool glyphDefined[mo::kCustomChars] = {};  // a glyph never defined is never sent
     bool glyphShown[mo::kCustomChars] = {};
     bool clearWanted = true;
     int32_t writeColumn = kUnknown;  // the module's write position
