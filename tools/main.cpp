@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     using namespace dotmq::tools;
     CLI::App app{std::string(dotmq::kProductBanner) +
                  ": the plug-in's own code on the command line. Preview what a settings file "
-                 "shows while music plays, on the emulated LCD or VFD or the simulation window, "
+                 "shows while music plays, on the emulated LCD, VFD or serial LCD (or a real "
+                 "serial panel) or the simulation window, "
                  "or check the file for what will not do what you meant."};
     app.set_version_flag("--version", dotmq::kProductBanner);
     app.require_subcommand(1);
@@ -82,6 +83,10 @@ int main(int argc, char** argv) {
         ->needs(png)
         ->allow_extra_args(false)
         ->check(kSeconds);
+    previewCommand->add_option(
+        "--port", preview.port,
+        "With --module serial: drive the real serial panel on this device (e.g. /dev/ttyUSB0) "
+        "instead of the emulated one, whatever port the file names");
     previewCommand->add_flag("--text", preview.text,
                              "The panel's text once a second, even on a terminal");
     previewCommand->add_flag("--shuffle", preview.shuffle, "The player's shuffle switch on");

@@ -2,6 +2,7 @@
 
 #include "core/panel_picture.h"
 #include "display/lcd/lcd_display.h"
+#include "display/serial/serial_display.h"
 #include "display/vfd/vfd_display.h"
 #include "platform/posix/memory_windows.h"
 #include "platform/service.h"
@@ -103,6 +104,24 @@ ModuleView VfdModuleView(const ViewRequest& request) {
     return made;
 }
 
+ModuleView SerialModuleView(const ViewRequest& request) {
+    const PanelSettings panel = ReadPanelSettings(request.ini.c_str());
+    const int32_t columns = GridSide(panel.columns, kMostColumns);
+    const int32_t lines = GridSide(panel.lines, kMostLines);
+    ModuleView made;
+    if (columns > kLcdMostColumns || lines > kLcdMostLines) {
+        made.error = FileName(request.ini) + ": a " + std::to_string(columns) + " x " +
+                     std::to_string(lines) + " panel cannot be emulated (1 x 1 to 40 x 4)";
+        return made;
+    }
+    auto serial =
+        std::make_unique<SerialView>(request.clock, ReadSerialSettings(request.ini.c_str()).port,
+                                     request.serialPort, columns, lines);
+    made.serialPorts = &serial->Ports();
+    made.view = std::move(serial);
+    return made;
+}
+
 // The devices are asked as they stand before a port is opened, which they never touch.
 DeviceShape LcdShape(const std::string&) {
     LcdDisplay lcd;
@@ -112,6 +131,11 @@ DeviceShape LcdShape(const std::string&) {
 DeviceShape VfdShape(const std::string&) {
     VfdDisplay vfd;
     return ShapeOfDevice("VFD", vfd);
+}
+
+DeviceShape SerialShape(const std::string&) {
+    SerialDisplay serial;
+    return ShapeOfDevice("serial LCD", serial);
 }
 
 // The window reports its cells once it is open: opened as its module opens it, on the window
@@ -133,6 +157,7 @@ const std::vector<ToolModule>& ToolModules() {
         {"window", 0, WindowModuleView, WindowShape},
         {"lcd", 1, LcdModuleView, LcdShape},
         {"vfd", 2, VfdModuleView, VfdShape},
+        {"serial", 3, SerialModuleView, SerialShape},
     };
     return modules;
 }

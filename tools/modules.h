@@ -15,6 +15,7 @@
 #include "lint_display.h"
 #include "panel_view.h"
 #include "platform/port_io.h"
+#include "platform/serial_port.h"
 #include "platform/window_system.h"
 
 namespace dotmq::tools {
@@ -23,16 +24,18 @@ namespace dotmq::tools {
 struct ViewRequest {
     emu::VirtualClock& clock;  // the preview's virtual time, which emulated devices follow
     std::string ini;           // the settings file; empty: every key its default
+    std::string serialPort;    // a real serial device for the serial module; empty: emulated
 };
 
 // The device a preview watches and the service the plug-in reaches it through. The services
 // outlive the view's use (a window service is never destroyed: a UI thread that Quit had to
 // let go may still wait on its queue).
 struct ModuleView {
-    std::unique_ptr<PanelView> view;            // null when the file asks for what cannot be
-    std::string error;                          // shown: why, one line
-    platform::PortIo* bus = nullptr;            // the emulated port the device hangs on
-    platform::WindowSystem* windows = nullptr;  // the window service the module draws on
+    std::unique_ptr<PanelView> view;               // null when the file asks for what cannot be
+    std::string error;                             // shown: why, one line
+    platform::PortIo* bus = nullptr;               // the emulated port the device hangs on
+    platform::WindowSystem* windows = nullptr;     // the window service the module draws on
+    platform::SerialPorts* serialPorts = nullptr;  // the serial ports the module opens
 };
 
 struct ToolModule {

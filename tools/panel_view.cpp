@@ -1,6 +1,7 @@
 #include "panel_view.h"
 
 #include "emu/panel_rig.h"
+#include "platform/service.h"
 #include "resources/font_a00.h"
 #include "shell/display_modules.h"
 
@@ -119,6 +120,71 @@ EmulatedPanelView::Cell VfdView::At(int32_t column, int32_t line) const {
         return {code, true, glyph_.data(), emu::EmulatedVfdModule::kGlyphRows};
     }
     return {code, false, nullptr, 0};
+}
+
+platform::SerialHandle SerialTap::Open(const char*, uint32_t baud, char* reason,
+                                       uint32_t reasonSize) {
+    return platform::SystemService<platform::SerialPorts>().Open(device_.c_str(), baud, reason,
+                                                                 reasonSize);
+}
+
+int32_t SerialTap::Write(platform::SerialHandle port, const uint8_t* bytes, int32_t count) {
+    const int32_t taken =
+        platform::SystemService<platform::SerialPorts>().Write(port, bytes, count);
+    for (int32_t at = 0; at < taken; ++at) {
+        lcd_.Take(bytes[at]);
+    }
+    return taken;
+}
+
+void SerialTap::Close(platform::SerialHandle port) {
+    platform::SystemService<platform::SerialPorts>().Close(port);
+}
+
+SerialView::SerialView(emu::VirtualClock& clock, const std::string& settingsPort,
+                       const std::string& device, int32_t columns, int32_t lines)
+    : lcd_(columns, lines),
+      line_(clock, lcd_, settingsPort),
+      tap_(device, lcd_),
+      real_(!device.empty()) {}
+
+platform::SerialPorts& SerialView::Ports() {
+    return real_ ? static_cast<platform::SerialPorts&>(tap_) : line_;
+}
+
+// Drawn as the LCD is: the module's ROM is the HD44780's, its custom characters its own.
+host::PanelPicture SerialView::Picture(int32_t zoom) const {
+    line_.Deliver();
+    host::GlyphSet glyphs = FontGlyphs();
+    std::vector<uint8_t> codes;
+    for (int32_t line = 0; line < lcd_.Lines(); ++line) {
+        for (int32_t column = 0; column < lcd_.Columns(); ++column) {
+            const uint8_t code = lcd_.CellCode(column, line);
+            if (code < emu::MatrixOrbitalLcd::kCustomChars) {
+                const auto rows = lcd_.Glyph(code);
+                glyphs[code] = {};
+                for (size_t row = 0; row < glyphs[code].size() && row < rows.size(); ++row) {
+                    glyphs[code][row] = rows[row];
+                }
+            }
+            codes.push_back(code);
+        }
+    }
+    return host::DrawPanel(lcd_.Columns(), lcd_.Lines(), zoom, codes, glyphs);
+}
+
+std::vector<std::string> SerialView::Text() const {
+    line_.Deliver();
+    std::vector<std::string> text;
+    for (int32_t line = 0; line < lcd_.Lines(); ++line) {
+        std::string row;
+        for (int32_t column = 0; column < lcd_.Columns(); ++column) {
+            const uint8_t code = lcd_.CellCode(column, line);
+            row += TextOf(code, code < emu::MatrixOrbitalLcd::kCustomChars);
+        }
+        text.push_back(row);
+    }
+    return text;
 }
 
 WindowView::WindowView(platform::MemoryWindows& windows, int32_t columns, int32_t lines,

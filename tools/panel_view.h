@@ -15,6 +15,7 @@
 #include "core/panel_picture.h"
 #include "emu/hd44780.h"
 #include "emu/parallel_port.h"
+#include "emu/serial_lcd.h"
 #include "emu/vfd_module.h"
 #include "platform/posix/memory_windows.h"
 
@@ -84,6 +85,43 @@ class VfdView final : public EmulatedPanelView {
 
     emu::EmulatedVfdModule module_;
     mutable std::array<uint8_t, emu::EmulatedVfdModule::kGlyphRows> glyph_{};
+};
+
+// The bytes a real serial port took, shown on a model of the module at its far end: the port
+// the plug-in asks for is `device` whatever the settings call it (a COM port of Windows).
+class SerialTap final : public platform::SerialPorts {
+  public:
+    SerialTap(std::string device, emu::MatrixOrbitalLcd& lcd)
+        : device_(std::move(device)), lcd_(lcd) {}
+    platform::SerialHandle Open(const char* name, uint32_t baud, char* reason,
+                                uint32_t reasonSize) override;
+    int32_t Write(platform::SerialHandle port, const uint8_t* bytes, int32_t count) override;
+    void Close(platform::SerialHandle port) override;
+
+  private:
+    std::string device_;
+    emu::MatrixOrbitalLcd& lcd_;
+};
+
+// A serial LCD module of columns x lines (up to 40 x 4): on an emulated line at the port the
+// settings name, or, with a `device`, a real panel on that serial device, seen through what the
+// plug-in sent it.
+class SerialView final : public PanelView {
+  public:
+    SerialView(emu::VirtualClock& clock, const std::string& settingsPort, const std::string& device,
+               int32_t columns, int32_t lines);
+    platform::SerialPorts& Ports();
+
+    int32_t Columns() const override { return lcd_.Columns(); }
+    int32_t Lines() const override { return lcd_.Lines(); }
+    host::PanelPicture Picture(int32_t zoom) const override;
+    std::vector<std::string> Text() const override;
+
+  private:
+    mutable emu::MatrixOrbitalLcd lcd_;
+    mutable emu::EmulatedSerialLine line_;
+    SerialTap tap_;
+    bool real_;
 };
 
 // The simulation window of the window module, read from the pixels of the window service that

@@ -33,6 +33,8 @@ namespace dotmq::tools {
 
 namespace {
 
+constexpr int32_t kSerialModule = 3;  // GetModule's index of the serial LCD
+
 constexpr int32_t kStatusLines = 2;
 constexpr int32_t kMsPerSecond = 1000;
 constexpr int64_t kBitsPerByte = 8;  // bits per ms are kbit/s
@@ -181,6 +183,7 @@ class Preview {
     std::optional<platform::ScopedService<platform::PlayerLink>> usePlayer_;
     std::optional<platform::ScopedService<platform::PortIo>> useBus_;
     std::optional<platform::ScopedService<platform::WindowSystem>> useWindows_;
+    std::optional<platform::ScopedService<platform::SerialPorts>> useSerial_;
     struct sigaction previousInterrupt_ {};
     std::unique_ptr<TerminalView> terminal_;
     VisModule* record_ = nullptr;
@@ -230,7 +233,10 @@ std::string Preview::SetUp() {
 
     zoom_ = options_.zoom > 0 ? options_.zoom : ReadWindowSettings(options_.ini.c_str()).zoom;
     time_ = std::make_unique<host::SteppedTime>(options_.speed);
-    device_ = module_->view({time_->Virtual(), options_.ini});
+    if (!options_.port.empty() && module_->index != kSerialModule) {
+        return "--port drives a serial panel: it goes with --module serial";
+    }
+    device_ = module_->view({time_->Virtual(), options_.ini, options_.port});
     if (device_.view == nullptr) {
         return device_.error;
     }
@@ -347,6 +353,9 @@ std::string Preview::Start() {
     }
     if (device_.windows != nullptr) {
         useWindows_.emplace(*device_.windows);
+    }
+    if (device_.serialPorts != nullptr) {
+        useSerial_.emplace(*device_.serialPorts);
     }
 
     interrupted = false;

@@ -24,6 +24,7 @@ struct PreviewOptions {
     bool text = false;           // the panel's text once per second, even on a terminal
     bool shuffle = false;        // the player's shuffle switch, on from the start
     bool repeat = false;         // the player's repeat switch, on from the start
+    std::string port;            // a real serial device for the serial module; empty: none
     std::vector<std::string> audio;
 };
 

@@ -13,7 +13,7 @@ namespace dotmq::host {
 
 namespace {
 
-constexpr int32_t kModuleCount = 3;       // window, LCD panel, VFD panel
+constexpr int32_t kModuleCount = 4;       // window, LCD panel, VFD panel, serial LCD
 constexpr int32_t kModuleListLimit = 64;  // a getter that never returns null stops here
 
 // What the plug-in tells the player about itself.
@@ -23,6 +23,7 @@ constexpr const char* kModuleDescriptions[kModuleCount] = {
     "Window (LCD Simulation)",
     "LCD Panel",
     "Futaba VFD Panel",
+    "Serial LCD (Matrix Orbital)",
 };
 constexpr int32_t kLatencyMs = 15;
 constexpr int32_t kDelayMs = 15;
@@ -126,7 +127,8 @@ void ListModules(ScenarioContext& context) {
                               module->Render != nullptr && module->Quit != nullptr);
     }
     report.ExpectTrue("module -1 is null", header->getModule(-1) == nullptr);
-    report.ExpectTrue("module 3 is null", header->getModule(kModuleCount) == nullptr);
+    report.ExpectTrue(ModuleName(kModuleCount) + " is null",
+                      header->getModule(kModuleCount) == nullptr);
 
     // The preferences list loads the library again while it is loaded: the same header.
     const VisHeader* again = LoadPlugin(context);
@@ -277,9 +279,9 @@ void AttachToThePlayer(ScenarioContext& context) {
 
 // A display run on one panel module as a player runs it: Init, one Render, Quit, unload. What
 // the panel showed is for the caller to read from the emulated hardware (our inpout32.dll and
-// its screen log). Options: module= (1 the LCD panel, 2 the VFD panel; default 2); box= the
-// text of the one box that Init must show, with the caption of the LCD probe report (no box
-// when absent).
+// its screen log). Options: module= (1 the LCD panel, 2 the VFD panel, 3 the serial LCD;
+// default 2); box= the text of the one box that Init must show (no box when absent), caption=
+// its caption (default the LCD probe report's).
 constexpr const char* kProbeReportCaption = "LCD Initilize Result";  // so spelt by the plug-in
 
 void PanelRun(ScenarioContext& context) {
@@ -291,6 +293,7 @@ void PanelRun(ScenarioContext& context) {
         return;
     }
     const std::string expectedBox = context.options.Text("box", "");
+    const std::string expectedCaption = context.options.Text("caption", kProbeReportCaption);
     const VisHeader* header = LoadPlugin(context);
     if (header == nullptr) {
         return;
@@ -307,8 +310,7 @@ void PanelRun(ScenarioContext& context) {
         report.ExpectEqual(during + ": message boxes", expectedBox.empty() ? 0 : 1,
                            static_cast<int64_t>(boxes.size()));
         if (!expectedBox.empty() && !boxes.empty()) {
-            report.ExpectEqual(during + ": box caption", kProbeReportCaption,
-                               boxes.front().caption);
+            report.ExpectEqual(during + ": box caption", expectedCaption, boxes.front().caption);
             report.ExpectEqual(during + ": box text", expectedBox, boxes.front().text);
         }
         if (returned == 0) {
@@ -334,8 +336,9 @@ const Scenario kScenarios[] = {
      ConfigDuringRun},
     {"attach", "LCD Init against a playing, a paused and a stopped player: the commands posted", "",
      AttachToThePlayer},
-    {"panel-run", "Init, Render and Quit of a panel module (module=1 or 2, box=TEXT)", "module box",
-     PanelRun},
+    {"panel-run",
+     "Init, Render and Quit of a panel module (module=1, 2 or 3, box=TEXT, caption=TEXT)",
+     "module box caption", PanelRun},
     {"play-frames", "Init, a frame file played into Render (frames=PATH), Quit (module=, rest=)",
      "frames module rest", PlayFrames},
     {"playlist-run",
