@@ -52,7 +52,7 @@ BrandingText "${PRODUCT} ${VERSION}"
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW DirectoryShow
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
-!define MUI_FINISHPAGE_TEXT "${PRODUCT} is in the player's Plugins folder. Choose $\"${PRODUCT} v${VERSION}$\" in the player's visualization settings, and edit vis_Dotmq.ini in the Plugins folder to lay out your panel: the Dotmarquee INI Guide, beside the plug-in, tells how."
+!define MUI_FINISHPAGE_TEXT "${PRODUCT} is in the player's Plugins folder. Choose $\"${PRODUCT} v${VERSION}$\" in the player's visualization settings, and edit vis_Dotmq.ini in the Plugins folder to lay out your panel (for a serial LCD, its COM port in section [Serial]): the Dotmarquee INI Guide, beside the plug-in, tells how."
 !define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\Plugins\${GUIDE_PAGE}"
 !define MUI_FINISHPAGE_SHOWREADME_TEXT "Open the Dotmarquee INI Guide"
 !insertmacro MUI_PAGE_FINISH

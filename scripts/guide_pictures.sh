@@ -1,7 +1,8 @@
 #!/bin/bash
 # Makes the pictures of the INI Guide: the chart of the panel's character codes
 # (docs/images/character_codes.png), and the worked examples, each file of examples/ played by
-# `dotmq preview` on the emulated LCD with a song of its own, pictured a few seconds in, as
+# `dotmq preview` on the emulated panel of the module its name begins with (lcd_, serial_), with
+# a song of its own,, pictured a few seconds in, as
 # docs/images/NAME.png. The local time is held at one moment (faketime), so that the clock and
 # the date on the panel, and with them the pictures, come out the same at every run.
 #
@@ -34,10 +35,11 @@ mkdir -p "$out"
 "$dotmq" chart --zoom 3 --png "$out/character_codes.png"
 for example in "$root"/examples/*.ini; do
     name=$(basename "$example" .ini)
+    module=${name%%_*}
     # The sanitizers of the test build must come first among the libraries; faketime's
     # library goes in before them, which they allow when told.
     TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS=verify_asan_link_order=0 \
-        faketime -f "$moment" "$dotmq" preview --ini "$example" --module lcd --speed 0 \
+        faketime -f "$moment" "$dotmq" preview --ini "$example" --module "$module" --speed 0 \
         --zoom 2 --seconds "$at" --png "$out/$name.png" --at "$at" "$song" >/dev/null
     mv "$out/$name-${at}s.png" "$out/$name.png"  # the guide names a picture by its example
 done

@@ -201,6 +201,7 @@ struct Outcome {
     const char* allowed;   // the values it takes as written, for the message
     bool hex = false;      // read as hexadecimal
     bool fromFile = true;  // a hexadecimal value the reader took a number from, not its default
+    const char* usedText = nullptr;  // what the plug-in does instead, where `used` is no value
 };
 
 // Whether the hexadecimal reader took a number from the file for `key` (which gave `used`):
@@ -213,6 +214,7 @@ std::vector<Outcome> Outcomes(const std::string& path) {
     const WindowSettings window = ReadWindowSettings(path.c_str());
     const LcdSettings lcd = ReadLcdSettings(path.c_str());
     const VfdSettings vfd = ReadVfdSettings(path.c_str());
+    const SerialSettings serial = ReadSerialSettings(path.c_str());
     return {
         {settings::kWindow, "WindowZoom", window.zoom, "1 to 8"},
         {settings::kLcd, "OpenMode", lcd.openMode, "0 to 5"},
@@ -221,6 +223,9 @@ std::vector<Outcome> Outcomes(const std::string& path) {
          HexFromFile(settings::kLcd, "Port", lcd.port, path)},
         {settings::kVfd, "Port", vfd.port, "hexadecimal", true,
          HexFromFile(settings::kVfd, "Port", vfd.port, path)},
+        {settings::kSerial, "Baud", serial.baud, "9600, 19200, 38400, 57600 or 115200"},
+        {settings::kSerial, "Contrast", serial.contrast, "0 to 255", false, true,
+         serial.contrast == kNoContrast ? "no contrast is sent" : nullptr},
     };
 }
 
@@ -267,7 +272,8 @@ std::string ValueFinding(const SettingsRead& read, const std::vector<Outcome>& o
         }
         if (StartsWithNumber(raw) && outcome.used != read.number) {
             return std::to_string(read.number) + " is out of range (" + outcome.allowed + "); " +
-                   std::to_string(outcome.used) + " is used";
+                   (outcome.usedText != nullptr ? std::string(outcome.usedText)
+                                                : std::to_string(outcome.used) + " is used");
         }
     }
     if (SameName(read.section, settings::kPanel) && SameName(read.key, kCharacterSetKey)) {
@@ -1080,6 +1086,7 @@ PluginReading ReadAsThePluginDoes(const std::string& path, const DeviceShape& sh
     ReadWindowSettings(path.c_str());
     ReadLcdSettings(path.c_str());
     ReadVfdSettings(path.c_str());
+    ReadSerialSettings(path.c_str());
     reading.panel = ReadPanelSettings(path.c_str());
     reading.vis = ReadVisSettings(path.c_str());
     if (reading.panel.columns >= 1 && reading.panel.lines >= 1) {

@@ -22,6 +22,7 @@
 
 #include "fakes.h"
 #include "layout/layout.h"
+#include "platform/serial_port.h"
 #include "platform/service.h"
 #include "platform/settings.h"
 #include "player/player_state.h"
@@ -33,6 +34,7 @@ namespace {
 
 // The text buffer of a hexadecimal setting: a text read of this size is a hex key.
 constexpr uint32_t kHexBufferSize = 10;
+constexpr const char* kWindowsDefaultPort = "COM1";  // [Serial] Port in the plug-in
 
 struct KeyEntry {
     std::string type;  // "int", "hex" or "text"
@@ -70,7 +72,10 @@ class RecordingSettings final : public platform::Settings {
     }
     uint32_t ReadText(const char* section, const char* key, const char* fallback, char* out,
                       uint32_t size, const char* path) override {
-        Note(section, key, size == kHexBufferSize ? "hex" : "text", fallback);
+        // The guide gives the plug-in's default port; this native build's is another.
+        const bool defaultPort = std::string(fallback) == platform::kDefaultSerialPort;
+        Note(section, key, size == kHexBufferSize ? "hex" : "text",
+             defaultPort ? kWindowsDefaultPort : fallback);
         return real_.ReadText(section, key, fallback, out, size, path);
     }
 
@@ -110,6 +115,7 @@ RecordingSettings ReadEverything(const char* path) {
     ReadWindowSettings(path);
     ReadLcdSettings(path);
     ReadVfdSettings(path);
+    ReadSerialSettings(path);
     ReadVisSettings(path);
 
     fakes::ScriptedPlayer host;  // answers nothing: the layout's first draw polls it
