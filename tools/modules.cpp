@@ -104,10 +104,9 @@ ModuleView VfdModuleView(const ViewRequest& request) {
     return made;
 }
 
+// Serial modules are HD44780 panels behind their controller: at most 40 x 4 too.
 ModuleView SerialModuleView(const ViewRequest& request) {
-    const PanelSettings panel = ReadPanelSettings(request.ini.c_str());
-    const int32_t columns = GridSide(panel.columns, kMostColumns);
-    const int32_t lines = GridSide(panel.lines, kMostLines);
+    const auto [columns, lines] = GridTaken(request.ini);
     ModuleView made;
     if (columns > kLcdMostColumns || lines > kLcdMostLines) {
         made.error = FileName(request.ini) + ": a " + std::to_string(columns) + " x " +
