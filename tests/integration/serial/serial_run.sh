@@ -73,12 +73,13 @@ run() {
 # The banner: the name centred on line 0 and the credit line (custom character 1 first) on
 # line 1, in a screen that was shown and then cleared; the circled C defined in character 1.
 expect_banner() {
-    local line0 line1 after
+    local line0 line1
     line0=$(centered "Dotmarquee")
     line1=$(centered "$(printf '\x01') 2026 Dotcrew")
     grep -q -x -F -e "$line0" "$log" || fail "the name never stood centred on line 0"
-    after=$(grep -a -A1 -x -F -e "$line0" "$log" | sed -n 2p)
-    [ "$after" = "$line1" ] || fail "line 1 under the name was \"$after\", not the credit line"
+    # A snapshot may catch the credit line on its way down a slow line: one must show it whole.
+    grep -a -A1 -x -F -e "$line0" "$log" | grep -q -x -F -e "$line1" ||
+        fail "line 1 under the name was never the credit line: $(grep -a -A1 -x -F -e "$line0" "$log")"
     grep -q -E '^glyphs .{16}0e1117191917110e' "$log" || fail "character 1 never held the circled C"
     echo "seen: the banner"
 }
