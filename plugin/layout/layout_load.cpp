@@ -3,10 +3,9 @@
 #include <cstring>
 
 #include "layout/layout.h"
-#include "platform/code_page.h"
 #include "platform/service.h"
 #include "platform/settings.h"
-#include "text/utf8.h"
+#include "text/system_text.h"
 
 namespace dotmq::layout {
 
@@ -75,12 +74,6 @@ class Reader {
     // The text, at most 499 characters; its length.
     uint32_t Text(const char* section, const Key& key, char (&out)[keys::kTextBufferSize]) const {
         return Settings().ReadText(section, key.name, "", out, sizeof out, path_);
-    }
-    // A text as the panel takes it: UTF-8 as it is, anything else read in the system's code
-    // page (a file saved as "ANSI").
-    static std::string AsUtf8(const char* text) {
-        return text::IsValidUtf8(text) ? std::string(text)
-                                       : platform::Service<platform::CodePage>().ToUtf8(text);
     }
 
   private:
@@ -160,7 +153,7 @@ void Layout::LoadTextItems() {
         if (text[length - 1] == kTrailingQuote) {
             text[--length] = '\0';
         }
-        textItems_[counts_.textItems++] = Reader::AsUtf8(text);
+        textItems_[counts_.textItems++] = text::FromSystemText(text);
     }
 }
 
@@ -253,7 +246,7 @@ void Layout::LoadStaticItems() {
         if (at.length > 0) {
             ScrollItem* item = AddScrollItem(keys::kPlayStaticItems, n, at);
             if (item != nullptr) {
-                item->ownText = Reader::AsUtf8(text);
+                item->ownText = text::FromSystemText(text);
                 item->text = item->ownText.c_str();
                 ResetScroll(*item, columns_);
             }
@@ -262,7 +255,7 @@ void Layout::LoadStaticItems() {
         StaticItem& item = staticItems_[counts_.staticItems++];
         item.x = at.x;
         item.y = at.y;
-        item.text = Reader::AsUtf8(text);
+        item.text = text::FromSystemText(text);
     }
 }
 

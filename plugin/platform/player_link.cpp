@@ -1,123 +1,13 @@
 #include "platform/player_link.h"
 
-#include <cstdint>
 #include <cstring>
-#include <string>
-
-#include "platform/code_page.h"
-#include "platform/service.h"
-#include "text/utf8.h"
 
 namespace dotmq::platform {
 
 namespace {
 constexpr uint64_t kFnvOffsetBasis = 14695981039346656037ull;  // 64-bit FNV-1a start value
 constexpr uint64_t kFnvPrime = 1099511628211ull;               // 64-bit FNV-1a multiplier
-// The longest answer taken from the player, in characters; longer ones are cut by the player.
-constexpr size_t kFileInfoAnswerLength = 2048;
-constexpr size_t kFileInfoPathLength = 32768;  // room for the longest path the system allows
-constexpr size_t kNameLength = 32;             // room for the longest metadata name
-
-constexpr uint32_t kFirstHighSurrogate = 0xD800;
-constexpr uint32_t kFirstLowSurrogate = 0xDC00;
-constexpr uint32_t kPastLowSurrogates = 0xE000;
-
-// What the requests point at. Process-wide: a player that answers late still finds its buffer.
-struct FileInfoSpace {
-    FileInfoRequest narrow{};
-    WideFileInfoRequest wide{};
-    char narrowName[kNameLength] = {};
-    wchar_t wideName[kNameLength] = {};
-    char narrowAnswer[kFileInfoAnswerLength + 1] = {};
-    wchar_t wideAnswer[kFileInfoAnswerLength + 1] = {};
-    wchar_t widePath[kFileInfoPathLength] = {};
-};
-
-FileInfoSpace& Space() {
-    static FileInfoSpace space;
-    return space;
-}
-
-// UTF-8 as the player's wide characters: UTF-16 on the player's system (a wchar_t of 16 bits),
-// UTF-32 where wchar_t is wider. Cut to `length` - 1 characters and terminated.
-void ToWide(const char* utf8, wchar_t* out, size_t length) {
-    size_t at = 0;
-    while (*utf8 != '\0') {
-        const uint32_t codePoint = text::DecodeNext(utf8);
-        if (sizeof(wchar_t) == 2 && codePoint >= 0x10000) {
-            if (at + 3 > length) {
-                break;
-            }
-            const uint32_t rest = codePoint - 0x10000;
-            out[at++] = static_cast<wchar_t>(kFirstHighSurrogate + (rest >> 10));
-            out[at++] = static_cast<wchar_t>(kFirstLowSurrogate + (rest & 0x3FF));
-            continue;
-        }
-        if (at + 2 > length) {
-            break;
-        }
-        out[at++] = static_cast<wchar_t>(codePoint);
-    }
-    out[at] = L'\0';
-}
-
-// The player's wide text as UTF-8; a lone surrogate becomes U+FFFD.
-std::string FromWide(const wchar_t* wide) {
-    std::string utf8;
-    for (const wchar_t* p = wide; *p != L'\0'; ++p) {
-        uint32_t codePoint = static_cast<uint32_t>(*p);
-        if (codePoint >= kFirstHighSurrogate && codePoint < kFirstLowSurrogate) {
-            const uint32_t low = static_cast<uint32_t>(p[1]);
-            if (low >= kFirstLowSurrogate && low < kPastLowSurrogates) {
-                codePoint = 0x10000 + ((codePoint - kFirstHighSurrogate) << 10) +
-                            (low - kFirstLowSurrogate);
-                ++p;
-            }
-        }
-        char encoded[text::kMostBytesPerChar];
-        utf8.append(encoded, text::Encode(codePoint, encoded));
-    }
-    return utf8;
-}
-
 }  // namespace
-
-bool PlayerLink::QueryFileInfo(WindowHandle window, uint32_t message, intptr_t query, bool wide,
-                               const char* path, const char* name, uint32_t timeoutMs, char* out,
-                               size_t capacity) {
-    if (path == nullptr || name == nullptr || out == nullptr || capacity == 0) {
-        return false;
-    }
-    FileInfoSpace& space = Space();
-    intptr_t answer = 0;
-    std::string utf8;
-    if (wide) {
-        ToWide(Service<CodePage>().ToUtf8(path).c_str(), space.widePath, kFileInfoPathLength);
-        ToWide(name, space.wideName, kNameLength);
-        space.wideAnswer[0] = L'\0';
-        space.wide = {space.widePath, space.wideName, space.wideAnswer, kFileInfoAnswerLength + 1};
-        if (!Query(window, message, reinterpret_cast<uintptr_t>(&space.wide), query, timeoutMs,
-                   &answer) ||
-            answer != 1) {
-            return false;
-        }
-        space.wideAnswer[kFileInfoAnswerLength] = L'\0';
-        utf8 = FromWide(space.wideAnswer);
-    } else {
-        CopyPlayerText(name, space.narrowName, kNameLength, nullptr);
-        space.narrowAnswer[0] = '\0';
-        space.narrow = {path, space.narrowName, space.narrowAnswer, kFileInfoAnswerLength + 1};
-        if (!Query(window, message, reinterpret_cast<uintptr_t>(&space.narrow), query, timeoutMs,
-                   &answer) ||
-            answer != 1) {
-            return false;
-        }
-        space.narrowAnswer[kFileInfoAnswerLength] = '\0';
-        utf8 = Service<CodePage>().ToUtf8(space.narrowAnswer);
-    }
-    text::CopyChars(utf8.c_str(), SIZE_MAX, out, capacity);
-    return true;
-}
 
 void CopyPlayerText(const char* text, char* out, size_t capacity, TextCut* cut) {
     // The part that fits: up to the terminating zero, or capacity - 1 characters.

@@ -68,17 +68,6 @@ class PlayerLink {
     virtual bool QueryText(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
                            uint32_t timeoutMs, char* out, size_t capacity, TextCut* cut) = 0;
 
-    // An extended file-information query: asks the player, through Query with query number
-    // `query` and a request (FileInfoRequest, or WideFileInfoRequest when `wide`) as wParam,
-    // for the metadata `name` of the file `path` (the player's own name for it, in the code
-    // page). True when the player answered 1; its answer is then in `out` (capacity bytes, at
-    // least 1) as UTF-8, cut to whole characters. The request and the player's buffer live
-    // for the whole process, so a player that answers after the time-out writes into memory
-    // that is still there. The worker thread calls; one call at a time.
-    virtual bool QueryFileInfo(WindowHandle window, uint32_t message, intptr_t query, bool wide,
-                               const char* path, const char* name, uint32_t timeoutMs, char* out,
-                               size_t capacity);
-
     // Sends `message` and waits for the answer however long it takes (SendMessageA).
     virtual intptr_t Send(WindowHandle window, uint32_t message, uintptr_t wParam,
                           intptr_t lParam) = 0;

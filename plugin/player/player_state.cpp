@@ -9,6 +9,7 @@
 #include "player/genres.h"
 #include "player/player_messages.h"
 #include "player/player_poller.h"
+#include "text/system_text.h"
 
 namespace dotmq::player {
 
@@ -108,7 +109,8 @@ void PlayerState::StartTrack(const PlayerAnswers& answers) {
     playlistPosition_ = answers.entry;
     const TrackAnswers& track = answers.track;
     if (track.titleAnswered) {
-        fields_.Set(Field::PlaylistTitle, track.title);
+        // The player's narrow answers are in the system's code page.
+        fields_.Set(Field::PlaylistTitle, text::FromSystemText(track.title).c_str());
     }
     if (track.sampleRateAnswered) {
         sampleRate_ = track.sampleRate;
@@ -166,6 +168,7 @@ void PlayerState::BuildTrackFields() {
     } else {
         CopyFolderName(fields_.Text(Field::FilePath), fields_.Buffer(Field::Artist),
                        fields_.Capacity(Field::Artist) + 1);
+        fields_.Set(Field::Artist, text::FromSystemText(fields_.Text(Field::Artist)).c_str());
     }
     if (trackTagsFound_) {
         fields_.Set(Field::Genre, trackTags_.genre);

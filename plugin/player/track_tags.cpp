@@ -3,6 +3,7 @@
 #include "platform/player_link.h"
 #include "platform/service.h"
 #include "platform/window_system.h"
+#include "player/file_info_query.h"
 #include "player/player_messages.h"
 #include "player/tag_file_reader.h"
 
@@ -49,11 +50,9 @@ bool TrackTagReader::AskPlayer(platform::WindowHandle player, const char* path, 
         {"comment", out->comment, sizeof out->comment, kTagTextCapacity},
         {"genre", out->genre, sizeof out->genre, kGenreCapacity},
     };
-    platform::PlayerLink& link = platform::Service<platform::PlayerLink>();
     for (const Asked& one : asked) {
-        if (!link.QueryFileInfo(player, platform::kWmUser,
-                                wide ? kWideFileInfoQuery : kFileInfoQuery, wide, path, one.name,
-                                kFileInfoTimeoutMs, one.text, one.size)) {
+        if (!AskFileInfo(player, wide ? kWideFileInfoQuery : kFileInfoQuery, wide, path, one.name,
+                         kFileInfoTimeoutMs, one.text, one.size)) {
             break;
         }
         // The field's limit in characters; the buffer holds that many of any kind.

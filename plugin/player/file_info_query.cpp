@@ -1,0 +1,122 @@
+#include "player/file_info_query.h"
+
+#include <cstdint>
+#include <string>
+
+#include "platform/player_link.h"
+#include "platform/service.h"
+#include "platform/window_system.h"
+#include "text/system_text.h"
+#include "text/utf8.h"
+
+namespace dotmq::player {
+
+namespace {
+
+// The longest answer taken from the player, in characters; longer ones are cut by the player.
+constexpr size_t kFileInfoAnswerLength = 2048;
+constexpr size_t kFileInfoPathLength = 32768;  // room for the longest path the system allows
+constexpr size_t kNameLength = 32;             // room for the longest metadata name
+
+constexpr uint32_t kFirstHighSurrogate = 0xD800;
+constexpr uint32_t kFirstLowSurrogate = 0xDC00;
+constexpr uint32_t kPastLowSurrogates = 0xE000;
+
+// What the requests point at. Process-wide: a player that answers late still finds its buffer.
+struct FileInfoSpace {
+    platform::FileInfoRequest narrow{};
+    platform::WideFileInfoRequest wide{};
+    char narrowName[kNameLength] = {};
+    wchar_t wideName[kNameLength] = {};
+    char narrowAnswer[kFileInfoAnswerLength + 1] = {};
+    wchar_t wideAnswer[kFileInfoAnswerLength + 1] = {};
+    wchar_t widePath[kFileInfoPathLength] = {};
+};
+
+FileInfoSpace& Space() {
+    static FileInfoSpace space;
+    return space;
+}
+
+// UTF-8 as the player's wide characters: UTF-16 on the player's system (a wchar_t of 16 bits),
+// UTF-32 where wchar_t is wider. Cut to `length` - 1 characters and terminated.
+void ToWide(const char* utf8, wchar_t* out, size_t length) {
+    size_t at = 0;
+    while (*utf8 != '\0') {
+        const uint32_t codePoint = text::DecodeNext(utf8);
+        if (sizeof(wchar_t) == 2 && codePoint >= 0x10000) {
+            if (at + 3 > length) {
+                break;
+            }
+            const uint32_t rest = codePoint - 0x10000;
+            out[at++] = static_cast<wchar_t>(kFirstHighSurrogate + (rest >> 10));
+            out[at++] = static_cast<wchar_t>(kFirstLowSurrogate + (rest & 0x3FF));
+            continue;
+        }
+        if (at + 2 > length) {
+            break;
+        }
+        out[at++] = static_cast<wchar_t>(codePoint);
+    }
+    out[at] = L'\0';
+}
+
+// The player's wide text as UTF-8; a lone surrogate becomes U+FFFD.
+std::string FromWide(const wchar_t* wide) {
+    std::string utf8;
+    for (const wchar_t* p = wide; *p != L'\0'; ++p) {
+        uint32_t codePoint = static_cast<uint32_t>(*p);
+        if (codePoint >= kFirstHighSurrogate && codePoint < kFirstLowSurrogate) {
+            const uint32_t low = static_cast<uint32_t>(p[1]);
+            if (low >= kFirstLowSurrogate && low < kPastLowSurrogates) {
+                codePoint = 0x10000 + ((codePoint - kFirstHighSurrogate) << 10) +
+                            (low - kFirstLowSurrogate);
+                ++p;
+            }
+        }
+        char encoded[text::kMostBytesPerChar];
+        utf8.append(encoded, text::Encode(codePoint, encoded));
+    }
+    return utf8;
+}
+
+}  // namespace
+
+bool AskFileInfo(platform::WindowHandle player, intptr_t query, bool wide, const char* path,
+                 const char* name, uint32_t timeoutMs, char* out, size_t capacity) {
+    if (path == nullptr || name == nullptr || out == nullptr || capacity == 0) {
+        return false;
+    }
+    FileInfoSpace& space = Space();
+    platform::PlayerLink& link = platform::Service<platform::PlayerLink>();
+    intptr_t answer = 0;
+    std::string utf8;
+    if (wide) {
+        ToWide(text::FromSystemText(path).c_str(), space.widePath, kFileInfoPathLength);
+        ToWide(name, space.wideName, kNameLength);
+        space.wideAnswer[0] = L'\0';
+        space.wide = {space.widePath, space.wideName, space.wideAnswer, kFileInfoAnswerLength + 1};
+        if (!link.Query(player, platform::kWmUser, reinterpret_cast<uintptr_t>(&space.wide), query,
+                        timeoutMs, &answer) ||
+            answer != 1) {
+            return false;
+        }
+        space.wideAnswer[kFileInfoAnswerLength] = L'\0';
+        utf8 = FromWide(space.wideAnswer);
+    } else {
+        platform::CopyPlayerText(name, space.narrowName, kNameLength, nullptr);
+        space.narrowAnswer[0] = '\0';
+        space.narrow = {path, space.narrowName, space.narrowAnswer, kFileInfoAnswerLength + 1};
+        if (!link.Query(player, platform::kWmUser, reinterpret_cast<uintptr_t>(&space.narrow),
+                        query, timeoutMs, &answer) ||
+            answer != 1) {
+            return false;
+        }
+        space.narrowAnswer[kFileInfoAnswerLength] = '\0';
+        utf8 = text::FromSystemText(space.narrowAnswer);
+    }
+    text::CopyChars(utf8.c_str(), SIZE_MAX, out, capacity);
+    return true;
+}
+
+}  // namespace dotmq::player
