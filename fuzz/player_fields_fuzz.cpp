@@ -32,6 +32,7 @@
 #include "player/genres.h"
 #include "player/player_messages.h"
 #include "player/player_state.h"
+#include "text/system_text.h"
 #include "text/utf8.h"
 
 namespace {
@@ -327,7 +328,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!named) {
                 playlistTitle.clear();  // no entry, no title
             } else if (titleAnswered) {
-                playlistTitle = title.substr(0, title.find('\0')).substr(0, kPlaylistTitleCapacity);
+                // The player's bytes, taken as UTF-8 when they are and else in the code page
+                // (Latin-1 natively), within the field's characters.
+                const std::string bytes =
+                    title.substr(0, title.find('\0')).substr(0, kPlaylistTitleCapacity);
+                char utf8[dotmq::text::BytesFor(kPlaylistTitleCapacity)];
+                dotmq::text::CopyChars(dotmq::text::FromSystemText(bytes.c_str()).c_str(),
+                                       kPlaylistTitleCapacity, utf8, sizeof utf8);
+                playlistTitle = utf8;
             }
             Check(text(Field::PlaylistTitle) == playlistTitle, "the playlist title is not given");
             const bool fits = given.size() <= kFilePathCapacity;
@@ -349,9 +357,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!tagArtist.empty()) {
                 Check(text(Field::Artist) == tagArtist, "the artist is not the tag's");
             } else {
+                // The folder's name as UTF-8, as the file's name would read.
                 const std::string artist = text(Field::Artist);
                 Check(artist.find('\\') == std::string::npos &&
-                          text(Field::FilePath).find(artist) != std::string::npos,
+                          dotmq::text::FromSystemText(text(Field::FilePath).c_str()).find(artist) !=
+                              std::string::npos,
                       "the artist is not a folder of the file's name");
             }
         }
