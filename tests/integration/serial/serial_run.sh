@@ -149,10 +149,11 @@ case $case in
         ;;
     unplugged)
         # The terminal goes 2.5 s into the run, while the sweep plays: the run goes on, Quit ends
-        # within its bound.
+        # within its bound: the banner, 3 s of frames and Quit take about 5 s, and the host ends
+        # the scenario as failed past 10.
         song=$(frames sweep)
         scenario=play-frames run play "$grid[Serial]\nPort=COM5\n[Vis]\nSpectrumX=0\nSpectrumY=3\nSpectrumWidth=20\n" \
-            --close-after-ms 2500 -- "frames=$song"
+            --close-after-ms 2500 -- "frames=$song" limit=10
         grep -q -x -e '== closed' "$log" || fail "the terminal was never closed"
         echo "the run took $took s"
         ;;
