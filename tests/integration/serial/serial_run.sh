@@ -1,6 +1,6 @@
 #!/bin/bash
 # One Wine integration case of the serial LCD module, end to end: a pseudo-terminal made by
-# dotmq-serial-panel, its other end linked as COM5 of the session's Wine prefix, vis_Dotmq.dll in
+# dotmq-serial-panel, its other end linked as COM5 (or COM12) of the session's Wine prefix, vis_Dotmq.dll in
 # dotmq-host.exe opening that port through Wine's own serial layer, and the bytes it wrote read
 # into the emulated module, whose screens go to a log.
 #
@@ -28,7 +28,7 @@ centered() {  # TEXT: the text centred on a 20-column line, as the banner places
 }
 
 # run NAME INI [panel option ...] -- [scenario argument ...]: one display run in
-# WORKROOT/CASE/NAME with the module at the far end of COM5, snapshotted every 40 ms (no module
+# WORKROOT/CASE/NAME with the module at the far end of $com, snapshotted every 40 ms (no module
 # when the panel options are "none"), the scenario $scenario (panel-run by default) of module 3.
 run() {
     local name=$1 ini=$2
@@ -125,9 +125,12 @@ case $case in
         echo "seen: the text kept with ClearOnQuit=0 and cleared by default"
         ;;
     show-init)
-        run opened "$grid[Serial]\nPort=COM5\nBaud=9600\nShowInit=1\n" -- \
-            "box=Serial LCD on COM5 at 9600 baud." "caption=$caption"
+        # A port number of two digits, which Windows opens only by its device name \\.\COM12.
+        com=com12
+        run opened "$grid[Serial]\nPort=COM12\nBaud=9600\nShowInit=1\n" -- \
+            "box=Serial LCD on COM12 at 9600 baud." "caption=$caption"
         expect_banner
+        com=com5
         # Wine's words for a port that is not there.
         run no-port "$grid[Serial]\nPort=COM9\nShowInit=1\n" none -- \
             "box=Serial port COM9 could not be opened: File not found." "caption=$caption"
