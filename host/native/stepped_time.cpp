@@ -153,7 +153,11 @@ void SteppedTime::RunUntil(uint64_t micros, bool awaitThread,
     bool meanwhileDone = !meanwhile;
     std::unique_lock<std::mutex> hold(mutex_);
     if (awaitThread) {
-        changed_.wait_for(hold, kFirstWaitPatience, [this] { return !waiters_.empty(); });
+        // The thread started last (the worker, after the threads of the devices and the
+        // player's poller): until it waits, the clock would move on without it.
+        changed_.wait_for(hold, kFirstWaitPatience, [this] {
+            return started_.empty() || started_.back()->registered || !started_.back()->inside;
+        });
     }
     for (;;) {
         AwaitChange(hold, [this] { return !AnyRunning(); });

@@ -47,10 +47,10 @@ class SteppedTime final : public platform::Clock, public platform::Threads {
     uint64_t NowMicros() override { return clock_.NowMicros(); }
 
     // Runs the plug-in's waiting threads until virtual time reaches `micros`. When
-    // `awaitThread` is set it first waits (real time, at most a few seconds) until one of
-    // them has begun to wait, so a worker started just now is not left behind. `meanwhile`,
-    // when given, is called once on this thread before the return, while a plug-in thread
-    // runs where there is one: work of the player's that touches nothing of the plug-in's.
+    // `awaitThread` is set it first waits (real time, at most a few seconds) until the
+    // thread started last has begun to wait, so a worker started just now is not left behind.
+    // `meanwhile`, when given, is called once on this thread before the return, while a plug-in
+    // thread runs where there is one: work of the player's that touches nothing of the plug-in's.
     void RunUntil(uint64_t micros, bool awaitThread,
                   const std::function<void()>& meanwhile = nullptr);
 

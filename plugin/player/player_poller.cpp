@@ -11,6 +11,8 @@ namespace {
 // How long the idle thread waits for a request before it looks at the stop flag again; a stop
 // sets the request event as well, so this only bounds a missed wake-up.
 constexpr uint32_t kIdleWaitMs = 1000;
+// How long Start waits for the new thread to answer its first wake, which takes it no time.
+constexpr uint32_t kPollerStartWaitMs = 2500;
 
 }  // namespace
 
@@ -38,6 +40,15 @@ bool PlayerPoller::Start() {
     thread_ = threads_->StartThread(Run, this, nullptr);
     if (thread_ == nullptr) {
         running_ = false;
+        return false;
+    }
+    // The thread's first wake asks nothing and only answers: once it has, the thread has been
+    // at its wait, so the first tick's round goes to a thread that is there (a clock that steps
+    // virtual time counts a thread from its first wait on, and would move on without it).
+    priming_ = true;
+    threads_->SetEvent(wake_);
+    if (threads_->Wait(done_, kPollerStartWaitMs) != platform::WaitResult::Signalled) {
+        Stop();  // a thread that does not come: the state asks for itself
         return false;
     }
     state_.UsePoller(this);
@@ -81,6 +92,10 @@ uint32_t PlayerPoller::Loop() {
         }
         // Take, from here on, sets the event again only once this round is published.
         threads_->ResetEvent(wake_);
+        if (priming_.exchange(false)) {
+            threads_->SetEvent(done_);
+            continue;
+        }
         const uint64_t began = clock.NowMicros();
         const PlayerAnswers& answers = state_.Queries().Ask();
         published_ = answers;

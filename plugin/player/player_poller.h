@@ -42,10 +42,11 @@ class PlayerPoller {
     PlayerPoller(const PlayerPoller&) = delete;
     PlayerPoller& operator=(const PlayerPoller&) = delete;
 
-    // Starts the thread and makes the state's Poll take its answers from it. False when the
-    // thread or its events cannot be made, or when the thread of an earlier run still has not
-    // ended; the state then goes on asking for itself (or, after a thread let go, gets no new
-    // answers until that thread ends, so that two threads never ask at once).
+    // Starts the thread and, once the thread has answered a first wake that asks nothing, makes
+    // the state's Poll take its answers from it. False when the thread or its events cannot be
+    // made, when the thread does not answer that wake, or when the thread of an earlier run still
+    // has not ended; the state then goes on asking for itself (or, after a thread let go, gets no
+    // new answers until that thread ends, so that two threads never ask at once).
     bool Start();
     // Stops the thread: waits up to kPollerStopWaitMs for the round under way, and lets the
     // thread go when it will not end (it then finishes its round, touching only this object and
@@ -71,6 +72,7 @@ class PlayerPoller {
     platform::ThreadHandle thread_ = nullptr;
     std::atomic<bool> stopping_{false};
     std::atomic<bool> running_{false};  // from Start until the thread's last act
+    std::atomic<bool> priming_{false};  // the thread's first wake, from Start: no round
 
     std::atomic<bool> inFlight_{false};  // a round is under way: published_ is the thread's
     PlayerAnswers published_;

@@ -129,5 +129,53 @@ TEST_F(SteppedTimeJoin, GivesUpOnAThreadThatWaitsPastTheTimeOut) {
     EXPECT_FALSE(time_.AnyThreadInside());
 }
 
+// The plug-in starts the player's poller before its worker: the first run waits for the
+// thread started last, however long it takes to come, instead of moving the clock on for the
+// thread that came first. Otherwise the worker's ticks fall where the machine's load puts them.
+TEST(SteppedTimeStart, TheFirstRunWaitsForTheThreadStartedLast) {
+    SteppedTime time{0};
+    Body first;
+    first.time = &time;
+    first.stop = time.MakeEvent();
+    first.waitMs = 20;
+    first.mostTicks = -1;
+    platform::ThreadHandle firstThread = time.StartThread(RunBody, &first, nullptr);
+    ASSERT_NE(firstThread, nullptr);
+    // The first thread comes at once and waits.
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Body last = {};
+    last.time = &time;
+    last.stop = time.MakeEvent();
+    last.waitMs = 20;
+    last.mostTicks = 1;
+    // A thread slow to come: it begins to wait only after a while of real time.
+    last.released = false;
+    struct Late {
+        Body* body;
+        uint64_t firstWaitMicros = ~0ULL;
+    } late{&last};
+    platform::ThreadHandle lastThread = time.StartThread(
+        [](void* context) -> uint32_t {
+            auto& self = *static_cast<Late*>(context);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            self.firstWaitMicros = self.body->time->NowMicros();
+            self.body->released = true;
+            return RunBody(self.body);
+        },
+        &late, nullptr);
+    ASSERT_NE(lastThread, nullptr);
+    time.RunUntil(100 * kMicrosPerMs, true);
+    EXPECT_EQ(late.firstWaitMicros, 0u);
+    EXPECT_EQ(last.ticks, 1);
+    EXPECT_EQ(first.ticks, 5);
+    time.SetEvent(first.stop);
+    EXPECT_TRUE(time.Join(firstThread, 2500));
+    EXPECT_TRUE(time.Join(lastThread, 2500));
+    time.CloseThread(firstThread);
+    time.CloseThread(lastThread);
+    time.CloseEvent(first.stop);
+    time.CloseEvent(last.stop);
+}
+
 }  // namespace
 }  // namespace dotmq::host
