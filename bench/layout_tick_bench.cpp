@@ -57,15 +57,12 @@ class DiscardingDisplay final : public CharDisplay {
         cellWidth = 5;
         cellHeight = 8;
     }
-    Result DefineChar(int32_t, const uint8_t*) override { return S_OK; }
 
   private:
-    Result DeviceWriteChar(uint8_t) override {
-        AdvanceCursor();
-        return S_OK;
-    }
-    Result DeviceClear() override { return S_OK; }
-    Result DeviceSetCursor(int32_t, int32_t) override { return S_OK; }
+    bool DeviceWriteChar(uint8_t) override { return true; }
+    void DeviceClear() override {}
+    void DeviceSetCursor(int32_t, int32_t) override {}
+    void DeviceDefineChar(int32_t, const uint8_t*) override {}
 };
 
 // The player with a title long enough that the title marquee bounces.

@@ -19,22 +19,8 @@ LintDisplay::LintDisplay(const DeviceShape& shape) {
     customCharCount = shape.customChars;
 }
 
-Result LintDisplay::DefineChar(int32_t index, const uint8_t*) {
+void LintDisplay::DeviceDefineChar(int32_t index, const uint8_t*) {
     definitions_.push_back({index, definer_});
-    return index >= 0 && index < customCharCount ? S_OK : S_FALSE;
-}
-
-Result LintDisplay::DeviceWriteChar(uint8_t) {
-    AdvanceCursor();
-    return S_OK;
-}
-
-Result LintDisplay::DeviceClear() {
-    return S_OK;
-}
-
-Result LintDisplay::DeviceSetCursor(int32_t, int32_t) {
-    return S_OK;
 }
 
 }  // namespace dotmq::tools

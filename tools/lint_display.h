@@ -39,15 +39,15 @@ class LintDisplay final : public CharDisplay {
         int32_t index;
         std::string definer;
     };
-    // Every DefineChar in order, refused ones (an index the device has not) included.
+    // Every glyph the device was given, in order (an index the device has not, and the rows a
+    // glyph already had, give none).
     const std::vector<Definition>& Definitions() const { return definitions_; }
 
-    Result DefineChar(int32_t index, const uint8_t* rows) override;
-
   protected:
-    Result DeviceWriteChar(uint8_t code) override;
-    Result DeviceClear() override;
-    Result DeviceSetCursor(int32_t column, int32_t line) override;
+    bool DeviceWriteChar(uint8_t) override { return true; }
+    void DeviceClear() override {}
+    void DeviceSetCursor(int32_t, int32_t) override {}
+    void DeviceDefineChar(int32_t index, const uint8_t* rows) override;
 
   private:
     std::string definer_;

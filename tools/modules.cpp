@@ -51,9 +51,9 @@ platform::MemoryWindows& WindowService() {
 DeviceShape ShapeOfDevice(const char* name, CharDisplay& device) {
     DeviceShape shape;
     shape.device = name;
-    device.GetCharWidth(&shape.cellWidth);
-    device.GetCharHeight(&shape.cellHeight);
-    device.GetCustomCharCount(&shape.customChars);
+    shape.cellWidth = device.CharWidth();
+    shape.cellHeight = device.CharHeight();
+    shape.customChars = device.CustomCharCount();
     return shape;
 }
 

@@ -17,111 +17,87 @@ int32_t Within(int32_t extent, int32_t most) {
     return extent < 1 ? 1 : extent > most ? most : extent;
 }
 
+// What a clear leaves in every cell of every device: the space of the device's own character
+// set (the HD44780 fills DDRAM with 0x20, the VFD module blanks, the window shows spaces),
+// whatever the translation table makes of a space.
+constexpr uint8_t kClearedCode = 0x20;
+
 }  // namespace
 
 CharDisplay::CharDisplay() {
     for (int code = 0; code < 256; ++code) {
         translation[code] = static_cast<uint8_t>(code);
     }
+    shadow.Resize(columns, lines);
 }
 
-Result CharDisplay::SetSize(int32_t newColumns, int32_t newLines) {
+void CharDisplay::SetSize(int32_t newColumns, int32_t newLines) {
     newColumns = Within(newColumns, kMostColumns);
     newLines = Within(newLines, kMostLines);
-    const Result result = DeviceResize(newColumns, newLines);
+    DeviceResize(newColumns, newLines);
     lines = newLines;
     columns = newColumns;
     cursorColumn = Wrap(cursorColumn, columns);
     cursorLine = Wrap(cursorLine, lines);
-    return result;
+    shadow.Resize(columns, lines);
+    doubtPending = false;
 }
 
-Result CharDisplay::ClearLine(int32_t line) {
-    return BlankCells(0, Wrap(line, lines), columns);
+void CharDisplay::ClearLine(int32_t line) {
+    BlankCells(0, Wrap(line, lines), columns);
 }
 
-Result CharDisplay::ClearChars(int32_t column, int32_t line, int32_t count) {
+void CharDisplay::ClearChars(int32_t column, int32_t line, int32_t count) {
     if (count < 1) {
-        return S_FALSE;
+        return;
     }
     column = Wrap(column, columns);
     const int32_t end = count > columns - column ? columns : column + count;
-    return BlankCells(column, Wrap(line, lines), end - column);
+    BlankCells(column, Wrap(line, lines), end - column);
 }
 
-Result CharDisplay::BlankCells(int32_t column, int32_t line, int32_t count) {
+void CharDisplay::BlankCells(int32_t column, int32_t line, int32_t count) {
     const int32_t savedColumn = cursorColumn;
     const int32_t savedLine = cursorLine;
-    const Result moved = DeviceSetCursor(column, line);
-    if (moved != S_OK) {
-        return moved;
-    }
     cursorColumn = column;
     cursorLine = line;
     for (int32_t i = 0; i < count; ++i) {
-        DeviceWriteChar(Blank());
+        WriteCode(Blank(), false);
     }
-    const Result restored = DeviceSetCursor(savedColumn, savedLine);
     cursorColumn = savedColumn;
     cursorLine = savedLine;
-    return restored;
+    Settle();
 }
 
-Result CharDisplay::GetCharHeight(int32_t* out) {
-    if (out == nullptr) {
-        return E_POINTER;
-    }
-    *out = cellHeight;
-    return S_OK;
-}
-
-Result CharDisplay::GetCharWidth(int32_t* out) {
-    if (out == nullptr) {
-        return E_POINTER;
-    }
-    *out = cellWidth;
-    return S_OK;
-}
-
-Result CharDisplay::Clear() {
+void CharDisplay::Clear() {
     cursorLine = 0;
     cursorColumn = 0;
-    return DeviceClear();
+    DeviceClear();
+    shadow.Blank(kClearedCode);
+    shadow.MoveTo(0, 0);
+    Settle();
 }
 
-Result CharDisplay::GetCustomCharCount(int32_t* out) {
-    if (out == nullptr) {
-        return E_POINTER;
-    }
-    *out = customCharCount;
-    return S_OK;
+void CharDisplay::SetCursor(int32_t column, int32_t line) {
+    cursorColumn = Wrap(column, columns);
+    cursorLine = Wrap(line, lines);
 }
 
-Result CharDisplay::SetCursor(int32_t column, int32_t line) {
-    column = Wrap(column, columns);
-    line = Wrap(line, lines);
-    const Result result = DeviceSetCursor(column, line);
-    if (result >= 0) {
-        cursorColumn = column;
-        cursorLine = line;
-    }
-    return result;
-}
-
-Result CharDisplay::PutChar(int32_t code, int32_t translate) {
+void CharDisplay::PutChar(int32_t code, bool translate) {
     const uint8_t byte = static_cast<uint8_t>(code & 0xFF);
-    return DeviceWriteChar(translate != 0 ? translation[byte] : byte);
+    WriteCode(translate ? translation[byte] : byte, false);
+    Settle();
 }
 
-Result CharDisplay::PutString(const char* text, int32_t translate) {
+void CharDisplay::PutString(const char* text, bool translate) {
     if (text == nullptr) {
-        return S_OK;
+        return;
     }
     for (const char* p = text; *p != '\0'; ++p) {
         const uint8_t byte = static_cast<uint8_t>(*p);
-        DeviceWriteChar(translate != 0 ? translation[byte] : byte);
+        WriteCode(translate ? translation[byte] : byte, false);
     }
-    return S_OK;
+    Settle();
 }
 
 const char* CharDisplay::PutText(const char* text, int32_t count) {
@@ -129,19 +105,89 @@ const char* CharDisplay::PutText(const char* text, int32_t count) {
         return nullptr;
     }
     for (int32_t i = 0; i < count && *text != '\0'; ++i) {
-        DeviceWriteChar(FoldChar(characterSet, text::DecodeNext(text)));
+        WriteCode(FoldChar(characterSet, text::DecodeNext(text)), false);
     }
+    Settle();
     return text;
 }
 
-Result CharDisplay::DefineChar(int32_t, const uint8_t*) {
-    return S_FALSE;
+void CharDisplay::DefineChar(int32_t index, const uint8_t* rows) {
+    if (index < 0 || index >= customCharCount || rows == nullptr ||
+        shadow.HasGlyph(index, rows, cellHeight)) {
+        return;
+    }
+    DeviceDefineChar(index, rows);
+    shadow.RecordGlyph(index, rows, cellHeight);
+    Settle();
+}
+
+void CharDisplay::RewriteGlyphs() {
+    for (int32_t index = 0; index < customCharCount; ++index) {
+        if (shadow.HasGlyphRows(index)) {
+            const uint8_t* rows = shadow.GlyphRows(index);
+            DeviceDefineChar(index, rows);
+            shadow.RecordGlyph(index, rows, cellHeight);
+        }
+    }
+    Settle();
+}
+
+void CharDisplay::RewriteLine(int32_t line) {
+    const int32_t savedColumn = cursorColumn;
+    const int32_t savedLine = cursorLine;
+    cursorLine = Wrap(line, lines);
+    // Addressed afresh: the device's own idea of where it writes is not trusted either.
+    shadow.LosePosition();
+    for (int32_t column = 0; column < columns; ++column) {
+        cursorColumn = column;
+        if (shadow.Has(column, cursorLine)) {
+            WriteCode(shadow.Code(column, cursorLine), true);
+        } else {
+            shadow.LosePosition();
+        }
+    }
+    cursorColumn = savedColumn;
+    cursorLine = savedLine;
+    Settle();
+}
+
+bool CharDisplay::WriteCode(uint8_t code, bool force) {
+    const int32_t column = cursorColumn;
+    const int32_t line = cursorLine;
+    if (!force && shadow.Shows(column, line, code)) {
+        AdvanceCursor();
+        return true;
+    }
+    if (!shadow.At(column, line)) {
+        DeviceSetCursor(column, line);
+    }
+    shadow.MoveTo(column, line);
+    if (!DeviceWriteChar(code)) {
+        return false;
+    }
+    shadow.Record(column, line, code);
+    AdvanceCursor();
+    if (DeviceRunsOn(cursorColumn, cursorLine)) {
+        shadow.MoveTo(cursorColumn, cursorLine);
+    } else {
+        shadow.LosePosition();
+    }
+    return true;
+}
+
+void CharDisplay::Settle() {
+    if (doubtPending) {
+        doubtPending = false;
+        shadow.Doubt();
+    }
 }
 
 void CharDisplay::Present(uint32_t) {}
 
-Result CharDisplay::DeviceResize(int32_t, int32_t) {
-    return S_OK;
+void CharDisplay::DeviceResize(int32_t, int32_t) {}
+
+bool CharDisplay::DeviceRunsOn(int32_t column, int32_t) const {
+    return column != 0;
 }
 
 void CharDisplay::AdvanceCursor() {

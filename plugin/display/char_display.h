@@ -1,10 +1,18 @@
 // The character display that everything on the panel is drawn through.
 //
 // A grid of `columns` x `lines` character cells with a cursor, a 256-entry translation table
-// and a few user-definable characters. The device-independent operations are implemented here
-// once, on four device primitives that each device supplies (DeviceWriteChar, DeviceClear,
-// DeviceSetCursor, DeviceResize). Nothing is buffered here: every character goes to the device
-// at once, and a device behind a link slower than the drawing holds it until Present.
+// and a few user-definable characters. The operations are implemented here once, on a few device
+// primitives that each device supplies (DeviceWriteChar, DeviceClear, DeviceSetCursor,
+// DeviceDefineChar, DeviceResize).
+//
+// What is sent: the display keeps a Shadow of what the device shows and sends only what
+// differs. A code that a cell already shows is not sent again, nor the rows a glyph already
+// has; after a cell that was skipped, the next cell that changes is addressed once and the
+// cells after it ride the device's own advance. So a caller draws everything every tick and
+// the device sees only the changes; what the device ends up showing is what it would show had
+// every write gone out. What the device cannot confirm (it was just opened or re-initialised, or
+// a write went out on a busy flag that never cleared) is not trusted and is sent at the next
+// draw of it.
 //
 // Positions given to the operations are wrapped onto the grid (column 45 of 40 is column 5,
 // column -1 is column 39), so a device never sees a cell outside its grid. A size below 1 is
@@ -20,20 +28,19 @@
 #include <cstdint>
 
 #include "display/character_set.h"
-#include "display/result_codes.h"
+#include "display/shadow.h"
 
 namespace dotmq {
 
 // The translate flag of PutChar and PutString.
-constexpr int32_t kNoTranslation = 0;  // the code goes to the device as it is
-constexpr int32_t kTranslate = 1;      // the code goes through the display's translation table
+constexpr bool kNoTranslation = false;  // the code goes to the device as it is
+constexpr bool kTranslate = true;       // the code goes through the display's translation table
 
 // The largest grid SetSize makes, whatever the settings file says. Real panels have at most 40
 // columns and 4 lines (80 cells on each HD44780 controller, 40 positions on each VFD line), and
 // a window of 1024 columns is several screens wide at the smallest zoom. The bound keeps the
-// work of ClearLine and ClearChars (a few tens of ms of panel time for a whole line) and a
-// window's cell memory small for every value a file can give, and every position sum far from
-// the 32-bit limits.
+// work of ClearLine and ClearChars and a window's cell memory small for every value a file can
+// give, and every position sum far from the 32-bit limits.
 constexpr int32_t kMostColumns = 1024;
 constexpr int32_t kMostLines = 64;
 
@@ -44,44 +51,45 @@ class CharDisplay {
 
     // Sets the grid size, each side held within 1 to kMostColumns or kMostLines; the device
     // adapts first (it still holds the old size while it does), then the size is stored and the
-    // cursor wrapped onto the new grid, whatever the device answered. Returns the device's
-    // result.
-    virtual Result SetSize(int32_t newColumns, int32_t newLines);
+    // cursor wrapped onto the new grid. Nothing of the old picture is trusted afterwards.
+    void SetSize(int32_t newColumns, int32_t newLines);
     // Blanks every cell of one line; the cursor stays where it was.
-    virtual Result ClearLine(int32_t line);
+    void ClearLine(int32_t line);
     // Blanks `count` cells of one line from `column`, never past the end of the line; the cursor
-    // stays. S_FALSE, with nothing written, for a count below 1.
-    virtual Result ClearChars(int32_t column, int32_t line, int32_t count);
-    // Store the dot rows, dot columns or number of definable characters; E_POINTER for null.
-    virtual Result GetCharHeight(int32_t* out);
-    virtual Result GetCharWidth(int32_t* out);
-    // Blanks the whole device; the cursor goes to (0, 0) whatever the device answers.
-    virtual Result Clear();
-    virtual Result GetCustomCharCount(int32_t* out);
-    // Moves the cursor; a failing (negative) device result leaves the cursor fields alone.
-    virtual Result SetCursor(int32_t column, int32_t line);
-    // Writes the character in the low 8 bits of `code` at the cursor, through the translation
-    // table when `translate` is kTranslate (any non-zero value), and advances the cursor. Returns
-    // the device's result.
-    virtual Result PutChar(int32_t code, int32_t translate);
+    // stays. A count below 1 blanks nothing.
+    void ClearChars(int32_t column, int32_t line, int32_t count);
+    // Blanks the whole device; the cursor goes to (0, 0).
+    void Clear();
+    // Moves the cursor. Nothing is sent: the device is addressed when a changed cell is written.
+    void SetCursor(int32_t column, int32_t line);
+    // Shows the character in the low 8 bits of `code` at the cursor, through the translation
+    // table when `translate`, and advances the cursor. A code that the device refuses moves
+    // nothing.
+    void PutChar(int32_t code, bool translate);
     // Writes a zero-terminated text (null writes nothing) character by character; a character
-    // that the device refuses is skipped. Always S_OK.
-    virtual Result PutString(const char* text, int32_t translate);
-    // Gives custom character `index` the glyph `rows` (one byte per dot row, top first, the
-    // leftmost dot in the highest of the low cellWidth bits). The base has no definable
-    // characters and returns S_FALSE; every device overrides it.
-    virtual Result DefineChar(int32_t index, const uint8_t* rows);
+    // that the device refuses is skipped.
+    void PutString(const char* text, bool translate);
+    // Writes up to `count` characters of the UTF-8 `text` (null writes nothing) at the cursor,
+    // each folded to one code of the display's character set; the codes go to the device as
+    // they are, not through the translation table. Returns where the text goes on after the
+    // characters written, so a caller can write a long text piece by piece.
+    const char* PutText(const char* text, int32_t count);
+    // Gives custom character `index` the glyph `rows` (CharHeight bytes, one per dot row, top
+    // first, the leftmost dot in the highest of the low CharWidth bits). An index the device has
+    // not, and null rows, load nothing.
+    void DefineChar(int32_t index, const uint8_t* rows);
+
     // Ends a frame: what was drawn since the last call is to reach the panel now. A device that
     // shows each operation at once does nothing; one behind a slow link sends the newest content
     // of every changed cell and glyph as far as the link takes it, waiting at most `waitMs` for
     // the link (0: not at all), and the rest at later calls.
     virtual void Present(uint32_t waitMs);
 
-    // Writes up to `count` characters of the UTF-8 `text` (null writes nothing) at the cursor,
-    // each folded to one code of the display's character set; the codes go to the device as
-    // they are, not through the translation table. Returns where the text goes on after the
-    // characters written, so a caller can write a long text piece by piece.
-    const char* PutText(const char* text, int32_t count);
+    // Rewrites, whatever the shadow says, what the device should show: every custom character
+    // that has been given a glyph, or every cell of one line (wrapped onto the grid) that has
+    // been drawn. For panels that lose their picture; the cursor stays.
+    void RewriteGlyphs();
+    void RewriteLine(int32_t line);
 
     // The character set that PutText folds to. A display that shows only ASCII (the VFD) keeps
     // to that whatever it is given.
@@ -92,28 +100,45 @@ class CharDisplay {
     int32_t Lines() const { return lines; }
     int32_t CursorColumn() const { return cursorColumn; }
     int32_t CursorLine() const { return cursorLine; }
+    // Dot rows and dot columns of a cell, and the number of definable characters (codes 0 to
+    // CustomCharCount() - 1).
+    int32_t CharHeight() const { return cellHeight; }
+    int32_t CharWidth() const { return cellWidth; }
+    int32_t CustomCharCount() const { return customCharCount; }
     uint8_t Translate(uint8_t code) const { return translation[code]; }
 
   protected:
-    // Device primitives, called by the operations above only, with positions already on the
-    // grid; they follow DefineChar in the slot order.
+    // Device primitives, called by the operations above only, with positions on the grid.
     //
-    // Shows `code` at the cursor and advances it along the line, to the next line at its end
-    // and from the last cell back to (0, 0). A refused code returns non-zero and leaves the
-    // cursor unchanged.
-    virtual Result DeviceWriteChar(uint8_t code) = 0;
+    // Shows `code` where the device's write position stands (the base has put it at the
+    // cursor) and moves that position on as the device does. False for a code the device
+    // refuses, which leaves everything as it was.
+    virtual bool DeviceWriteChar(uint8_t code) = 0;
     // Blanks the device and puts its write position at the top left.
-    virtual Result DeviceClear() = 0;
-    // Puts the device's write position at the cell; S_OK when done.
-    virtual Result DeviceSetCursor(int32_t column, int32_t line) = 0;
+    virtual void DeviceClear() = 0;
+    // Puts the device's write position at the cell.
+    virtual void DeviceSetCursor(int32_t column, int32_t line) = 0;
+    // Loads custom character `index` (within CustomCharCount) with `rows` (not null). A device
+    // whose write position this moves calls LoseWritePosition.
+    virtual void DeviceDefineChar(int32_t index, const uint8_t* rows) = 0;
     // Adapts the device to a new grid before it is stored. The base does nothing.
-    virtual Result DeviceResize(int32_t newColumns, int32_t newLines);
+    virtual void DeviceResize(int32_t newColumns, int32_t newLines);
+    // Whether the device's write position, after a code written in the cell before (column,
+    // line) in the grid's order, stands at (column, line). The base: everywhere but at the
+    // start of a line (a device's memory runs on along the line, not to the next one).
+    virtual bool DeviceRunsOn(int32_t column, int32_t line) const;
 
     CharDisplay();
     ~CharDisplay() = default;
 
-    // Advances the cursor fields by one cell, as DeviceWriteChar does after showing a code.
-    void AdvanceCursor();
+    // For the devices. What the device shows is not known at all (it was opened or
+    // re-initialised): nothing is trusted until it is drawn again.
+    void ForgetShown() { shadow.Forget(); }
+    // From inside a primitive: the device could not confirm what it was just sent. What was
+    // sent is doubted once the operation is over, and sent again at its next draw.
+    void DoubtSent() { doubtPending = true; }
+    // From inside a primitive: the device's write position may now be anywhere.
+    void LoseWritePosition() { shadow.LosePosition(); }
 
     int32_t columns = 40;
     int32_t lines = 4;
@@ -130,7 +155,18 @@ class CharDisplay {
     // The blank that the clearing operations write: the device code of the space.
     uint8_t Blank() const { return translation[static_cast<uint8_t>(' ')]; }
     // Writes `count` blanks from (column, line) and puts the cursor back where it was.
-    Result BlankCells(int32_t column, int32_t line, int32_t count);
+    void BlankCells(int32_t column, int32_t line, int32_t count);
+    // Shows a device code at the cursor unless the shadow says the cell shows it already, and
+    // advances the cursor; `force` sends it whatever the shadow says. False when refused.
+    bool WriteCode(uint8_t code, bool force);
+    // Advances the cursor by one cell: along the line, to the next line at its end and from the
+    // last cell back to (0, 0).
+    void AdvanceCursor();
+    // After an operation: what the device could not confirm is doubted.
+    void Settle();
+
+    Shadow shadow;
+    bool doubtPending = false;
 };
 
 }  // namespace dotmq

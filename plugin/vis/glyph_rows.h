@@ -14,10 +14,8 @@ constexpr int32_t kGlyphRowLimit = 60;
 // The dot rows of the display's cells when it has a custom character for each of them and they
 // fit the row buffer: the bar and line glyphs take one character per row. Else 0: no glyphs.
 inline int32_t RowsWithAGlyphEach(CharDisplay& display) {
-    int32_t rows = 0;
-    int32_t customChars = 0;
-    display.GetCharHeight(&rows);
-    display.GetCustomCharCount(&customChars);
+    const int32_t rows = display.CharHeight();
+    const int32_t customChars = display.CustomCharCount();
     return customChars < rows || rows >= kGlyphRowLimit ? 0 : rows;
 }
 

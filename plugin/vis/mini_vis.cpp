@@ -17,7 +17,7 @@ uint8_t MiniVis::FirstMask(int32_t width) {
 void MiniVis::SetUpMiniVis(CharDisplay& display, int32_t column, int32_t line, int32_t cells,
                            bool backBuffer) {
     ReleaseMiniVis();
-    display.GetCharHeight(&rows_);
+    rows_ = display.CharHeight();
     column_ = column;
     line_ = line;
     backBuffer_ = backBuffer;
@@ -48,8 +48,7 @@ void MiniVis::SetUpMiniVis(CharDisplay& display, int32_t column, int32_t line, i
 }
 
 void MiniVis::DrawMiniSpectrum(CharDisplay& display, SpectrumBars& bars, SoundCapture& capture) {
-    int32_t width = 0;
-    display.GetCharWidth(&width);
+    const int32_t width = display.CharWidth();
     bars.Update(capture);
     int32_t band = 0;
     for (int32_t c = 0; c < cells_; ++c) {
@@ -71,8 +70,7 @@ void MiniVis::DrawMiniScope(CharDisplay& display, SoundCapture& capture, int32_t
     if (cells_ == 0) {
         return;
     }
-    int32_t width = 0;
-    display.GetCharWidth(&width);
+    const int32_t width = display.CharWidth();
     const int32_t span = ScopeRowSpan(rows_);
     int8_t peaks[kBins];
     capture.CopyPeaks(peaks, columns);

@@ -27,8 +27,7 @@ int32_t ScopeRowSpan(int32_t rows) {
 }
 
 void DrawScope(CharDisplay& display, SoundCapture& capture, const ScopePlace& place) {
-    int32_t rows = 0;
-    display.GetCharHeight(&rows);
+    const int32_t rows = display.CharHeight();
     const int32_t span = ScopeRowSpan(rows);
     int8_t peaks[kBins];
     capture.CopyPeaks(peaks, place.columns);

@@ -25,8 +25,7 @@ void DefineBarGlyphs(CharDisplay& display) {
 
 void DrawSpectrum(CharDisplay& display, SpectrumBars& bars, SoundCapture& capture,
                   const AnalyserPlace& place) {
-    int32_t rows = 0;
-    display.GetCharHeight(&rows);
+    const int32_t rows = display.CharHeight();
     bars.Update(capture);
     // The dot rows of the line being drawn, counted from the bottom of the analyser: the line
     // covers the rows from `bottom` up to `top` - 1.

@@ -31,10 +31,8 @@ void Visualization::StartRun(platform::Lock& visLock) {
 void Visualization::SetUpVisualizations(CharDisplay& display, const VisSettings& settings) {
     choice_ = VisChoice();
     capture_.Disarm();
-    int32_t rows = 0;
-    int32_t width = 0;
-    display.GetCharHeight(&rows);
-    display.GetCharWidth(&width);
+    const int32_t rows = display.CharHeight();
+    const int32_t width = display.CharWidth();
     // A window display whose window class was refused has cells of 0 x 0 dots: there is nothing
     // to draw bars or lines in.
     if (rows < 1 || width < 1) {
@@ -84,10 +82,8 @@ void Visualization::SetUpOscilloscope(CharDisplay& display, const VisSettings& s
 void Visualization::SetUpMini(CharDisplay& display, int32_t cellsAsked, int32_t column,
                               int32_t line, bool backBuffer, bool spectrum, int32_t rows,
                               int32_t falloff) {
-    int32_t width = 0;
-    int32_t available = 0;
-    display.GetCharWidth(&width);
-    display.GetCustomCharCount(&available);
+    const int32_t width = display.CharWidth();
+    int32_t available = display.CustomCharCount();
     if (backBuffer) {
         --available;
     }

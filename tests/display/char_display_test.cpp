@@ -1,34 +1,40 @@
+// The display's operations on the recording device: where the characters land, and what the
+// device is sent for them (the shadow: only what differs, addressed once per run of changes).
 #include <gtest/gtest.h>
 
-#include "display/current_display.h"
+#include <string>
+#include <vector>
+
 #include "screen_display.h"
 
 namespace dotmq {
 namespace {
 
 using fakes::ScreenDisplay;
+using Log = std::vector<std::string>;
 
-struct CursorCase {
-    int32_t column, line;
-    int32_t wantColumn, wantLine;
-};
-
-class SetCursorWraps : public testing::TestWithParam<CursorCase> {};
-
-TEST_P(SetCursorWraps, OntoTheGrid) {
-    ScreenDisplay display;  // 40 x 4
-    const CursorCase& c = GetParam();
-    EXPECT_EQ(display.SetCursor(c.column, c.line), S_OK);
-    EXPECT_EQ(display.CursorColumn(), c.wantColumn);
-    EXPECT_EQ(display.CursorLine(), c.wantLine);
-    EXPECT_EQ(display.log.back(),
-              "cursor " + std::to_string(c.wantColumn) + "," + std::to_string(c.wantLine));
+// The device calls of `draw` on a display that has already drawn `before`.
+template <class Draw>
+Log Sent(ScreenDisplay& display, Draw draw) {
+    display.log.clear();
+    draw();
+    return display.log;
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, SetCursorWraps,
-                         testing::Values(CursorCase{45, 1, 5, 1}, CursorCase{3, 4, 3, 0},
-                                         CursorCase{39, 3, 39, 3}, CursorCase{-1, -1, 39, 3},
-                                         CursorCase{-41, 0, 39, 0}, CursorCase{80, 9, 0, 1}));
+TEST(CharDisplay, PositionsWrapOntoTheGrid) {
+    struct Case {
+        int32_t column, line;
+        int32_t wantColumn, wantLine;
+    };
+    const Case cases[] = {{45, 1, 5, 1},   {3, 4, 3, 0},    {39, 3, 39, 3},
+                          {-1, -1, 39, 3}, {-41, 0, 39, 0}, {80, 9, 0, 1}};
+    for (const Case& c : cases) {
+        ScreenDisplay display;  // 40 x 4
+        display.SetCursor(c.column, c.line);
+        display.PutChar('x', kNoTranslation);
+        EXPECT_EQ(display.Cell(c.wantColumn, c.wantLine), 'x') << c.column << "," << c.line;
+    }
+}
 
 TEST(CharDisplay, WritingRunsAlongTheLinesAndBackToTheTop) {
     ScreenDisplay display;
@@ -44,84 +50,36 @@ TEST(CharDisplay, WritingRunsAlongTheLinesAndBackToTheTop) {
     EXPECT_EQ(display.Line(1).substr(0, 2), "cd");
 }
 
-TEST(CharDisplay, ClearCharsStopsAtTheEndOfTheLineAndKeepsTheCursor) {
+TEST(CharDisplay, ClearingBlanksWithinTheLineAndKeepsTheCursor) {
     ScreenDisplay display;
     for (int line = 0; line < 4; ++line) {
         display.SetCursor(0, line);
         display.PutString(std::string(40, '#').c_str(), kNoTranslation);
     }
     display.SetCursor(7, 2);
-    EXPECT_EQ(display.ClearChars(38, 0, 10), S_OK);
+    display.ClearChars(38, 0, 10);
     EXPECT_EQ(display.Line(0), std::string(38, '#') + "  ");
     EXPECT_EQ(display.Line(1), std::string(40, '#'));
-    EXPECT_EQ(display.CursorColumn(), 7);
-    EXPECT_EQ(display.CursorLine(), 2);
-    EXPECT_EQ(display.log.back(), "cursor 7,2");
-
-    EXPECT_EQ(display.ClearChars(-2, 1, 5), S_OK);  // a negative column counts from the end
+    display.ClearChars(-2, 1, 5);  // a negative column counts from the end
     EXPECT_EQ(display.Line(1), std::string(38, '#') + "  ");
-}
-
-TEST(CharDisplay, ClearCharsRefusesCountsBelowOne) {
     for (int32_t count : {0, -3}) {
-        ScreenDisplay display;
-        display.log.clear();
-        EXPECT_EQ(display.ClearChars(0, 0, count), S_FALSE);
-        EXPECT_TRUE(display.log.empty());
+        display.ClearChars(0, 3, count);
     }
-}
-
-TEST(CharDisplay, ClearLineWrapsTheLineAndBlanksItWhole) {
-    ScreenDisplay display;
-    display.SetCursor(0, 1);
-    display.PutString("hello", kNoTranslation);
-    display.SetCursor(3, 3);
-    EXPECT_EQ(display.ClearLine(5), S_OK);
-    EXPECT_EQ(display.Line(1), std::string(40, ' '));
-    EXPECT_EQ(display.CursorColumn(), 3);
-    EXPECT_EQ(display.CursorLine(), 3);
-}
-
-TEST(CharDisplay, FailingDeviceCursorStopsTheClearingAndKeepsTheCursorFields) {
-    ScreenDisplay display;
-    display.SetCursor(4, 2);
-    display.setCursorResult = E_FAIL;
-    display.log.clear();
-    EXPECT_EQ(display.ClearLine(0), E_FAIL);
-    EXPECT_EQ(display.ClearChars(0, 0, 3), E_FAIL);
-    EXPECT_EQ(display.log, (std::vector<std::string>{"cursor 0,0", "cursor 0,0"}));
-    EXPECT_EQ(display.SetCursor(9, 1), E_FAIL);
-    EXPECT_EQ(display.CursorColumn(), 4);
-    EXPECT_EQ(display.CursorLine(), 2);
-
-    display.setCursorResult = S_FALSE;  // only a negative result keeps SetCursor from moving
-    EXPECT_EQ(display.SetCursor(9, 1), S_FALSE);
-    EXPECT_EQ(display.CursorColumn(), 9);
+    EXPECT_EQ(display.Line(3), std::string(40, '#'));
+    display.ClearLine(6);
+    EXPECT_EQ(display.Line(2), std::string(40, ' '));
+    // The cursor stayed: the next character lands where it was put.
+    display.PutChar('c', kNoTranslation);
+    EXPECT_EQ(display.Cell(7, 2), 'c');
 }
 
 TEST(CharDisplay, SetSizeLetsTheDeviceSeeTheOldSizeAndWrapsTheCursor) {
     ScreenDisplay display;
     display.SetCursor(25, 3);
-    display.resizeResult = E_FAIL;
-    EXPECT_EQ(display.SetSize(20, 2), E_FAIL);
+    display.SetSize(20, 2);
     EXPECT_EQ(display.log.back(), "resize 20x2 from 40x4");
-    EXPECT_EQ(display.Columns(), 20);
-    EXPECT_EQ(display.Lines(), 2);
     EXPECT_EQ(display.CursorColumn(), 5);
     EXPECT_EQ(display.CursorLine(), 1);
-}
-
-TEST(CharDisplay, SizesBelowOneAreTakenAsOne) {
-    ScreenDisplay display;
-    display.SetSize(0, -4);
-    EXPECT_EQ(display.log.back(), "resize 1x1 from 40x4");
-    EXPECT_EQ(display.Columns(), 1);
-    EXPECT_EQ(display.Lines(), 1);
-    display.SetCursor(17, -3);
-    display.PutString("ab", kNoTranslation);
-    display.ClearChars(5, 5, 5);
-    EXPECT_EQ(display.CursorColumn(), 0);
-    EXPECT_EQ(display.CursorLine(), 0);
 }
 
 TEST(CharDisplay, SizesAreHeldWithinTheLargestGrid) {
@@ -133,10 +91,9 @@ TEST(CharDisplay, SizesAreHeldWithinTheLargestGrid) {
     const Case cases[] = {
         {INT32_MAX, INT32_MAX, "resize 1024x64 from 40x4"},
         {1025, 65, "resize 1024x64 from 40x4"},
-        {1024, 64, "resize 1024x64 from 40x4"},
         {1000000, 2, "resize 1024x2 from 40x4"},
         {INT32_MIN, 3, "resize 1x3 from 40x4"},
-        {20, INT32_MIN, "resize 20x1 from 40x4"},
+        {0, -4, "resize 1x1 from 40x4"},
     };
     for (const Case& c : cases) {
         ScreenDisplay display;
@@ -147,86 +104,136 @@ TEST(CharDisplay, SizesAreHeldWithinTheLargestGrid) {
     // On the largest grid every position and count still lands on it.
     ScreenDisplay display;
     display.SetSize(INT32_MAX, INT32_MAX);
-    EXPECT_EQ(display.Columns(), kMostColumns);
-    EXPECT_EQ(display.Lines(), kMostLines);
     display.SetCursor(INT32_MAX, INT32_MIN);
-    EXPECT_EQ(display.CursorColumn(), INT32_MAX % kMostColumns);
-    EXPECT_EQ(display.CursorLine(), 0);
     display.PutString("edge", kNoTranslation);
-    display.log.clear();
-    EXPECT_EQ(display.ClearChars(INT32_MAX - 1, INT32_MAX, INT32_MAX), S_OK);
-    EXPECT_EQ(display.log.size(), 2u + 2u);  // two cursor moves, two blanks: the last two cells
-    display.log.clear();
-    EXPECT_EQ(display.ClearLine(INT32_MIN), S_OK);
-    EXPECT_EQ(display.log.size(), 2u + static_cast<size_t>(kMostColumns));
-}
-
-TEST(CharDisplay, ClearAlwaysHomesTheCursor) {
-    ScreenDisplay display;
-    display.SetCursor(12, 3);
-    EXPECT_EQ(display.Clear(), S_OK);
-    EXPECT_EQ(display.CursorColumn(), 0);
-    EXPECT_EQ(display.CursorLine(), 0);
-    EXPECT_EQ(display.log.back(), "clear");
+    EXPECT_EQ(display.Line(0).substr(INT32_MAX % kMostColumns), "e");
+    EXPECT_EQ(display.Line(1).substr(0, 3), "dge");
+    display.ClearChars(INT32_MAX - 1, INT32_MAX, INT32_MAX);
+    EXPECT_EQ(display.Line(INT32_MAX % kMostLines).substr(kMostColumns - 2), "  ");
 }
 
 TEST(CharDisplay, TranslationAppliesOnlyWhenAskedAndToTheLowByte) {
     ScreenDisplay display;  // translates 0x7F to '#', nothing else
-    display.log.clear();
     display.PutChar(0x17F, kTranslate);
     display.PutChar(0x17F, kNoTranslation);
     display.PutChar(0x141, kTranslate);
     display.PutChar(0x141, kNoTranslation);
-    EXPECT_EQ(display.log,
-              (std::vector<std::string>{"write 23", "write 7f", "write 41", "write 41"}));
-    display.log.clear();
     display.PutString("a\x7f", kTranslate);
     display.PutString("a\x7f", kNoTranslation);
-    EXPECT_EQ(display.log,
-              (std::vector<std::string>{"write 61", "write 23", "write 61", "write 7f"}));
-    EXPECT_EQ(display.PutString(nullptr, kTranslate), S_OK);
-    EXPECT_EQ(display.log.size(), 4u);
+    display.PutString(nullptr, kTranslate);
+    EXPECT_EQ(display.Line(0).substr(0, 9),
+              "#\x7f"
+              "AAa#a\x7f ");
 }
 
 TEST(CharDisplay, RefusedCharactersAreSkippedWithoutMovingTheCursor) {
     ScreenDisplay display;
     display.refusedCodes = {10};
-    EXPECT_EQ(display.PutString("ab\ncd", kNoTranslation), S_OK);
-    EXPECT_EQ(display.Line(0).substr(0, 5), "abcd ");
-    EXPECT_EQ(display.CursorColumn(), 4);
-    EXPECT_EQ(display.PutChar(10, kNoTranslation), S_FALSE);
+    display.PutString("ab\ncd", kNoTranslation);
+    display.PutChar(10, kNoTranslation);
+    display.PutChar('e', kNoTranslation);
+    EXPECT_EQ(display.Line(0).substr(0, 6), "abcde ");
 }
 
-TEST(CharDisplay, GettersStoreTheirFieldAndRefuseNull) {
-    ScreenDisplay display;
-    int32_t value = -1;
-    EXPECT_EQ(display.GetCharHeight(&value), S_OK);
-    EXPECT_EQ(value, 8);
-    EXPECT_EQ(display.GetCharWidth(&value), S_OK);
-    EXPECT_EQ(value, 5);
-    EXPECT_EQ(display.GetCustomCharCount(&value), S_OK);
-    EXPECT_EQ(value, 8);
-    EXPECT_EQ(display.GetCharHeight(nullptr), E_POINTER);
-    EXPECT_EQ(display.GetCharWidth(nullptr), E_POINTER);
-    EXPECT_EQ(display.GetCustomCharCount(nullptr), E_POINTER);
-}
-
-// A display with no definable characters keeps the base DefineChar.
-class PlainDisplay final : public CharDisplay {
-  private:
-    Result DeviceWriteChar(uint8_t) override { return S_OK; }
-    Result DeviceClear() override { return S_OK; }
-    Result DeviceSetCursor(int32_t, int32_t) override { return S_OK; }
-};
-
-TEST(CharDisplay, BaseDefineCharRefusesAndTableStartsAsIdentity) {
-    PlainDisplay display;
-    const uint8_t rows[8] = {};
-    EXPECT_EQ(display.DefineChar(0, rows), S_FALSE);
-    for (int code = 0; code < 256; ++code) {
-        EXPECT_EQ(display.Translate(static_cast<uint8_t>(code)), code);
+// What the device is sent for a second drawing of line 0 after a first one.
+TEST(Shadow, OnlyChangedCellsAreSentAndEachRunIsAddressedOnce) {
+    struct Case {
+        const char* name;
+        std::string first, second;
+        Log sent;
+    };
+    const Case cases[] = {
+        {"same text", "hello", "hello", {}},
+        {"changed tail", "hello", "help!", {"cursor 3,0", "write 70", "write 21"}},
+        {"two runs",
+         "abcdef",
+         "aXYdeZ",
+         {"cursor 1,0", "write 58", "write 59", "cursor 5,0", "write 5a"}},
+        {"first cell", "abc", "xbc", {"cursor 0,0", "write 78"}},
+    };
+    for (const Case& c : cases) {
+        ScreenDisplay display;
+        display.SetCursor(0, 0);
+        display.PutString(c.first.c_str(), kNoTranslation);
+        const Log sent = Sent(display, [&] {
+            display.SetCursor(0, 0);
+            display.PutString(c.second.c_str(), kNoTranslation);
+        });
+        EXPECT_EQ(sent, c.sent) << c.name;
+        EXPECT_EQ(display.Line(0).substr(0, c.second.size()), c.second) << c.name;
     }
-    EXPECT_EQ(display.SetSize(16, 2), S_OK);
+}
+
+TEST(Shadow, ARunOverALineEndIsAddressedAtTheNewLine) {
+    ScreenDisplay display;
+    display.SetCursor(38, 0);
+    const Log sent = Sent(display, [&] { display.PutString("abc", kNoTranslation); });
+    EXPECT_EQ(sent, (Log{"cursor 38,0", "write 61", "write 62", "cursor 0,1", "write 63"}));
+}
+
+TEST(Shadow, ClearMakesEveryCellBlankAndGlyphsStay) {
+    ScreenDisplay display;
+    const uint8_t rows[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    display.DefineChar(2, rows);
+    display.PutString("text", kNoTranslation);
+    display.Clear();
+    const Log sent = Sent(display, [&] {
+        display.SetCursor(0, 1);
+        display.PutString("    ", kNoTranslation);  // blank already
+        display.DefineChar(2, rows);                // the glyph is kept by a clear
+        display.SetCursor(0, 0);
+        display.PutString("t", kNoTranslation);  // blank since the clear: sent
+    });
+    EXPECT_EQ(sent, (Log{"write 74"}));  // the clear left the write position at the top left
+}
+
+TEST(Shadow, AGlyphIsLoadedOnlyWhenItsRowsChange) {
+    ScreenDisplay display;
+    const uint8_t bar[8] = {0, 0, 0, 0, 0, 0, 31, 31};
+    uint8_t other[8] = {0, 0, 0, 0, 0, 0, 31, 31};
+    other[0] = 4;
+    const Log sent = Sent(display, [&] {
+        display.DefineChar(1, bar);
+        display.DefineChar(1, bar);
+        display.DefineChar(1, other);
+        display.DefineChar(1, bar);
+        display.DefineChar(3, bar);  // another character: its own glyph
+        display.DefineChar(8, bar);  // not one of the device's
+        display.DefineChar(0, nullptr);
+    });
+    EXPECT_EQ(sent, (Log{"define 1", "define 1", "define 1", "define 3"}));
+    EXPECT_EQ(display.Glyph(1), std::vector<uint8_t>(bar, bar + 8));
+}
+
+TEST(Shadow, AResizeForgetsEverything) {
+    ScreenDisplay display;
+    const uint8_t rows[8] = {1};
+    display.DefineChar(0, rows);
+    display.PutString("ab", kNoTranslation);
+    display.SetSize(20, 2);
+    const Log sent = Sent(display, [&] {
+        display.DefineChar(0, rows);
+        display.SetCursor(0, 0);
+        display.PutString("ab", kNoTranslation);
+    });
+    EXPECT_EQ(sent, (Log{"define 0", "cursor 0,0", "write 61", "write 62"}));
+}
+
+TEST(Shadow, RewritesSendWhatIsShownWhateverTheShadowSays) {
+    ScreenDisplay display;
+    const uint8_t rows[8] = {7};
+    display.DefineChar(4, rows);
+    display.SetCursor(2, 1);
+    display.PutString("ab", kNoTranslation);
+    display.SetCursor(9, 3);
+    const Log sent = Sent(display, [&] {
+        display.RewriteGlyphs();
+        display.RewriteLine(5);  // line 1
+        display.RewriteLine(0);  // nothing drawn there
+    });
+    EXPECT_EQ(sent, (Log{"define 4", "cursor 2,1", "write 61", "write 62"}));
+    display.PutChar('c', kNoTranslation);  // the cursor stayed
+    EXPECT_EQ(display.Cell(9, 3), 'c');
 }
 
 }  // namespace

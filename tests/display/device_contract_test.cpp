@@ -404,17 +404,17 @@ TEST_P(DeviceContract, ClearCharsStaysOnItsLineAndTheCursorStaysPut) {
     Fill();
     const int32_t last = lines - 1;
     display.SetCursor(7, last);
-    EXPECT_EQ(display.ClearChars(columns - 2, 0, 10), S_OK);  // the last two cells of line 0
+    display.ClearChars(columns - 2, 0, 10);  // the last two cells of line 0
     model.Blank(columns - 2, 0, 2);
-    EXPECT_EQ(display.ClearChars(-3, last, 2), S_OK);  // a negative column counts from the end
+    display.ClearChars(-3, last, 2);  // a negative column counts from the end
     model.Blank(columns - 3, last, 2);
-    EXPECT_EQ(display.ClearChars(2, last, 3), S_OK);
+    display.ClearChars(2, last, 3);
     model.Blank(2, last, 3);
     EXPECT_EQ(Screen(), model.screen);
 
     // Nothing is cleared for a count below 1.
-    EXPECT_EQ(display.ClearChars(0, 0, 0), S_FALSE);
-    EXPECT_EQ(display.ClearChars(0, 0, -3), S_FALSE);
+    display.ClearChars(0, 0, 0);
+    display.ClearChars(0, 0, -3);
     EXPECT_EQ(Screen(), model.screen);
 
     // The device's write position is back at the cursor: the next character lands there.
@@ -428,7 +428,7 @@ TEST_P(DeviceContract, ClearCharsStaysOnItsLineAndTheCursorStaysPut) {
 TEST_P(DeviceContract, ClearLineBlanksOneWholeLineAndTheCursorStaysPut) {
     Fill();
     display.SetCursor(3, 0);
-    EXPECT_EQ(display.ClearLine(lines + 1), S_OK);  // wraps to line 1 (line 0 on one line)
+    display.ClearLine(lines + 1);  // wraps to line 1 (line 0 on one line)
     model.Blank(0, (lines + 1) % lines, columns);
     EXPECT_EQ(Screen(), model.screen);
     ExpectCursor(3, 0);
@@ -441,7 +441,7 @@ TEST_P(DeviceContract, ClearLineBlanksOneWholeLineAndTheCursorStaysPut) {
 TEST_P(DeviceContract, ClearBlanksEverythingAndTheNextTextStartsTopLeft) {
     Fill();
     display.SetCursor(5, lines - 1);
-    EXPECT_EQ(display.Clear(), S_OK);
+    display.Clear();
     ExpectCursor(0, 0);
     display.PutString("new", kNoTranslation);
     Model blank(columns, lines);
@@ -459,14 +459,12 @@ std::vector<uint8_t> GlyphFor(int32_t index, int32_t variant, int32_t height) {
 }
 
 TEST_P(DeviceContract, CustomCharactersShowTheirGlyphAndChangeWhereverTheyAreShown) {
-    int32_t count = 0;
-    int32_t height = 0;
-    ASSERT_EQ(display.GetCustomCharCount(&count), S_OK);
-    ASSERT_EQ(display.GetCharHeight(&height), S_OK);
+    const int32_t count = display.CustomCharCount();
+    const int32_t height = display.CharHeight();
     ASSERT_GT(count, 0);
     const int32_t last = lines - 1;
     for (int32_t index = 0; index < count; ++index) {
-        EXPECT_EQ(display.DefineChar(index, GlyphFor(index, 0, 8).data()), S_OK);
+        display.DefineChar(index, GlyphFor(index, 0, 8).data());
     }
     // Each character twice: at (index, 0) and, counting from the end, at (columns - 1 - index,
     // last); on a one-line panel of 16 the two runs fill the line without meeting.
@@ -486,7 +484,7 @@ TEST_P(DeviceContract, CustomCharactersShowTheirGlyphAndChangeWhereverTheyAreSho
     // cursor is where it was, so the next character lands there.
     const int32_t changed = count - 1;
     display.SetCursor(0, 0);
-    EXPECT_EQ(display.DefineChar(changed, GlyphFor(changed, 1, 8).data()), S_OK);
+    display.DefineChar(changed, GlyphFor(changed, 1, 8).data());
     for (int32_t index = 0; index < count; ++index) {
         SCOPED_TRACE(index);
         const int32_t variant = index == changed ? 1 : 0;
@@ -499,10 +497,10 @@ TEST_P(DeviceContract, CustomCharactersShowTheirGlyphAndChangeWhereverTheyAreSho
 
     // Indexes outside the device's characters change nothing, and no rows load nothing.
     const std::vector<uint8_t> full(8, 0x1F);
-    EXPECT_EQ(display.DefineChar(-1, full.data()), S_OK);
-    EXPECT_EQ(display.DefineChar(count, full.data()), S_OK);
+    display.DefineChar(-1, full.data());
+    display.DefineChar(count, full.data());
     for (int32_t index = 0; index < count; ++index) {
-        EXPECT_EQ(display.DefineChar(index, nullptr), S_OK);
+        display.DefineChar(index, nullptr);
     }
     for (int32_t index = 0; index < count; ++index) {
         SCOPED_TRACE(index);

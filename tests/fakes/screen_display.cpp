@@ -19,46 +19,35 @@ ScreenDisplay::ScreenDisplay() : glyphs_(kCustomChars, std::vector<uint8_t>(kCel
     cells_.Resize(columns, lines);
 }
 
-Result ScreenDisplay::DefineChar(int32_t index, const uint8_t* rows) {
-    if (index < 0 || index >= customCharCount) {
-        return S_OK;
-    }
-    // No rows load nothing, as on the panels: the glyph stays as it was.
-    if (rows != nullptr) {
-        glyphs_[index].assign(rows, rows + cellHeight);
-    }
+void ScreenDisplay::DeviceDefineChar(int32_t index, const uint8_t* rows) {
+    glyphs_[index].assign(rows, rows + cellHeight);
     log.push_back("define " + std::to_string(index));
-    return S_OK;
 }
 
-Result ScreenDisplay::DeviceWriteChar(uint8_t code) {
+bool ScreenDisplay::DeviceWriteChar(uint8_t code) {
     char entry[16];
     std::snprintf(entry, sizeof entry, "write %02x", code);
     log.push_back(entry);
     if (std::find(refusedCodes.begin(), refusedCodes.end(), code) != refusedCodes.end()) {
-        return S_FALSE;
+        return false;
     }
     cells_.Set(cursorColumn, cursorLine, code);
-    AdvanceCursor();
-    return S_OK;
+    return true;
 }
 
-Result ScreenDisplay::DeviceClear() {
+void ScreenDisplay::DeviceClear() {
     log.push_back("clear");
     cells_.Fill();
-    return S_OK;
 }
 
-Result ScreenDisplay::DeviceSetCursor(int32_t column, int32_t line) {
+void ScreenDisplay::DeviceSetCursor(int32_t column, int32_t line) {
     log.push_back("cursor " + std::to_string(column) + "," + std::to_string(line));
-    return setCursorResult;
 }
 
-Result ScreenDisplay::DeviceResize(int32_t newColumns, int32_t newLines) {
+void ScreenDisplay::DeviceResize(int32_t newColumns, int32_t newLines) {
     log.push_back("resize " + std::to_string(newColumns) + "x" + std::to_string(newLines) +
                   " from " + std::to_string(columns) + "x" + std::to_string(lines));
     cells_.Resize(newColumns, newLines);
-    return resizeResult;
 }
 
 std::string ScreenDisplay::Line(int32_t line) const {

@@ -22,9 +22,6 @@ class ScreenDisplay final : public CharDisplay {
 
     ScreenDisplay();
 
-    // Keeps the glyph of a custom character; no rows leave it as it was, as the panels do.
-    Result DefineChar(int32_t index, const uint8_t* rows) override;
-
     // Line `line` as text; custom characters appear as their codes.
     std::string Line(int32_t line) const;
     uint8_t Cell(int32_t column, int32_t line) const;
@@ -36,16 +33,16 @@ class ScreenDisplay final : public CharDisplay {
     // What the device was asked to do, one entry per call: "write 41", "clear", "cursor 3,1",
     // "resize 20x2 from 40x4", "define 1".
     std::vector<std::string> log;
-    // Results the device primitives give; refused codes make DeviceWriteChar return 1.
-    Result setCursorResult = S_OK;
-    Result resizeResult = S_OK;
+    // Codes that DeviceWriteChar refuses.
     std::vector<uint8_t> refusedCodes;
 
   private:
-    Result DeviceWriteChar(uint8_t code) override;
-    Result DeviceClear() override;
-    Result DeviceSetCursor(int32_t column, int32_t line) override;
-    Result DeviceResize(int32_t newColumns, int32_t newLines) override;
+    bool DeviceWriteChar(uint8_t code) override;
+    void DeviceClear() override;
+    void DeviceSetCursor(int32_t column, int32_t line) override;
+    // Keeps the glyph of a custom character.
+    void DeviceDefineChar(int32_t index, const uint8_t* rows) override;
+    void DeviceResize(int32_t newColumns, int32_t newLines) override;
 
     CellBuffer cells_{' '};
     std::vector<std::vector<uint8_t>> glyphs_;

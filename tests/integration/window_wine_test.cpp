@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     for (const Run& run : runs) {
         const std::string name = "run " + std::to_string(++number);
         ui.SetClassName(kClass);
-        display.SetTopmost(run.topmost ? 1 : 0);
+        display.SetTopmost(run.topmost);
         display.SetZoom(run.zoom);
         display.OpenWindow(dotmq::host::ProgramInstance(), kClass, &ui);
         display.SetSize(run.columns, run.lines);

@@ -55,26 +55,27 @@ TEST(LcdBytesTest, SetCursorSendsTheDdramAddressOfTheCell) {
         int32_t lines;
         int32_t column;
         int32_t line;
-        const char* sent;  // then a character, and after a line's last cell the next line
+        const char* sent;  // for two characters; a line's end is addressed once it is written
     };
     const Case cases[] = {
-        {16, 1, 9, 0, "CC1 D41"},
-        {16, 1, 3, 0, "C83 D41"},
-        {16, 2, 15, 1, "CCF D41 C80"},
-        {16, 4, 3, 2, "C93 D41"},
-        {16, 4, 3, 3, "CD3 D41"},
-        {20, 4, 3, 2, "C97 D41"},
-        {20, 4, 3, 3, "CD7 D41"},
-        {20, 2, 19, 1, "CD3 D41 C80"},
-        {40, 2, 39, 0, "CA7 D41 CC0"},
-        {40, 4, 5, 0, "C85 D41"},
-        {40, 4, 5, 1, "CC5 D41"},
-        {40, 4, 5, 3, "cC5 d41"},
-        {40, 4, 39, 2, "cA7 d41 cC0"},
-        {40, 3, 5, 2, "c85 d41"},
-        // A line the DDRAM layout does not have: nothing is sent but the character.
-        {16, 5, 0, 4, "D41"},
-        {20, 6, 0, 5, "d41"},
+        {16, 1, 9, 0, "CC1 D41 D42"},
+        {16, 1, 3, 0, "C83 D41 D42"},
+        {16, 1, 7, 0, "C87 D41 CC0 D42"},  // the split panel's second half
+        {16, 2, 15, 1, "CCF D41 C80 D42"},
+        {16, 4, 3, 2, "C93 D41 D42"},
+        {16, 4, 3, 3, "CD3 D41 D42"},
+        {20, 4, 3, 2, "C97 D41 D42"},
+        {20, 4, 3, 3, "CD7 D41 D42"},
+        {20, 2, 19, 1, "CD3 D41 C80 D42"},
+        {40, 2, 39, 0, "CA7 D41 CC0 D42"},
+        {40, 4, 5, 0, "C85 D41 D42"},
+        {40, 4, 5, 1, "CC5 D41 D42"},
+        {40, 4, 5, 3, "cC5 d41 d42"},
+        {40, 4, 39, 2, "cA7 d41 cC0 d42"},
+        {40, 3, 5, 2, "c85 d41 d42"},
+        // A line the DDRAM layout does not have: nothing is sent but the characters.
+        {16, 5, 0, 4, "D41 D42"},
+        {20, 6, 0, 5, "d41 d42"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.lines) + " at " +
@@ -82,29 +83,33 @@ TEST(LcdBytesTest, SetCursorSendsTheDdramAddressOfTheCell) {
         LcdRig rig(c.columns, c.lines);
         rig.panel.transfers.clear();
         rig.display.SetCursor(c.column, c.line);
-        rig.display.PutChar('A', kNoTranslation);
+        rig.display.PutString("AB", kNoTranslation);
         EXPECT_EQ(Transfers(rig.panel), c.sent);
     }
 }
 
-TEST(LcdBytesTest, DefineCharLoadsCgramAndReturnsToTheCursor) {
+TEST(LcdBytesTest, DefineCharLoadsCgramAndTheNextCharacterGoesBackToTheCursor) {
     const uint8_t rows[8] = {0x1F, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x1F, 0xE0};
     const std::string glyph = "D1F D11 D0A D04 D0A D11 D1F DE0";
     {
         LcdRig rig(20, 2);
         rig.display.SetCursor(4, 1);
         rig.panel.transfers.clear();
-        EXPECT_EQ(rig.display.DefineChar(2, rows), S_OK);
-        EXPECT_EQ(Transfers(rig.panel), "C50 " + glyph + " CC4");
-        // The cursor instruction in between makes every definition send its address.
+        rig.display.DefineChar(2, rows);
+        EXPECT_EQ(Transfers(rig.panel), "C50 " + glyph);
+        // The next glyph follows on in CGRAM: no address.
         rig.panel.transfers.clear();
         rig.display.DefineChar(3, rows);
-        EXPECT_EQ(Transfers(rig.panel).substr(0, 3), "C58");
+        EXPECT_EQ(Transfers(rig.panel), glyph);
         rig.panel.transfers.clear();
-        EXPECT_EQ(rig.display.DefineChar(8, rows), S_OK);
-        EXPECT_EQ(rig.display.DefineChar(-1, rows), S_OK);
-        EXPECT_EQ(rig.display.DefineChar(0, nullptr), S_OK);
-        EXPECT_EQ(Transfers(rig.panel), "CC4");  // only the way back to the cursor
+        rig.display.DefineChar(8, rows);
+        rig.display.DefineChar(-1, rows);
+        rig.display.DefineChar(0, nullptr);
+        rig.display.DefineChar(3, rows);  // the rows it has
+        EXPECT_EQ(Transfers(rig.panel), "");
+        // The next character goes back to the cursor's cell.
+        rig.display.PutChar('A', kNoTranslation);
+        EXPECT_EQ(Transfers(rig.panel), "CC4 D41");
     }
     {
         LcdRig rig(40, 4);
@@ -117,7 +122,9 @@ TEST(LcdBytesTest, DefineCharLoadsCgramAndReturnsToTheCursor) {
             std::snprintf(pair, sizeof pair, " D%02X d%02X", row, row);
             both += pair;
         }
-        EXPECT_EQ(Transfers(rig.panel), both + " c81");
+        EXPECT_EQ(Transfers(rig.panel), both);
+        rig.display.PutChar('A', kNoTranslation);
+        EXPECT_EQ(Transfers(rig.panel), both + " c81 d41");
     }
 }
 
@@ -218,7 +225,7 @@ TEST(LcdBytesTest, TheTranslationTableSendsLookalikesFromThePanelsRom) {
     LcdRig rig(20, 2);
     rig.panel.transfers.clear();
     rig.display.PutString("\xDB\\\x03", kTranslate);
-    EXPECT_EQ(Transfers(rig.panel), "DFF D2F D03");
+    EXPECT_EQ(Transfers(rig.panel), "C80 DFF D2F D03");
 }
 
 TEST(LcdBytesTest, WithoutAWriterEveryDrawingCallSucceedsAndSendsNothing) {
@@ -233,17 +240,17 @@ TEST(LcdBytesTest, WithoutAWriterEveryDrawingCallSucceedsAndSendsNothing) {
     EXPECT_EQ(display.OpenPort(0x378, 0, 0, &capability), E_FAIL);
     EXPECT_EQ(capability, 0);
     const uint64_t probed = port.Accesses();
-    EXPECT_EQ(display.SetDelays(5, 5), S_OK);
-    EXPECT_EQ(display.SetSize(20, 4), E_OUTOFMEMORY);
+    display.SetDelays(5, 5);
+    display.SetSize(20, 4);
     const uint8_t rows[8] = {};
-    EXPECT_EQ(display.Clear(), S_OK);
-    EXPECT_EQ(display.SetCursor(3, 1), S_OK);
-    EXPECT_EQ(display.PutChar('A', kTranslate), S_OK);
-    EXPECT_EQ(display.PutString("text", kTranslate), S_OK);
-    EXPECT_EQ(display.DefineChar(1, rows), S_OK);
-    EXPECT_EQ(display.ClearLine(2), S_OK);
-    EXPECT_EQ(display.ClearChars(0, 0, 4), S_OK);
-    EXPECT_EQ(display.CursorColumn(), 3);  // DeviceWriteChar leaves the cursor alone
+    display.Clear();
+    display.SetCursor(3, 1);
+    display.PutChar('A', kTranslate);
+    display.PutString("text", kTranslate);
+    display.DefineChar(1, rows);
+    display.ClearLine(2);
+    display.ClearChars(0, 0, 4);
+    EXPECT_EQ(display.CursorColumn(), 8);  // the cursor moves as on a panel
     EXPECT_EQ(port.Accesses(), probed);    // no port access after the probe
     EXPECT_TRUE(panel.transfers.empty());
 }

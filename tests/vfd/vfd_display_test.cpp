@@ -49,13 +49,9 @@ TEST_F(VfdPanel, OpeningInitialisesTheModuleWithItsPause) {
     EXPECT_EQ(module.Received(), (Bytes{0x1F, 0x1F, 0x13}));
     EXPECT_EQ(clock.Sleeps(), std::vector<uint32_t>{1});
     EXPECT_EQ(module.LostBytes(), 0);
-    int32_t value = 0;
-    display.GetCharWidth(&value);
-    EXPECT_EQ(value, 5);
-    display.GetCharHeight(&value);
-    EXPECT_EQ(value, 7);
-    display.GetCustomCharCount(&value);
-    EXPECT_EQ(value, 3);
+    EXPECT_EQ(display.CharWidth(), 5);
+    EXPECT_EQ(display.CharHeight(), 7);
+    EXPECT_EQ(display.CustomCharCount(), 3);
 }
 
 TEST_F(VfdPanel, TextLandsWhereTheCursorIs) {
@@ -77,27 +73,28 @@ struct CursorCase {
     Bytes sent;
 };
 
-TEST_F(VfdPanel, SetCursorSendsTheModulesPosition) {
+// A character written at the cursor: the module's position first, then the character.
+TEST_F(VfdPanel, ACharacterIsSentAfterTheModulesPosition) {
     const CursorCase cases[] = {
-        {5, 1, {0x10, 0x2D}},
-        {39, 3, {0x10, 0x9F}},
-        {0, 0, {0x10, 0x00}},
-        {45, 2, {0x10, 0x55}},  // wrapped onto the 40-column grid first: (5, 2)
+        {5, 1, {0x10, 0x2D, 'A'}},
+        {39, 3, {0x10, 0x9F, 'A'}},
+        {0, 0, {0x10, 0x00, 'A'}},
+        {45, 2, {0x10, 0x55, 'A'}},  // wrapped onto the 40-column grid first: (5, 2)
     };
     for (const CursorCase& c : cases) {
         const size_t mark = Mark();
-        EXPECT_EQ(display.SetCursor(c.column, c.line), S_OK);
+        display.SetCursor(c.column, c.line);
+        display.PutChar('A', kNoTranslation);
         EXPECT_EQ(Since(mark), c.sent) << c.column << "," << c.line;
     }
 }
 
 TEST_F(VfdPanel, LinesBeyondTheModulesFourAreNotAddressed) {
     display.SetSize(40, 5);
-    display.SetCursor(7, 2);
+    display.SetCursor(0, 4);
     const size_t mark = Mark();
-    EXPECT_EQ(display.SetCursor(0, 4), S_OK);
-    EXPECT_TRUE(Since(mark).empty());
-    EXPECT_EQ(module.WritePosition(), 87);  // the module stays at (7, 2)
+    display.PutChar('A', kNoTranslation);
+    EXPECT_EQ(Since(mark), Bytes{'A'});
     EXPECT_EQ(display.CursorLine(), 4);
 }
 
@@ -123,38 +120,44 @@ TEST_F(VfdPanel, WritingPastTheLastCellRunsBackToTheTop) {
 
 struct CodeCase {
     int32_t code;
-    int32_t translate;
-    Result result;
+    bool translate;
+    bool accepted;
     Bytes sent;
 };
 
 TEST_F(VfdPanel, CharacterCodesAndTheirTranslation) {
     const CodeCase cases[] = {
-        {0x41, kNoTranslation, S_OK, {0x41}},
-        {0xE9, kNoTranslation, S_OK, {0xE9}},
-        {0x141, kTranslate, S_OK, {0x41}},
-        {0x141, kNoTranslation, S_OK, {0x41}},  // low 8 bits only
-        {0, kNoTranslation, S_OK, {0xFC}},
-        {1, kNoTranslation, S_OK, {0xFD}},
-        {1, kTranslate, S_OK, {0xFD}},
-        {2, kTranslate, S_OK, {0xFE}},
-        {'\\', kTranslate, S_OK, {0x2F}},
-        {'\\', kNoTranslation, S_OK, {0x5C}},
-        {219, kTranslate, S_OK, {0x7F}},
-        {254, kTranslate, S_OK, {0x9F}},
-        {10, kTranslate, S_OK, {0x20}},
-        {31, kTranslate, S_OK, {0x20}},  // translated commands: spaces
-        {3, kNoTranslation, S_FALSE, {}},
-        {10, kNoTranslation, S_FALSE, {}},
-        {31, kNoTranslation, S_FALSE, {}},
-        {0x107, kNoTranslation, S_FALSE, {}},
+        {0x41, kNoTranslation, true, {0x41}},
+        {0xE9, kNoTranslation, true, {0xE9}},
+        {0x141, kTranslate, true, {0x41}},
+        {0x141, kNoTranslation, true, {0x41}},  // low 8 bits only
+        {0, kNoTranslation, true, {0xFC}},
+        {1, kNoTranslation, true, {0xFD}},
+        {1, kTranslate, true, {0xFD}},
+        {2, kTranslate, true, {0xFE}},
+        {'\\', kTranslate, true, {0x2F}},
+        {'\\', kNoTranslation, true, {0x5C}},
+        {219, kTranslate, true, {0x7F}},
+        {254, kTranslate, true, {0x9F}},
+        {10, kTranslate, true, {0x20}},
+        {31, kTranslate, true, {0x20}},  // translated commands: spaces
+        {3, kNoTranslation, false, {}},
+        {10, kNoTranslation, false, {}},
+        {31, kNoTranslation, false, {}},
+        {0x107, kNoTranslation, false, {}},
     };
     for (const CodeCase& c : cases) {
+        // Cell (3, 2) shows a code of no case, and the module's write position stands there.
+        display.Clear();
         display.SetCursor(3, 2);
+        display.PutChar(0xB0, kNoTranslation);
+        display.SetCursor(2, 2);
+        display.PutChar('*', kNoTranslation);
         const size_t mark = Mark();
-        EXPECT_EQ(display.PutChar(c.code, c.translate), c.result) << c.code;
+        display.PutChar(c.code, c.translate);
         EXPECT_EQ(Since(mark), c.sent) << c.code;
-        EXPECT_EQ(display.CursorColumn(), c.result == S_OK ? 4 : 3) << c.code;
+        display.PutChar('!', kNoTranslation);  // lands after the code, or on it when refused
+        EXPECT_EQ(module.Line(2)[c.accepted ? 4 : 3], '!') << c.code;
     }
 }
 
@@ -188,7 +191,7 @@ TEST_F(VfdPanel, CustomCharactersArePackedAndShowTheirDots) {
     for (int32_t index = 0; index < 3; ++index) {
         for (const GlyphCase& c : kGlyphCases) {
             const size_t mark = Mark();
-            EXPECT_EQ(display.DefineChar(index, c.rows.data()), S_OK);
+            display.DefineChar(index, c.rows.data());
             Bytes expected{0x03, static_cast<uint8_t>(0xFC + index)};
             expected.insert(expected.end(), c.pattern.begin(), c.pattern.end());
             EXPECT_EQ(Since(mark), expected) << c.name << ", index " << index;
@@ -219,7 +222,7 @@ TEST_F(VfdPanel, IndexesOutsideTheThreeCharactersSendNothing) {
     const uint8_t rows[8] = {0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F};
     for (int32_t index : {-1, 3, 255}) {
         const size_t mark = Mark();
-        EXPECT_EQ(display.DefineChar(index, rows), S_OK);
+        display.DefineChar(index, rows);
         EXPECT_TRUE(Since(mark).empty()) << index;
     }
 }
@@ -242,7 +245,7 @@ TEST_F(VfdPanel, Brightness) {
 TEST_F(VfdPanel, ClearBlanksTheModuleAndTheNextTextStartsTopLeft) {
     display.SetCursor(3, 3);
     display.PutString("old", kNoTranslation);
-    EXPECT_EQ(display.Clear(), S_OK);
+    display.Clear();
     display.PutString("new", kNoTranslation);
     EXPECT_EQ(module.Screen(), (std::vector<std::string>{"new" + std::string(37, ' '), kBlankLine,
                                                          kBlankLine, kBlankLine}));
@@ -262,7 +265,7 @@ TEST_F(VfdPanel, AModuleThatNeverAnswersCostsOneLongWait) {
     module.SetStuckBusy(true);
     const uint64_t start = clock.NowNanos();
     const uint64_t accessesBefore = port.Accesses();
-    display.PutChar('a', kNoTranslation);
+    display.Clear();  // one byte
     const uint64_t firstByte = port.Accesses() - accessesBefore;
     EXPECT_GE(firstByte, 64200u);
     EXPECT_LE(firstByte, 64200u + 3u + 8u);
@@ -273,6 +276,8 @@ TEST_F(VfdPanel, AModuleThatNeverAnswersCostsOneLongWait) {
         display.PutString(std::string(40, '#').c_str(), kNoTranslation);
     }
     display.Clear();
+    // Each line addressed (nothing the module did is trusted while it does not answer), its
+    // 40 characters, a clear.
     const uint64_t perByte = (port.Accesses() - accessesAfterFirst) / (4 * 42 + 1);
     EXPECT_LE(perByte, 1u + 3u + 8u);
     EXPECT_LT(clock.NowNanos() - start, 70'000'000u);  // 70 ms of port time in all

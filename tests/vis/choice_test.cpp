@@ -2,6 +2,7 @@
 // and no display makes it draw outside the panel or read past a buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -116,19 +117,17 @@ TEST(Choice, MiniPositionsAreWrappedByTheDisplay) {
 class SizelessDisplay final : public CharDisplay {
   public:
     SizelessDisplay() { customCharCount = 8; }
-    Result DeviceWriteChar(uint8_t) override {
-        ++writes;
-        AdvanceCursor();
-        return S_OK;
-    }
-    Result DeviceClear() override { return S_OK; }
-    Result DeviceSetCursor(int32_t, int32_t) override { return S_OK; }
-    Result DefineChar(int32_t, const uint8_t*) override {
-        ++defines;
-        return S_OK;
-    }
     int writes = 0;
     int defines = 0;
+
+  private:
+    bool DeviceWriteChar(uint8_t) override {
+        ++writes;
+        return true;
+    }
+    void DeviceClear() override {}
+    void DeviceSetCursor(int32_t, int32_t) override {}
+    void DeviceDefineChar(int32_t, const uint8_t*) override { ++defines; }
 };
 
 TEST(Choice, ADisplayWithoutCellSizeGetsNoVisualization) {
@@ -149,9 +148,9 @@ TEST(Choice, ADisplayWithoutCellSizeGetsNoVisualization) {
 }
 
 TEST(Choice, NoKeyValueDrawsOutsideThePanel) {
-    // Each key of each complete configuration at awkward values; every tick must stay on the
-    // 40 x 4 grid (the recording display refuses any cell outside it) and read no buffer past
-    // its end (the sanitizers watch).
+    // Each key of each complete configuration at awkward values; every tick must read no buffer
+    // past its end (the sanitizers watch) and show no custom character whose glyph nobody gave
+    // it: such a cell would show whatever the panel's memory held.
     VisSettings analyser;
     analyser.spectrumX = 3;
     analyser.spectrumY = 1;
@@ -189,10 +188,18 @@ TEST(Choice, NoKeyValueDrawsOutsideThePanel) {
                 screen.SetUp(settings);
                 for (int tick = 0; tick < 3; ++tick) {
                     screen.Play(Frame().Level(static_cast<uint8_t>(tick * 120)).Samples(-128));
-                    ASSERT_GE(screen.display.CursorColumn(), 0);
-                    ASSERT_LT(screen.display.CursorColumn(), 40);
-                    ASSERT_GE(screen.display.CursorLine(), 0);
-                    ASSERT_LT(screen.display.CursorLine(), 4);
+                }
+                const std::vector<std::string>& log = screen.display.log;
+                for (int32_t line = 0; line < 4; ++line) {
+                    for (int32_t column = 0; column < 40; ++column) {
+                        const uint8_t code = screen.display.Cell(column, line);
+                        if (code < 8) {
+                            ASSERT_NE(
+                                std::find(log.begin(), log.end(), "define " + std::to_string(code)),
+                                log.end())
+                                << column << "," << line << " shows custom character " << +code;
+                        }
+                    }
                 }
                 ++runs;
             }

@@ -104,9 +104,8 @@ TEST(MiniVis, WithoutTheBackBufferTheCellsKeepTheirCharacters) {
     screen.Play(Frame().Level(255));
     screen.Play(Frame().Level(255));
     EXPECT_EQ(Cells(screen, 3), "012");
-    EXPECT_EQ(screen.display.log, (std::vector<std::string>{"define 0", "define 1", "define 2",
-                                                            "define 0", "define 1", "define 2"}))
-        << "only the glyphs are sent";
+    EXPECT_EQ(screen.display.log, (std::vector<std::string>{"define 0", "define 1", "define 2"}))
+        << "only the glyphs are sent, and the same glyphs once";
     EXPECT_EQ(RunDots(screen, 3), std::vector<std::string>(8, std::string(15, '#')));
 }
 

@@ -53,8 +53,7 @@ class WindowDisplayTest : public ::testing::Test {
     // Empty when the window shows exactly `codes` with `glyphs`.
     std::string DiffersCodes(const std::vector<uint8_t>& codes,
                              const GlyphSet& glyphs = RomGlyphs()) {
-        int32_t zoom = 0;
-        display.GetZoom(&zoom);
+        const int32_t zoom = display.Zoom();
         const platform::MemoryWindows::WindowInfo info = windows.Info(Window());
         return DescribeDifference(
             DrawPanel(display.Columns(), display.Lines(), zoom, codes, glyphs), info.width,
@@ -63,16 +62,8 @@ class WindowDisplayTest : public ::testing::Test {
     std::string Differs(const std::vector<std::string>& lines) {
         return DiffersCodes(PanelCodes(display.Columns(), lines));
     }
-    int32_t CellHeight() {
-        int32_t height = -1;
-        display.GetCharHeight(&height);
-        return height;
-    }
-    int32_t CellWidth() {
-        int32_t width = -1;
-        display.GetCharWidth(&width);
-        return width;
-    }
+    int32_t CellHeight() { return display.CharHeight(); }
+    int32_t CellWidth() { return display.CharWidth(); }
 
     fakes::FakeWindows windows;
     platform::ScopedService<platform::WindowSystem> useWindows{windows};
@@ -189,13 +180,16 @@ TEST_F(WindowDisplayTest, RedefiningACustomCharacterRedrawsExactlyTheCellsShowin
     ASSERT_EQ(DiffersCodes(codes, glyphs), "");
 
     // A stale picture over a cell that does not show the character stays stale: the window
-    // redraws only the two cells that show it.
+    // redraws only the two cells that show it. Drawing 'a' again draws nothing (the cell shows
+    // it already); a rewrite of the line mends it.
     windows.Overwrite(Window(), 2, 2, 7, 10, kScribble);
     display.DefineChar(3, second);
     std::memcpy(glyphs[3].data(), second, 8);
     EXPECT_EQ(windows.Pixel(Window(), 2, 2), kScribble);
     display.SetCursor(0, 0);
-    display.PutChar('a', kNoTranslation);  // drawing 'a' again mends it
+    display.PutChar('a', kNoTranslation);
+    EXPECT_EQ(windows.Pixel(Window(), 2, 2), kScribble);
+    display.RewriteLine(0);
     EXPECT_EQ(DiffersCodes(codes, glyphs), "");
     // The cursor is where it was, and a code 3 written later shows the new glyph too.
     display.SetCursor(10, 0);
@@ -209,7 +203,7 @@ TEST_F(WindowDisplayTest, CustomCharacterIndexOutsideZeroToSevenChangesNothing) 
     Open(20, 2);
     const uint8_t lit[8] = {0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F};
     for (int32_t index : {8, -1}) {
-        EXPECT_EQ(display.DefineChar(index, lit), S_OK);
+        display.DefineChar(index, lit);
     }
     for (uint8_t code : {0, 7, 8}) {
         display.PutChar(code, kNoTranslation);
@@ -251,7 +245,7 @@ TEST_F(WindowDisplayTest, ResizeAndClearLeaveAnEmptyPanel) {
     EXPECT_EQ(display.Host().Grid().Get(0, 0), ' ');
 
     display.PutString("Cleared", kNoTranslation);
-    EXPECT_EQ(display.Clear(), S_OK);
+    display.Clear();
     EXPECT_EQ(Differs(std::vector<std::string>{}), "");
     EXPECT_EQ(display.Host().Grid().Get(0, 0), ' ');
     display.SetZoom(2);  // the grid is what a zoom redraws: still nothing
@@ -268,16 +262,16 @@ TEST_F(WindowDisplayTest, PaintingRestoresAnUncoveredPartFromTheBackBuffer) {
 TEST_F(WindowDisplayTest, DrawingWithoutAWindowDoesNothingAndFailsNothing) {
     const uint8_t rows[8] = {};
     auto drawEverything = [&] {
-        EXPECT_EQ(display.PutString("nothing", kTranslate), S_OK);
-        EXPECT_EQ(display.PutChar('x', kNoTranslation), S_OK);
-        EXPECT_EQ(display.DefineChar(1, rows), S_OK);
-        EXPECT_EQ(display.ClearLine(1), S_OK);
-        EXPECT_EQ(display.Clear(), S_OK);
-        EXPECT_EQ(display.SetZoom(2), S_OK);
-        EXPECT_EQ(display.SetSize(16, 2), S_OK);
-        EXPECT_EQ(display.SetPosition(5, 5), S_OK);
-        EXPECT_EQ(display.SetVisible(1), S_OK);
-        EXPECT_EQ(display.SetTopmost(0), S_OK);
+        display.PutString("nothing", kTranslate);
+        display.PutChar('x', kNoTranslation);
+        display.DefineChar(1, rows);
+        display.ClearLine(1);
+        display.Clear();
+        display.SetZoom(2);
+        display.SetSize(16, 2);
+        display.SetPosition(5, 5);
+        display.SetVisible(true);
+        display.SetTopmost(false);
     };
     drawEverything();  // before the window exists
     EXPECT_TRUE(windows.WindowsOfClass(kClass).empty());
@@ -327,21 +321,16 @@ TEST_F(WindowDisplayTest, DraggingWithTheLeftButtonMovesTheWindow) {
 }
 
 TEST_F(WindowDisplayTest, TopmostZoomPositionAndVisibility) {
-    int32_t flag = -1;
-    EXPECT_EQ(display.IsTopmost(&flag), S_OK);
-    EXPECT_EQ(flag, 1);  // until told otherwise
-    display.SetTopmost(0);
+    EXPECT_TRUE(display.Topmost());  // until told otherwise
+    display.SetTopmost(false);
     Open(20, 2);
     EXPECT_FALSE(windows.Info(Window()).topmost);
-    display.SetTopmost(5);
+    display.SetTopmost(true);
     EXPECT_TRUE(windows.Info(Window()).topmost);
-    EXPECT_EQ(display.IsTopmost(&flag), S_OK);
-    EXPECT_EQ(flag, 1);
-    EXPECT_EQ(display.IsTopmost(nullptr), E_POINTER);
-    EXPECT_EQ(display.GetZoom(nullptr), E_POINTER);
-    display.SetVisible(0);
+    EXPECT_TRUE(display.Topmost());
+    display.SetVisible(false);
     EXPECT_FALSE(windows.Info(Window()).visible);
-    display.SetVisible(1);
+    display.SetVisible(true);
     EXPECT_TRUE(windows.Info(Window()).visible);
     display.SetPosition(-20, 700);
     EXPECT_EQ(windows.Info(Window()).x, -20);
@@ -371,8 +360,8 @@ TEST_F(WindowDisplayTest, WhenTheSystemRefusesTheWindowNothingIsDrawn) {
         EXPECT_EQ(CellWidth(), c.cellWidth);
         EXPECT_EQ(CellHeight(), c.cellHeight);
         EXPECT_TRUE(windows.WindowsOfClass(kClass).empty());
-        EXPECT_EQ(display.PutString("unseen", kNoTranslation), S_OK);
-        EXPECT_EQ(display.Clear(), S_OK);
+        display.PutString("unseen", kNoTranslation);
+        display.Clear();
         display.CloseWindow();
         ui.Shutdown();
         // A class this object did not register is left to its owner.

@@ -67,9 +67,7 @@ TEST_F(WindowModuleTest, TheSettingsGiveTheWindowItsZoomAndPlace) {
         WindowDisplay& display = Objects().window;
         ASSERT_EQ(GetModule(0)->Init(&module), 0);
         EXPECT_EQ(CurrentDisplay(), &display);
-        int32_t zoom = 0;
-        display.GetZoom(&zoom);
-        EXPECT_EQ(zoom, c.zoom);
+        EXPECT_EQ(display.Zoom(), c.zoom);
         const platform::MemoryWindows::WindowInfo info = windows.Info(Window());
         ASSERT_TRUE(info.exists);
         EXPECT_TRUE(info.visible);
@@ -80,8 +78,7 @@ TEST_F(WindowModuleTest, TheSettingsGiveTheWindowItsZoomAndPlace) {
         // the run before left the display at.
         EXPECT_EQ(info.x, 512 - c.width / 2);
         EXPECT_EQ(info.y, 384 - c.height / 2);
-        int32_t height = 0;
-        display.GetCharHeight(&height);
+        const int32_t height = display.CharHeight();
         EXPECT_EQ(height, 8);
 
         // Quit: the window goes first, so its class can go, and the UI thread ends.
@@ -112,10 +109,8 @@ TEST_F(WindowModuleTest, ARefusedClassStillRunsWithCellsOfNoSize) {
     windows.refuseClass = true;
     ASSERT_EQ(GetModule(0)->Init(&module), 0);
     EXPECT_EQ(CurrentDisplay(), &Objects().window);
-    int32_t width = -1;
-    int32_t height = -1;
-    Objects().window.GetCharWidth(&width);
-    Objects().window.GetCharHeight(&height);
+    const int32_t width = Objects().window.CharWidth();
+    const int32_t height = Objects().window.CharHeight();
     EXPECT_EQ(width, 0);
     EXPECT_EQ(height, 0);
     EXPECT_TRUE(windows.WindowsOfClass(kClass).empty());

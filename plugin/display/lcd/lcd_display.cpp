@@ -27,56 +27,61 @@ LcdDisplay::~LcdDisplay() {
     port.Restore();
 }
 
-Result LcdDisplay::DefineChar(int32_t index, const uint8_t* rows) {
-    if (index < 0 || index >= hd44780::kCustomChars || !CanDraw()) {
-        return S_OK;
+void LcdDisplay::DeviceDefineChar(int32_t index, const uint8_t* rows) {
+    if (index >= hd44780::kCustomChars || !CanDraw()) {
+        return;
     }
     controller->LoadGlyph(index, rows);
-    controller->Goto(cursorColumn, cursorLine);
-    return S_OK;
+    LoseWritePosition();  // the address counter now stands in CGRAM
+    CheckConfirmed();
 }
 
-Result LcdDisplay::DeviceWriteChar(uint8_t code) {
-    if (!CanDraw()) {
-        return S_OK;
+bool LcdDisplay::DeviceWriteChar(uint8_t code) {
+    if (CanDraw()) {
+        controller->WriteChar(cursorLine, code);
+        CheckConfirmed();
     }
-    controller->WriteChar(cursorLine, code);
-    AdvanceCursor();
-    // The panel's counter runs on through DDRAM, which is not the next line of the glass (nor
-    // on a split panel the second half of the line): there the cursor's cell is addressed, so
-    // that a text running over a line end lands where the cursor says.
-    if (!controller->AddressRunsOn(cursorColumn)) {
-        controller->Goto(cursorColumn, cursorLine);
-    }
-    return S_OK;
+    return true;
 }
 
-Result LcdDisplay::DeviceClear() {
+void LcdDisplay::DeviceClear() {
     if (CanDraw()) {
         controller->ClearPanel();
+        CheckConfirmed();
     }
-    return S_OK;
 }
 
-Result LcdDisplay::DeviceSetCursor(int32_t column, int32_t line) {
+void LcdDisplay::DeviceSetCursor(int32_t column, int32_t line) {
     if (CanDraw()) {
         controller->Goto(column, line);
+        CheckConfirmed();
     }
-    return S_OK;
 }
 
-Result LcdDisplay::DeviceResize(int32_t newColumns, int32_t newLines) {
+bool LcdDisplay::DeviceRunsOn(int32_t column, int32_t) const {
+    // The panel's counter runs on through DDRAM, which is not the next line of the glass (nor
+    // on a split panel the second half of the line): there the cell is addressed.
+    return controller == nullptr || controller->AddressRunsOn(column);
+}
+
+void LcdDisplay::DeviceResize(int32_t newColumns, int32_t newLines) {
     if (writer == nullptr) {
-        return E_OUTOFMEMORY;
+        return;
     }
     controller.reset();
     controller = MakeController(ControllerFor(newColumns, newLines));
     if (controller == nullptr) {
-        return E_OUTOFMEMORY;
+        return;
     }
     controller->SetWriter(writer.get());
     controller->Initialize();
-    return S_OK;
+    writer->TakeUnanswered();  // the initialisation shows nothing: the base forgets it all
+}
+
+void LcdDisplay::CheckConfirmed() {
+    if (writer->TakeUnanswered()) {
+        DoubtSent();
+    }
 }
 
 Result LcdDisplay::OpenPort(int32_t base, int32_t openMode, int32_t compatibility,
@@ -95,9 +100,13 @@ Result LcdDisplay::OpenPanel(int32_t base, int32_t openMode, int32_t compatibili
         controller->SetWriter(writer.get());
         if (writer != nullptr) {
             controller->Initialize();
+            writer->TakeUnanswered();
             cursorColumn = 0;
             cursorLine = 0;
         }
+    }
+    if (replaced) {
+        ForgetShown();  // a new writer, perhaps a panel just switched on: nothing is known
     }
     return result;
 }
@@ -111,11 +120,10 @@ Result LcdDisplay::Open(const LcdSettings& settings, int32_t panelColumns, int32
     return opened;
 }
 
-Result LcdDisplay::SetDelays(uint32_t controlDelay, uint32_t dataDelay) {
+void LcdDisplay::SetDelays(uint32_t controlDelay, uint32_t dataDelay) {
     if (writer != nullptr) {
         writer->SetDelays(controlDelay, dataDelay);
     }
-    return S_OK;
 }
 
 }  // namespace dotmq

@@ -20,6 +20,7 @@
 #include "display/lcd/lcd_settings.h"
 #include "display/parport/parallel_port.h"
 #include "display/parport/port_writer.h"
+#include "display/result_codes.h"
 
 namespace dotmq {
 
@@ -28,16 +29,12 @@ class LcdDisplay final : public CharDisplay {
     LcdDisplay();
     ~LcdDisplay();
 
-    // Loads custom character 0-7 and puts the panel's address back at the cursor; any other
-    // index is ignored. Always S_OK.
-    Result DefineChar(int32_t index, const uint8_t* rows) override;
-
     // Probes `port`, reports the port capability (0-3) in *capabilityOut and makes the writer
     // that `openMode` and `compatibility` ask for. S_OK; S_FALSE or E_FAIL when the mode needs
     // a port and none answers (with or without an earlier writer, which stays);
     // E_OUTOFMEMORY when no writer can be made; E_POINTER, with no probe, for a null
     // capabilityOut. A new writer re-initialises an existing controller and sends the cursor
-    // home.
+    // home; what the panel showed is then no longer trusted.
     Result OpenPort(int32_t port, int32_t openMode, int32_t compatibility, int32_t* capabilityOut);
     // The LCD module's open of a panel of `panelColumns` x `panelLines`: OpenPort with the
     // settings' port, open mode and compatibility, its busy-flag test run on that geometry
@@ -47,19 +44,22 @@ class LcdDisplay final : public CharDisplay {
     // geometry only at the next SetSize. Returns what the open returned.
     Result Open(const LcdSettings& settings, int32_t panelColumns, int32_t panelLines,
                 int32_t* capabilityOut);
-    // The writer's delays (timed writers only). Always S_OK.
-    Result SetDelays(uint32_t controlDelay, uint32_t dataDelay);
+    // The writer's delays (timed writers only).
+    void SetDelays(uint32_t controlDelay, uint32_t dataDelay);
 
   private:
-    // Writes the code at the cursor and advances it; where the cursor moves to a cell that the
-    // panel's address counter does not run on to (a new line, the second half of a split
-    // panel), the panel is addressed there. Always S_OK.
-    Result DeviceWriteChar(uint8_t code) override;
-    Result DeviceClear() override;
-    Result DeviceSetCursor(int32_t column, int32_t line) override;
-    // Makes and initialises the controller for the new geometry. E_OUTOFMEMORY without a
-    // writer (the old controller stays) or when no controller can be made (none is left).
-    Result DeviceResize(int32_t newColumns, int32_t newLines) override;
+    // Writes the code where the address counter of the controller of the cursor's line stands.
+    bool DeviceWriteChar(uint8_t code) override;
+    void DeviceClear() override;
+    void DeviceSetCursor(int32_t column, int32_t line) override;
+    // Loads custom character 0-7 into CGRAM, where the address counter then stands.
+    void DeviceDefineChar(int32_t index, const uint8_t* rows) override;
+    // Makes and initialises the controller for the new geometry; without a writer the old
+    // controller stays, and when no controller can be made none is left.
+    void DeviceResize(int32_t newColumns, int32_t newLines) override;
+    // The counter runs on to the next cell but at the start of a line (and on a split panel at
+    // its second half).
+    bool DeviceRunsOn(int32_t column, int32_t line) const override;
 
     // OpenPort with the busy-flag test on a panel of `panelColumns` x `panelLines`.
     Result OpenPanel(int32_t base, int32_t openMode, int32_t compatibility, int32_t* capabilityOut,
@@ -67,6 +67,9 @@ class LcdDisplay final : public CharDisplay {
 
     // A controller with a writer to send through.
     bool CanDraw() const { return controller != nullptr && writer != nullptr; }
+    // A byte of the last operation went out on a busy flag that never cleared: the panel may
+    // not have taken it.
+    void CheckConfirmed();
 
     std::unique_ptr<PortWriter> writer;
     std::unique_ptr<LcdController> controller;

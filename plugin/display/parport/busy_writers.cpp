@@ -29,6 +29,7 @@ void BusyWriter::WaitWhileBusy(const lcd_lines::ByteLines& lines) {
     while ((ReadData() & lcd_lines::kBusyFlag) != 0) {
         if (clock.NowMicros() - start >= bound) {
             answering = false;
+            MarkUnanswered();
             return;
         }
     }

@@ -34,6 +34,14 @@ class PortWriter {
 
     // Where the port is: data register at `base`, control register at base + 2.
     void SetPorts(uint16_t base);
+    // Whether a byte since the last call went out without the panel having shown that it was
+    // ready for it (a busy flag that never cleared), and starts counting afresh. A timed writer
+    // cannot tell and always answers false.
+    bool TakeUnanswered() {
+        const bool was = unanswered;
+        unanswered = false;
+        return was;
+    }
 
   protected:
     PortWriter() = default;
@@ -47,10 +55,13 @@ class PortWriter {
     // Data-first: off, byte, on, off, idle.
     void EnableFirst(const lcd_lines::ByteLines& lines, uint8_t byte);
     void DataFirst(const lcd_lines::ByteLines& lines, uint8_t byte);
+    // A byte is going out although the panel did not show it was ready.
+    void MarkUnanswered() { unanswered = true; }
 
   private:
     uint16_t dataPort = 0;
     uint16_t controlPort = 0;
+    bool unanswered = false;
 };
 
 }  // namespace dotmq

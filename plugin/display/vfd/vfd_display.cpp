@@ -55,34 +55,38 @@ VfdDisplay::~VfdDisplay() {
     parallelPort.Restore();
 }
 
-Result VfdDisplay::DefineChar(int32_t index, const uint8_t* rows) {
-    if (index >= 0 && index < customCharCount) {
-        link.LoadGlyph(index, rows);
-    }
-    return S_OK;
+void VfdDisplay::DeviceDefineChar(int32_t index, const uint8_t* rows) {
+    link.LoadGlyph(index, rows);
+    CheckConfirmed();
 }
 
-Result VfdDisplay::DeviceWriteChar(uint8_t code) {
+bool VfdDisplay::DeviceWriteChar(uint8_t code) {
     if (IsCommandCode(code)) {
-        return S_FALSE;
+        return false;
     }
     link.WriteChar(code);
-    AdvanceCursor();
-    return S_OK;
+    CheckConfirmed();
+    return true;
 }
 
-Result VfdDisplay::DeviceClear() {
+void VfdDisplay::DeviceClear() {
     link.ClearPanel();
-    return S_OK;
+    CheckConfirmed();
 }
 
-Result VfdDisplay::DeviceSetCursor(int32_t column, int32_t line) {
+void VfdDisplay::DeviceSetCursor(int32_t column, int32_t line) {
     link.Goto(column, line);
-    return S_OK;
+    CheckConfirmed();
 }
 
-Result VfdDisplay::DeviceResize(int32_t, int32_t) {
-    return S_OK;
+void VfdDisplay::CheckConfirmed() {
+    if (link.TakeUnanswered()) {
+        DoubtSent();
+    }
+}
+
+bool VfdDisplay::DeviceRunsOn(int32_t column, int32_t line) const {
+    return column != 0 || (columns == VfdLink::kColumnsPerLine && line != 0);
 }
 
 Result VfdDisplay::OpenPort(uint16_t port) {
@@ -90,6 +94,8 @@ Result VfdDisplay::OpenPort(uint16_t port) {
     parallelPort.ProbeForVfd(port);
     link.SetPorts(port);
     link.Initialize();
+    link.TakeUnanswered();
+    ForgetShown();
     return S_OK;
 }
 

@@ -15,6 +15,7 @@
 
 #include "display/char_display.h"
 #include "display/parport/parallel_port.h"
+#include "display/result_codes.h"
 #include "display/vfd/vfd_link.h"
 #include "display/vfd/vfd_settings.h"
 
@@ -25,13 +26,10 @@ class VfdDisplay final : public CharDisplay {
     VfdDisplay();
     ~VfdDisplay();
 
-    // Custom characters 0 to 2; rows holds at least 7 rows, of which rows 0 to 6 are used. Any
-    // other index is ignored. Always S_OK; the write position is not touched.
-    Result DefineChar(int32_t index, const uint8_t* rows) override;
-
     // Chooses the port back end, probes the port at `port` (only to save its registers for the
-    // restore), points the link at it and initialises the module. Always S_OK: a port or module
-    // that does not answer is not reported (the link bounds its waits).
+    // restore), points the link at it and initialises the module; what the module showed is
+    // then no longer trusted. Always S_OK: a port or module that does not answer is not
+    // reported (the link bounds its waits).
     Result OpenPort(uint16_t port);
     // The VFD module's open: OpenPort on the settings' port. Always S_OK.
     Result Open(const VfdSettings& settings);
@@ -41,13 +39,18 @@ class VfdDisplay final : public CharDisplay {
     Result SetBrightness(uint32_t level);
 
   private:
-    // Codes 3 to 31 are not characters of the module: S_FALSE, nothing sent, cursor kept.
-    Result DeviceWriteChar(uint8_t code) override;
-    Result DeviceClear() override;
-    // Lines beyond 3 send nothing (the module has 4 lines of 40 positions); always S_OK.
-    Result DeviceSetCursor(int32_t column, int32_t line) override;
-    // Any grid is accepted; positions keep the module's 40-per-line rule. S_OK.
-    Result DeviceResize(int32_t newColumns, int32_t newLines) override;
+    // Codes 3 to 31 are not characters of the module: refused, nothing sent.
+    bool DeviceWriteChar(uint8_t code) override;
+    void DeviceClear() override;
+    // Lines beyond 3 send nothing (the module has 4 lines of 40 positions).
+    void DeviceSetCursor(int32_t column, int32_t line) override;
+    // Custom characters 0 to 2, rows 0 to 6; the write position is not touched.
+    void DeviceDefineChar(int32_t index, const uint8_t* rows) override;
+    // The module's write position runs on through its 40 positions a line: to the next line of
+    // the grid only when the grid is 40 wide, and never from the last line back to the first.
+    bool DeviceRunsOn(int32_t column, int32_t line) const override;
+    // A byte of the last operation went out while the module did not show ready.
+    void CheckConfirmed();
 
     VfdLink link;
     ParallelPort parallelPort;

@@ -77,6 +77,7 @@ void VfdLink::WaitForReady() {
         }
     }
     silent = true;
+    unanswered = true;
 }
 
 void VfdLink::WriteByte(uint8_t byte) {

@@ -62,6 +62,13 @@ class VfdLink {
     // Brightness level 0 (dimmest) to 3 (brightest); any other level sends nothing.
     void SetBrightness(int32_t level);
     void SetAckWait(uint32_t count) { ackWait = count; }
+    // Whether a byte since the last call went out without the module having shown ready for
+    // it, and starts counting afresh.
+    bool TakeUnanswered() {
+        const bool was = unanswered;
+        unanswered = false;
+        return was;
+    }
 
   private:
     // Reads the status until the module shows ready, within the bound that applies now.
@@ -71,7 +78,8 @@ class VfdLink {
     uint16_t statusPort = kDefaultPort + ParallelPort::kStatusOffset;
     uint16_t controlPort = kDefaultPort + ParallelPort::kControlOffset;
     uint32_t ackWait = kDefaultAckWait;
-    bool silent = false;  // the last full wait for ready ran out
+    bool silent = false;      // the last full wait for ready ran out
+    bool unanswered = false;  // a byte went out without ready since TakeUnanswered
 };
 
 }  // namespace dotmq

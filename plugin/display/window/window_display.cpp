@@ -10,69 +10,40 @@ WindowDisplay::WindowDisplay() {
     customCharCount = kCustomChars;
 }
 
-Result WindowDisplay::DefineChar(int32_t index, const uint8_t* rows) {
-    // No rows load nothing, as on the panels: the glyph and the window stay as they are.
-    if (index >= 0 && index < customCharCount && rows != nullptr) {
-        host.SetGlyph(index, rows);
-    }
-    return S_OK;
+void WindowDisplay::DeviceDefineChar(int32_t index, const uint8_t* rows) {
+    host.SetGlyph(index, rows);
 }
 
-Result WindowDisplay::DeviceWriteChar(uint8_t code) {
+bool WindowDisplay::DeviceWriteChar(uint8_t code) {
     host.DrawCell(cursorColumn, cursorLine, code);
-    AdvanceCursor();
-    return S_OK;
+    return true;
 }
 
-Result WindowDisplay::DeviceClear() {
+void WindowDisplay::DeviceClear() {
     host.ClearScreen(true);
-    return S_OK;
 }
 
-Result WindowDisplay::DeviceSetCursor(int32_t, int32_t) {
-    return S_OK;
-}
+void WindowDisplay::DeviceSetCursor(int32_t, int32_t) {}
 
-Result WindowDisplay::DeviceResize(int32_t newColumns, int32_t newLines) {
+void WindowDisplay::DeviceResize(int32_t newColumns, int32_t newLines) {
     host.ResizeGrid(newColumns, newLines);
-    return S_OK;
 }
 
-Result WindowDisplay::SetPosition(int32_t x, int32_t y) {
+void WindowDisplay::SetPosition(int32_t x, int32_t y) {
     host.MoveTo(x, y);
-    return S_OK;
 }
 
-Result WindowDisplay::SetVisible(int32_t flag) {
-    host.Show(flag);
-    return S_OK;
+void WindowDisplay::SetVisible(bool visible) {
+    host.Show(visible);
 }
 
-Result WindowDisplay::GetZoom(int32_t* out) {
-    if (out == nullptr) {
-        return E_POINTER;
-    }
-    *out = host.Zoom();
-    return S_OK;
-}
-
-Result WindowDisplay::SetZoom(int32_t newZoom) {
+void WindowDisplay::SetZoom(int32_t newZoom) {
     host.SetZoom(newZoom);
-    return S_OK;
 }
 
-Result WindowDisplay::IsTopmost(int32_t* out) {
-    if (out == nullptr) {
-        return E_POINTER;
-    }
-    *out = host.ZOrder() == platform::kTopmost ? 1 : 0;
-    return S_OK;
-}
-
-Result WindowDisplay::SetTopmost(int32_t flag) {
-    host.SetZOrder(flag != 0 ? platform::kTopmost : platform::kNotTopmost);
+void WindowDisplay::SetTopmost(bool topmost) {
+    host.SetZOrder(topmost ? platform::kTopmost : platform::kNotTopmost);
     host.ApplyZOrder();
-    return S_OK;
 }
 
 void WindowDisplay::OpenWindow(platform::ModuleHandle instance, const char* className,
@@ -86,6 +57,7 @@ void WindowDisplay::OpenWindow(platform::ModuleHandle instance, const char* clas
         cellHeight = 0;
         cellWidth = 0;
     }
+    ForgetShown();
 }
 
 void WindowDisplay::Open(const WindowSettings& settings, int32_t panelColumns, int32_t panelLines,
@@ -93,7 +65,7 @@ void WindowDisplay::Open(const WindowSettings& settings, int32_t panelColumns, i
                          UiThread* uiThread) {
     // No window exists yet: the three are kept and applied when it opens, the size held to
     // the grid the display can take.
-    SetTopmost(settings.alwaysOnTop ? 1 : 0);
+    SetTopmost(settings.alwaysOnTop);
     SetZoom(settings.zoom);
     SetSize(panelColumns, panelLines);
     OpenWindow(instance, className, uiThread);

@@ -1,6 +1,7 @@
 // The LCD simulation window as a character display: 5 x 8 dot cells drawn from the A00 font,
 // 8 custom characters, 40 x 4 until SetSize says otherwise. Every character is drawn at once;
-// a redefined custom character changes every cell that shows it, as on a panel.
+// a redefined custom character changes every cell that shows it, as on a panel. A cell that
+// already shows the code and its glyph is not drawn again (the display's shadow).
 //
 // The cell size reads 0 x 0 until OpenWindow has registered the window class, and again after an
 // OpenWindow whose class the system refused; while no window exists every drawing operation does
@@ -27,32 +28,22 @@ class WindowDisplay final : public CharDisplay {
   public:
     WindowDisplay();
 
-    // Custom characters 0 to 7 (cellHeight rows); any other index, and no rows, are ignored.
-    // Always S_OK.
-    Result DefineChar(int32_t index, const uint8_t* rows) override;
-    Result DeviceWriteChar(uint8_t code) override;
-    // The panel emptied, every cell a space.
-    Result DeviceClear() override;
-    // The cursor lives in the base only: nothing to do.
-    Result DeviceSetCursor(int32_t column, int32_t line) override;
-    // A fresh, empty panel of the new size, its top-left corner kept.
-    Result DeviceResize(int32_t newColumns, int32_t newLines) override;
-
     // The window's top-left corner on the screen.
-    virtual Result SetPosition(int32_t x, int32_t y);
-    // Shows (non-zero) or hides the window.
-    virtual Result SetVisible(int32_t flag);
-    // Pixels per dot; E_POINTER for a null out.
-    virtual Result GetZoom(int32_t* out);
+    void SetPosition(int32_t x, int32_t y);
+    // Shows or hides the window.
+    void SetVisible(bool visible);
+    // Pixels per dot.
+    int32_t Zoom() const { return host.Zoom(); }
     // Pixels per dot, 1 or more; 0 and below change nothing. The panel keeps its contents.
-    virtual Result SetZoom(int32_t newZoom);
-    // 1 when the window stays above the others, else 0; E_POINTER for a null out.
-    virtual Result IsTopmost(int32_t* out);
-    // Keeps the window above the others (non-zero) or among them; stored for a later window.
-    virtual Result SetTopmost(int32_t flag);
+    void SetZoom(int32_t newZoom);
+    // Whether the window stays above the others.
+    bool Topmost() const { return host.ZOrder() == platform::kTopmost; }
+    // Keeps the window above the others or among them; stored for a later window.
+    void SetTopmost(bool topmost);
 
     // Registers the class `className` with `uiThread` and has it make the window, for the
     // display's current size; the cell size becomes 5 x 8, or 0 x 0 when the class was refused.
+    // Nothing drawn before is trusted afterwards.
     void OpenWindow(platform::ModuleHandle instance, const char* className, UiThread* uiThread);
     // The window module's open for a panel of `panelColumns` x `panelLines`: the stacking
     // order and zoom of the settings and that size (SetSize, before any window exists), then
@@ -67,6 +58,19 @@ class WindowDisplay final : public CharDisplay {
     const WindowHost& Host() const { return host; }
 
   private:
+    // Draws the glyph of the code in the cursor's cell.
+    bool DeviceWriteChar(uint8_t code) override;
+    // The panel emptied, every cell a space.
+    void DeviceClear() override;
+    // The cursor lives in the base only: nothing to do.
+    void DeviceSetCursor(int32_t column, int32_t line) override;
+    // Custom characters 0 to 7 (cellHeight rows); every cell showing one is redrawn.
+    void DeviceDefineChar(int32_t index, const uint8_t* rows) override;
+    // A fresh, empty panel of the new size, its top-left corner kept.
+    void DeviceResize(int32_t newColumns, int32_t newLines) override;
+    // Each cell is drawn where the cursor says: the window has no write position of its own.
+    bool DeviceRunsOn(int32_t, int32_t) const override { return true; }
+
     WindowHost host;
 };
 

@@ -256,9 +256,9 @@ void WindowHost::MoveTo(int32_t x, int32_t y) {
     }
 }
 
-void WindowHost::Show(int32_t flag) {
+void WindowHost::Show(bool visible) {
     if (window != nullptr) {
-        Windows().ShowWindow(window, flag != 0 ? platform::kSwShow : platform::kSwHide);
+        Windows().ShowWindow(window, visible ? platform::kSwShow : platform::kSwHide);
     }
 }
 

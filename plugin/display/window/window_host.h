@@ -69,7 +69,7 @@ class WindowHost : public platform::WindowClient {
     // On the UI thread: makes the window (hidden, then centred on the screen for this grid),
     // the back buffer and the font strip, blanks the grid and shows the window. 1 for missing
     // parameters, the system's error code when the window cannot be made, else 0.
-    virtual int32_t OnCreate(const CreateParameters* parameters);
+    int32_t OnCreate(const CreateParameters* parameters);
     // The window procedure (see window_host.cpp for the messages handled).
     intptr_t HandleMessage(platform::WindowHandle handle, uint32_t message, uintptr_t wParam,
                            intptr_t lParam) override;
@@ -87,7 +87,7 @@ class WindowHost : public platform::WindowClient {
     void SetGlyph(int32_t index, const uint8_t* rows);
     // The window takes zOrder, without moving, resizing or activating it.
     void ApplyZOrder();
-    void Show(int32_t flag);
+    void Show(bool visible);
     // Pixels per dot, 1 or more (0 and below are ignored); the panel keeps its contents.
     void SetZoom(int32_t newZoom);
     // Loads the strip from bitmap resource 201 of `instance`, unless a strip exists.
