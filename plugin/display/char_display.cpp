@@ -121,15 +121,15 @@ void CharDisplay::DefineChar(int32_t index, const uint8_t* rows) {
     Settle();
 }
 
-void CharDisplay::RewriteGlyphs() {
-    for (int32_t index = 0; index < customCharCount; ++index) {
-        if (shadow.HasGlyphRows(index)) {
-            const uint8_t* rows = shadow.GlyphRows(index);
-            DeviceDefineChar(index, rows);
-            shadow.RecordGlyph(index, rows, cellHeight);
-        }
+bool CharDisplay::RewriteGlyph(int32_t index) {
+    if (index < 0 || index >= customCharCount || !shadow.HasGlyphRows(index)) {
+        return false;
     }
+    const uint8_t* rows = shadow.GlyphRows(index);
+    DeviceDefineChar(index, rows);
+    shadow.RecordGlyph(index, rows, cellHeight);
     Settle();
+    return true;
 }
 
 void CharDisplay::RewriteLine(int32_t line) {

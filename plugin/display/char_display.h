@@ -85,10 +85,10 @@ class CharDisplay {
     // the link (0: not at all), and the rest at later calls.
     virtual void Present(uint32_t waitMs);
 
-    // Rewrites, whatever the shadow says, what the device should show: every custom character
-    // that has been given a glyph, or every cell of one line (wrapped onto the grid) that has
-    // been drawn. For panels that lose their picture; the cursor stays.
-    void RewriteGlyphs();
+    // Rewrites, whatever the shadow says, what the device should show: custom character `index`
+    // when it has been given a glyph (true then), or every cell of one line (wrapped onto the
+    // grid) that has been drawn. For panels that lose their picture; the cursor stays.
+    bool RewriteGlyph(int32_t index);
     void RewriteLine(int32_t line);
 
     // The character set that PutText folds to. A display that shows only ASCII (the VFD) keeps

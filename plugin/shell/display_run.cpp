@@ -62,6 +62,7 @@ int32_t DisplayRun::Start(platform::WindowHandle player) {
     layout_.Start(*display_);
     // The visualization comes after the layout: its glyphs replace icons in the same characters.
     visualization_.SetUpVisualizations(*display_, vis_);
+    refresh_.Start(panel.refreshSeconds);
     // The first draw asked the player itself; the ticks take the poller's answers. Without the
     // poller's thread they ask for themselves, as the first draw did.
     poller_.Start();
@@ -80,7 +81,9 @@ void DisplayRun::Tick() {
     // The layout first: it polls the player and redraws the items and icons.
     layout_.Tick();
     visualization_.DrawTick(*display_);
-    // A device behind a slow link sends what changed now, never waiting for the link.
+    // The rewrite sends what this tick drew; then a device behind a slow link sends what
+    // changed now, never waiting for the link.
+    refresh_.Tick(*display_);
     display_->Present(0);
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "display/char_display.h"
+#include "display/panel_refresh.h"
 #include "layout/layout.h"
 #include "platform/threads.h"
 #include "player/player_poller.h"
@@ -69,6 +70,7 @@ class DisplayRun {
     VisSettings vis_;                 // section "Vis" as Start read it
     std::optional<platform::Lock> visLock_;      // made at Start, gone at End
     vis::Visualization visualization_;           // its bars carry over from run to run
+    PanelRefresh refresh_;                       // the rewrites of "RefreshSeconds"
     player::PlayerPoller poller_{playerState_};  // asks the player for the worker's ticks
     Worker worker_{RunTick, this};               // last: its thread uses everything above
 };

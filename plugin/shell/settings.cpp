@@ -39,6 +39,7 @@ PanelSettings ReadPanelSettings(const char* path) {
     if (!ParseCharacterSet(name, &panel.characterSet)) {
         panel.characterSet = CharacterSet::A00;
     }
+    panel.refreshSeconds = ReadInt(settings::kPanel, "RefreshSeconds", panel.refreshSeconds, path);
     return panel;
 }
 

@@ -34,6 +34,8 @@ struct PanelSettings {
     int32_t tickDelay = 20;  // "TickDelay": ms from the end of one tick to the next
     // "CharacterSet": "A00", "A02" or "Raw", what texts are folded to; any other value is A00.
     CharacterSet characterSet = CharacterSet::A00;
+    // "RefreshSeconds": seconds between two rewrites of the whole panel; 0 (and below): never.
+    int32_t refreshSeconds = 0;
 };
 constexpr const char* kCharacterSetKey = "CharacterSet";
 PanelSettings ReadPanelSettings(const char* path);

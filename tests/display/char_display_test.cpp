@@ -227,7 +227,9 @@ TEST(Shadow, RewritesSendWhatIsShownWhateverTheShadowSays) {
     display.PutString("ab", kNoTranslation);
     display.SetCursor(9, 3);
     const Log sent = Sent(display, [&] {
-        display.RewriteGlyphs();
+        for (int32_t index = -1; index <= 8; ++index) {
+            display.RewriteGlyph(index);
+        }
         display.RewriteLine(5);  // line 1
         display.RewriteLine(0);  // nothing drawn there
     });
