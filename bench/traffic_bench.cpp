@@ -146,7 +146,7 @@ void BM_Traffic(benchmark::State& state, Example example) {
     platform::ScopedService<platform::PlayerLink> link(player);
     emu::VirtualClock clock;
     emu::EmulatedParallelPort port(clock, kBase, emu::PortKind::Bidirectional);
-    emu::Hd44780Panel panel(emu::LcdLayoutFor(example.columns, example.lines));
+    emu::Hd44780Panel panel(emu::PanelLayout::For(example.columns, example.lines));
     port.Attach(&panel);
     platform::ScopedService<platform::PortIo> bus(port);
     platform::ScopedService<platform::Clock> time(clock);

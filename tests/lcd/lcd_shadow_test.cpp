@@ -33,6 +33,7 @@ TEST(LcdShadow, WritesLostOnAStuckBusyFlagAreSentAgainOnceThePanelAnswers) {
     // The next ticks draw the same: once the flag reads clear again, the panel is mended.
     Draw(rig, "Some Band", "Some Song");
     rig.panel.SetStuckBusy(false);
+    rig.panel.transfers.clear();
     Draw(rig, "Some Band", "Some Song");
     EXPECT_EQ(rig.panel.Line(0), "Some Band" + std::string(11, ' '));
     EXPECT_EQ(rig.panel.Line(1), "Some Song" + std::string(11, ' '));
