@@ -51,6 +51,21 @@ platform::WindowHandle FakeWindows::CreatePopupWindow(bool topmost, const char* 
     return MemoryWindows::CreatePopupWindow(topmost, className, title, instance, client);
 }
 
+void FakeWindows::Copy(platform::SurfaceHandle target, int32_t x, int32_t y, int32_t width,
+                       int32_t height, platform::SurfaceHandle source, int32_t sourceX,
+                       int32_t sourceY) {
+    ++blits;
+    MemoryWindows::Copy(target, x, y, width, height, source, sourceX, sourceY);
+}
+
+void FakeWindows::Stretch(platform::SurfaceHandle target, int32_t x, int32_t y, int32_t width,
+                          int32_t height, platform::SurfaceHandle source, int32_t sourceX,
+                          int32_t sourceY, int32_t sourceWidth, int32_t sourceHeight) {
+    ++blits;
+    MemoryWindows::Stretch(target, x, y, width, height, source, sourceX, sourceY, sourceWidth,
+                           sourceHeight);
+}
+
 platform::BitmapHandle FakeWindows::CreateMonoSection(platform::SurfaceHandle surface,
                                                       const platform::MonoFormat& format,
                                                       uint8_t** bits) {

@@ -3,6 +3,7 @@
 // Bitmap resource 201 is the font the DLL carries.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -18,6 +19,8 @@ class FakeWindows final : public platform::MemoryWindows {
     bool refuseWindow = false;                    // CreatePopupWindow fails with kRefusedError
     bool refuseFontStrip = false;                 // CreateMonoSection fails
     static constexpr uint32_t kRefusedError = 8;  // ERROR_NOT_ENOUGH_MEMORY
+    // Copies and stretches drawn, on any surface.
+    std::atomic<uint64_t> blits{0};
 
     // While stalled, a thread that has made its queue, or asks for its next message, waits (as
     // a hung UI thread would) until Release; messages posted meanwhile are kept.
@@ -28,6 +31,11 @@ class FakeWindows final : public platform::MemoryWindows {
     void WaitForLoopsToEnd();
 
     platform::ClassAtom AddClass(const char* name, platform::ModuleHandle instance) override;
+    void Copy(platform::SurfaceHandle target, int32_t x, int32_t y, int32_t width, int32_t height,
+              platform::SurfaceHandle source, int32_t sourceX, int32_t sourceY) override;
+    void Stretch(platform::SurfaceHandle target, int32_t x, int32_t y, int32_t width,
+                 int32_t height, platform::SurfaceHandle source, int32_t sourceX, int32_t sourceY,
+                 int32_t sourceWidth, int32_t sourceHeight) override;
     platform::WindowHandle CreatePopupWindow(bool topmost, const char* className, const char* title,
                                              platform::ModuleHandle instance,
                                              platform::WindowClient* client) override;
