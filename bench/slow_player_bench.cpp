@@ -46,22 +46,18 @@ class FirstLineDisplay final : public CharDisplay {
         cellWidth = 5;
         cellHeight = 8;
     }
-    Result DefineChar(int32_t, const uint8_t*) override { return S_OK; }
     std::string line = std::string(kColumns, ' ');
 
   private:
-    Result DeviceWriteChar(uint8_t code) override {
+    bool DeviceWriteChar(uint8_t code) override {
         if (CursorLine() == 0 && CursorColumn() >= 0 && CursorColumn() < kColumns) {
             line[static_cast<size_t>(CursorColumn())] = static_cast<char>(code);
         }
-        AdvanceCursor();
-        return S_OK;
+        return true;
     }
-    Result DeviceClear() override {
-        line.assign(kColumns, ' ');
-        return S_OK;
-    }
-    Result DeviceSetCursor(int32_t, int32_t) override { return S_OK; }
+    void DeviceClear() override { line.assign(kColumns, ' '); }
+    void DeviceSetCursor(int32_t, int32_t) override {}
+    void DeviceDefineChar(int32_t, const uint8_t*) override {}
 };
 
 // The benchmarks' player, taking `delayMs` for every answer.

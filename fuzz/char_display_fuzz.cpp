@@ -10,7 +10,7 @@
 //  - the grid is at least 1 x 1, and the cursor is on it;
 //  - the recording display was never asked to put its write position off its grid;
 //  - device and recording display agree on the size and the cursor;
-//  - the getters give the cell size and custom character count, or E_POINTER for no pointer;
+//  - the getters give the cell size and custom character count;
 //  - once the display has been cleared at the glass's own size, the glass shows what the
 //    recording display holds, character for character and dot for dot in custom characters
 //    (the VFD at its own 40 x 4, where its write position follows the cursor everywhere).
@@ -31,7 +31,6 @@
 namespace {
 
 using dotmq::CharDisplay;
-using dotmq::Result;
 using dotmq::fakes::ScreenDisplay;
 using dotmq::fuzzing::Check;
 
@@ -134,14 +133,9 @@ void CheckAskedPositions(ScreenDisplay& shadow) {
 }
 
 void CheckGetters(CharDisplay& display, int32_t cellWidth, int32_t cellHeight, int32_t custom) {
-    int32_t value = -1;
-    Check(display.GetCharWidth(&value) == dotmq::S_OK && value == cellWidth, "cell width");
-    Check(display.GetCharHeight(&value) == dotmq::S_OK && value == cellHeight, "cell height");
-    Check(display.GetCustomCharCount(&value) == dotmq::S_OK && value == custom, "custom chars");
-    Check(display.GetCharWidth(nullptr) == dotmq::E_POINTER &&
-              display.GetCharHeight(nullptr) == dotmq::E_POINTER &&
-              display.GetCustomCharCount(nullptr) == dotmq::E_POINTER,
-          "a getter without a pointer did not say E_POINTER");
+    Check(display.CharWidth() == cellWidth, "cell width");
+    Check(display.CharHeight() == cellHeight, "cell height");
+    Check(display.CustomCharCount() == custom, "custom chars");
 }
 
 // A device with its recording display beside it, and what its glass shows.
@@ -196,12 +190,12 @@ class Bench {
                 shadow.SetCursor(op.a, op.b);
                 break;
             case Kind::PutChar:
-                device.PutChar(op.a, op.b);
+                device.PutChar(op.a, op.b != 0);
                 shadow.PutChar(Sent(device, static_cast<uint8_t>(op.a), op.b),
                                dotmq::kNoTranslation);
                 break;
             case Kind::PutString:
-                device.PutString(op.text.c_str(), op.b);
+                device.PutString(op.text.c_str(), op.b != 0);
                 for (const char c : op.text) {
                     if (c == '\0') {
                         break;
