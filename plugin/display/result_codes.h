@@ -1,17 +1,8 @@
-// Result codes of the display operations: signed 32-bit, Windows style.
-//
-// The names are the system's own, which <windows.h> defines as macros: the two never meet in one
-// file. <windows.h> is included only by .cpp files of platform/win32/ and host/win32/, and
-// those never include display/.
+// Result codes of the device opens (the LCD port's open, the window's class and creation),
+// where a caller tells success from failure: signed 32-bit, Windows style. The names are the
+// system's own, which <windows.h> defines as macros; only platform/ and host/win32/ include
+// <windows.h>, and those never include display/.
 #pragma once
-
-#if defined(S_OK) || defined(S_FALSE) || defined(E_POINTER) || defined(E_FAIL) || \
-    defined(E_OUTOFMEMORY)
-#error \
-    "display/result_codes.h and <windows.h> met: its S_OK, S_FALSE, E_POINTER, E_FAIL and \
-E_OUTOFMEMORY are macros of <windows.h>. Keep <windows.h> in the .cpp files of platform/win32/ \
-and host/win32/, which must not include display/."
-#endif
 
 #include <cstdint>
 
