@@ -1,7 +1,7 @@
 // The Futaba VFD panel as a character display: 5 x 7 dot cells, 3 user-definable characters,
 // 40 x 4 until SetSize says otherwise. Every operation becomes a few bytes of the module's own
-// command set, sent through the VfdLink; the module keeps its write position and glyphs
-// itself, and nothing of them is copied here but the cursor.
+// command set, sent through the VfdLink; what the module was last sent is the base's shadow, and
+// a byte that went out while the module did not show ready is sent again at its next draw.
 //
 // Ownership: the display owns its link and its ParallelPort for its whole life. The port's
 // registers, saved by each open's probe, are written back when the display is destroyed (at
