@@ -80,38 +80,30 @@ void SerialDisplay::Forget() {
     resumeCell = 0;
 }
 
-Result SerialDisplay::DefineChar(int32_t index, const uint8_t* rows) {
-    if (index >= 0 && index < mo::kCustomChars && rows != nullptr) {
-        for (int32_t row = 0; row < mo::kGlyphRows; ++row) {
-            wantedGlyphs[index][row] = rows[row] & kDotMask;
-        }
-        glyphDefined[index] = true;
+void SerialDisplay::DeviceDefineChar(int32_t index, const uint8_t* rows) {
+    for (int32_t row = 0; row < mo::kGlyphRows; ++row) {
+        wantedGlyphs[index][row] = rows[row] & kDotMask;
     }
-    return S_OK;
+    glyphDefined[index] = true;
 }
 
-Result SerialDisplay::DeviceWriteChar(uint8_t code) {
+bool SerialDisplay::DeviceWriteChar(uint8_t code) {
     wanted.Set(cursorColumn, cursorLine, code == mo::kCommand ? kBlank : code);
-    AdvanceCursor();
-    return S_OK;
+    return true;
 }
 
-Result SerialDisplay::DeviceClear() {
+void SerialDisplay::DeviceClear() {
     wanted.Fill();
     clearWanted = true;
-    return S_OK;
 }
 
-Result SerialDisplay::DeviceSetCursor(int32_t, int32_t) {
-    return S_OK;
-}
+void SerialDisplay::DeviceSetCursor(int32_t, int32_t) {}
 
-Result SerialDisplay::DeviceResize(int32_t newColumns, int32_t newLines) {
+void SerialDisplay::DeviceResize(int32_t newColumns, int32_t newLines) {
     wanted.Resize(newColumns, newLines);
     shown.assign(static_cast<size_t>(wanted.Columns() * wanted.Lines()), kUnknown);
     clearWanted = true;
     resumeCell = 0;
-    return S_OK;
 }
 
 void SerialDisplay::Present(uint32_t waitMs) {

@@ -35,8 +35,6 @@ class SerialDisplay final : public CharDisplay {
     SerialDisplay();
     ~SerialDisplay() = default;
 
-    // Custom characters 0 to 7 from 8 rows; any other index, or null rows, is ignored. S_OK.
-    Result DefineChar(int32_t index, const uint8_t* rows) override;
     void Present(uint32_t waitMs) override;
 
     // Opens the settings' port at their baud rate (one not in kSerialBauds as 19200) and sets
@@ -46,13 +44,15 @@ class SerialDisplay final : public CharDisplay {
     bool Open(const SerialSettings& settings, char* report, uint32_t reportSize);
 
   private:
-    // 0xFE would start a command: it is shown as the blank it is in the ROM. S_OK always.
-    Result DeviceWriteChar(uint8_t code) override;
-    Result DeviceClear() override;
-    // The write position is the display's business at Present: nothing is sent. S_OK.
-    Result DeviceSetCursor(int32_t column, int32_t line) override;
-    // A fresh picture of the new size, cleared on the module at the next Present. S_OK.
-    Result DeviceResize(int32_t newColumns, int32_t newLines) override;
+    // 0xFE would start a command: it is shown as the blank it is in the ROM.
+    bool DeviceWriteChar(uint8_t code) override;
+    void DeviceClear() override;
+    // The write position is the display's business at Present: nothing is sent.
+    void DeviceSetCursor(int32_t column, int32_t line) override;
+    // Custom characters 0 to 7 from 8 rows, into the wanted picture.
+    void DeviceDefineChar(int32_t index, const uint8_t* rows) override;
+    // A fresh picture of the new size, cleared on the module at the next Present.
+    void DeviceResize(int32_t newColumns, int32_t newLines) override;
 
     // The set-up commands, and everything forgotten.
     void SetUpModule();
