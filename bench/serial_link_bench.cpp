@@ -109,31 +109,23 @@ class DrawnPicture final : public CharDisplay {
         cellHeight = kRows;
         cells_.Resize(columns, lines);
     }
-    Result DefineChar(int32_t index, const uint8_t* rows) override {
-        if (index >= 0 && index < kGlyphs && rows != nullptr) {
-            for (int32_t row = 0; row < kRows; ++row) {
-                glyphs_[index][row] = rows[row] & 0x1F;
-            }
-        }
-        return S_OK;
-    }
     uint8_t Code(int32_t column, int32_t line) const { return cells_.Get(column, line); }
     const uint8_t* Glyph(int32_t index) const { return glyphs_[index]; }
 
   private:
-    Result DeviceWriteChar(uint8_t code) override {
+    bool DeviceWriteChar(uint8_t code) override {
         cells_.Set(cursorColumn, cursorLine, code == 0xFE ? ' ' : code);
-        AdvanceCursor();
-        return S_OK;
+        return true;
     }
-    Result DeviceClear() override {
-        cells_.Fill();
-        return S_OK;
+    void DeviceClear() override { cells_.Fill(); }
+    void DeviceSetCursor(int32_t, int32_t) override {}
+    void DeviceDefineChar(int32_t index, const uint8_t* rows) override {
+        for (int32_t row = 0; row < kRows; ++row) {
+            glyphs_[index][row] = rows[row] & 0x1F;
+        }
     }
-    Result DeviceSetCursor(int32_t, int32_t) override { return S_OK; }
-    Result DeviceResize(int32_t newColumns, int32_t newLines) override {
+    void DeviceResize(int32_t newColumns, int32_t newLines) override {
         cells_.Resize(newColumns, newLines);
-        return S_OK;
     }
 
     CellBuffer cells_;
