@@ -6,7 +6,7 @@
 #include "display/vfd/vfd_display.h"
 #include "platform/posix/memory_windows.h"
 #include "platform/service.h"
-#include "resources/font_a00.h"
+#include "resources/font_a02.h"
 #include "shell/display_modules.h"
 #include "shell/plugin_objects.h"
 #include "shell/settings.h"
@@ -42,6 +42,8 @@ platform::MemoryWindows& WindowService() {
     static auto* windows = [] {
         auto* memory = new platform::MemoryWindows;
         memory->AddBitmapResource(resources::kFontResourceId, resources::kFontResource,
+                                  resources::kFontResourceSize);
+        memory->AddBitmapResource(resources::kFontA02ResourceId, resources::kFontResourceA02,
                                   resources::kFontResourceSize);
         return memory;
     }();

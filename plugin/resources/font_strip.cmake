@@ -1,8 +1,12 @@
-# Makes the window's font from hd44780_a00.txt: the resource script that puts bitmap 201 into
-# vis_Dotmq.dll, and the C++ source that gives the native build the same glyphs and the same
-# resource bytes. Run as a script, in either build:
+# Makes one of the window's fonts from its glyph table (hd44780_a00.txt, hd44780_a02.txt): the
+# resource script that puts its bitmap into vis_Dotmq.dll, and the C++ source that gives the
+# native build the same glyphs and the same resource bytes. Run as a script, in either build:
 #
 #   cmake -DSOURCE=hd44780_a00.txt -DRC_OUT=font_a00.rc -DCPP_OUT=font_a00_data.cpp -P font_strip.cmake
+#
+# For the A02 table, -DRESOURCE_ID=202 -DSUFFIX=A02 -DHEADER=resources/font_a02.h as well: the
+# bitmap's number, what the C++ names end in and the header that declares them (201, nothing
+# and resources/font_a00.h unless given).
 #
 # Bitmap 201 is a packed device-independent bitmap, as a bitmap resource holds it (no file
 # header): a 40-byte header (2048 x 8 dots, 1 plane, 1 bit per dot, uncompressed, 2048 bytes of
@@ -19,6 +23,16 @@ foreach(required SOURCE RC_OUT CPP_OUT)
         message(FATAL_ERROR "font_strip.cmake needs -D${required}=")
     endif()
 endforeach()
+if(NOT DEFINED RESOURCE_ID)
+    set(RESOURCE_ID 201)
+endif()
+if(NOT DEFINED SUFFIX)
+    set(SUFFIX "")
+endif()
+if(NOT DEFINED HEADER)
+    set(HEADER resources/font_a00.h)
+endif()
+get_filename_component(sourceName "${SOURCE}" NAME)
 
 set(codes 256)
 set(rows 8)
@@ -101,8 +115,8 @@ endforeach()
 list(LENGTH resource resourceSize)
 
 # The resource script: raw data of a bitmap resource (type 2), four bytes to a 32-bit value.
-set(rc "// Made by font_strip.cmake from hd44780_a00.txt. Bitmap 201: the window's font strip.\n")
-string(APPEND rc "201 2\nBEGIN\n")
+set(rc "// Made by font_strip.cmake from ${sourceName}. Bitmap ${RESOURCE_ID}: a font strip of the window.\n")
+string(APPEND rc "${RESOURCE_ID} 2\nBEGIN\n")
 set(words "")
 math(EXPR lastWord "${resourceSize} / 4 - 1")
 foreach(word RANGE ${lastWord})
@@ -119,14 +133,14 @@ list(JOIN words ", " joined)
 string(APPEND rc "  ${joined}\nEND\n")
 
 # The C++ source: the table by code, and the same resource bytes.
-set(cpp "// Made by font_strip.cmake from hd44780_a00.txt.\n")
-string(APPEND cpp "#include \"resources/font_a00.h\"\n\nnamespace dotmq::resources {\n\n")
-string(APPEND cpp "const uint8_t kFontRows[kFontCodes][kFontRowsPerGlyph] = {\n")
+set(cpp "// Made by font_strip.cmake from ${sourceName}.\n")
+string(APPEND cpp "#include \"${HEADER}\"\n\nnamespace dotmq::resources {\n\n")
+string(APPEND cpp "const uint8_t kFontRows${SUFFIX}[kFontCodes][kFontRowsPerGlyph] = {\n")
 foreach(code RANGE ${lastCode})
     list(JOIN glyph_${code} ", " joined)
     string(APPEND cpp "    {${joined}},\n")
 endforeach()
-string(APPEND cpp "};\n\nconst uint8_t kFontResource[kFontResourceSize] = {\n")
+string(APPEND cpp "};\n\nconst uint8_t kFontResource${SUFFIX}[kFontResourceSize] = {\n")
 list(JOIN resource ", " joined)
 string(APPEND cpp "    ${joined},\n};\n\n")
 string(APPEND cpp "static_assert(kFontResourceSize == ${resourceSize}, \"the resource's size\");\n\n")

@@ -26,6 +26,15 @@ int32_t OneToOrZero(int32_t value, int32_t last) {
     return value >= 1 && value <= last ? value : 0;
 }
 
+// [Panel] "CharacterSet", A00 unless it names another set.
+CharacterSet ReadCharacterSet(const char* path) {
+    char name[kCharacterSetNameSize] = {};
+    platform::Service<platform::Settings>().ReadText(settings::kPanel, kCharacterSetKey, "A00",
+                                                     name, sizeof name, path);
+    CharacterSet set = CharacterSet::A00;
+    return ParseCharacterSet(name, &set) ? set : CharacterSet::A00;
+}
+
 }  // namespace
 
 PanelSettings ReadPanelSettings(const char* path) {
@@ -33,12 +42,7 @@ PanelSettings ReadPanelSettings(const char* path) {
     panel.columns = ReadInt(settings::kPanel, "Columns", panel.columns, path);
     panel.lines = ReadInt(settings::kPanel, "Lines", panel.lines, path);
     panel.tickDelay = ReadInt(settings::kPanel, "TickDelay", panel.tickDelay, path);
-    char name[kCharacterSetNameSize] = {};
-    platform::Service<platform::Settings>().ReadText(settings::kPanel, kCharacterSetKey, "A00",
-                                                     name, sizeof name, path);
-    if (!ParseCharacterSet(name, &panel.characterSet)) {
-        panel.characterSet = CharacterSet::A00;
-    }
+    panel.characterSet = ReadCharacterSet(path);
     panel.refreshSeconds = ReadInt(settings::kPanel, "RefreshSeconds", panel.refreshSeconds, path);
     return panel;
 }
@@ -50,6 +54,7 @@ bool ReadClearOnQuit(const char* path) {
 WindowSettings ReadWindowSettings(const char* path) {
     WindowSettings window;
     window.alwaysOnTop = ReadInt(settings::kWindow, "AlwaysOnTop", 0, path) != 0;
+    window.characterSet = ReadCharacterSet(path);
     const int32_t zoom = ReadInt(settings::kWindow, "WindowZoom", window.zoom, path);
     window.zoom = zoom < kMinimumZoom ? kMinimumZoom : zoom > kMaximumZoom ? kMaximumZoom : zoom;
     return window;

@@ -11,7 +11,7 @@
 
 #include "core/panel_picture.h"
 #include "preview.h"
-#include "resources/font_a00.h"
+#include "resources/font_a02.h"
 
 namespace dotmq::tools {
 namespace {
@@ -99,6 +99,46 @@ INSTANTIATE_TEST_SUITE_P(
              3,
              {"", "            {[0123]}"}}),
     [](const ::testing::TestParamInfo<Case>& each) { return std::string(each.param.name); });
+
+// An accented label on the window, in each ROM's own glyphs: A00 has the ü but no é, A02 both.
+TEST(PreviewPicture, TheWindowDrawsTheCharacterSetTheSettingsName) {
+    struct Set {
+        const char* name;
+        const uint8_t* resource;
+        std::string shown;
+    };
+    const Set sets[] = {
+        {"A00", resources::kFontResource, "Cafe M\xF5ller"},
+        {"A02", resources::kFontResourceA02, "Caf\xE9 M\xFCller"},
+    };
+    const std::string dir = ::testing::TempDir();
+    const std::string song = dir + "preview_picture_silence_sets.wav";
+    ASSERT_EQ(
+        std::system(("sox -n -r 44100 -c 2 -b 16 '" + song + "' trim 0 5 2>/dev/null").c_str()), 0);
+    for (const Set& set : sets) {
+        const std::string ini = dir + "preview_picture_" + set.name + ".ini";
+        std::ofstream(ini) << "[Panel]\nColumns=16\nLines=1\nCharacterSet=" << set.name
+                           << "\n[PlayStaticItems]\nitem1text=Café Müller\nitem1x=0\nitem1y=0\n";
+        const host::PanelPicture expected =
+            host::DrawPanel(16, 1, 1, host::PanelCodes(16, {set.shown}),
+                            host::GlyphsFromResource(set.resource, resources::kFontResourceSize));
+        PreviewOptions options;
+        options.ini = ini;
+        options.module = "window";
+        options.speed = 0;
+        options.seconds = 3.5;
+        options.png = dir + "preview_picture_" + set.name + ".png";
+        options.at = {3};
+        options.text = true;
+        options.audio = {song};
+        ASSERT_EQ(RunPreview(options), kExitClean) << set.name;
+        int32_t width = 0;
+        int32_t height = 0;
+        const std::vector<uint32_t> pixels =
+            ReadPixels(PictureName(options.png, options.at[0]), &width, &height);
+        EXPECT_EQ(host::DescribeDifference(expected, width, height, pixels), "") << set.name;
+    }
+}
 
 }  // namespace
 }  // namespace dotmq::tools

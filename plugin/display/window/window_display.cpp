@@ -1,5 +1,7 @@
 #include "display/window/window_display.h"
 
+#include "resources/font_a02.h"
+
 namespace dotmq {
 
 namespace {
@@ -67,6 +69,8 @@ void WindowDisplay::Open(const WindowSettings& settings, int32_t panelColumns, i
     // the grid the display can take.
     SetTopmost(settings.alwaysOnTop);
     SetZoom(settings.zoom);
+    host.SetFontResource(settings.characterSet == CharacterSet::A02 ? resources::kFontA02ResourceId
+                                                                    : resources::kFontResourceId);
     SetSize(panelColumns, panelLines);
     OpenWindow(instance, className, uiThread);
 }

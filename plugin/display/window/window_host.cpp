@@ -132,8 +132,7 @@ void WindowHost::LoadFont(platform::ModuleHandle instance) {
         return;
     }
     windows.SelectBitmap(fontDc, fontBitmap);
-    platform::BitmapHandle loaded =
-        windows.LoadBitmapResource(instance, resources::kFontResourceId, cellHeight);
+    platform::BitmapHandle loaded = windows.LoadBitmapResource(instance, fontResource, cellHeight);
     if (loaded == nullptr) {
         return;  // every glyph stays blank; custom characters still work
     }

@@ -33,6 +33,7 @@
 #include "platform/handles.h"
 #include "platform/threads.h"
 #include "platform/window_system.h"
+#include "resources/font_a00.h"
 
 namespace dotmq {
 
@@ -90,7 +91,10 @@ class WindowHost : public platform::WindowClient {
     void Show(bool visible);
     // Pixels per dot, 1 or more (0 and below are ignored); the panel keeps its contents.
     void SetZoom(int32_t newZoom);
-    // Loads the strip from bitmap resource 201 of `instance`, unless a strip exists.
+    // The bitmap resource the next window takes its font strip from: 201 (A00) or 202 (A02).
+    void SetFontResource(int32_t resource) { fontResource = resource; }
+    // Loads the strip from the font's bitmap resource of `instance` (SetFontResource), unless a
+    // strip exists.
     void LoadFont(platform::ModuleHandle instance);
     // Window size from the grid, cell and zoom; a new back buffer of that size (its old
     // contents are not kept: callers repaint); the window resized in place.
@@ -132,12 +136,13 @@ class WindowHost : public platform::WindowClient {
     int32_t columns = 0;
     int32_t lines = 0;
     int32_t gap = 1;  // pixels between cells, and between the cells and the frame
-    platform::BitmapHandle savedBitmap = nullptr;  // what backDc held before the back buffer
-    platform::SurfaceHandle backDc = nullptr;      // holds the back buffer
-    platform::SurfaceHandle fontDc = nullptr;      // holds the font strip
-    platform::BitmapHandle backBitmap = nullptr;   // the whole window's picture
-    platform::BitmapHandle fontBitmap = nullptr;   // the font strip
-    uint8_t* fontBits = nullptr;                   // the strip's rows, 256 bytes each
+    platform::BitmapHandle savedBitmap = nullptr;       // what backDc held before the back buffer
+    platform::SurfaceHandle backDc = nullptr;           // holds the back buffer
+    platform::SurfaceHandle fontDc = nullptr;           // holds the font strip
+    platform::BitmapHandle backBitmap = nullptr;        // the whole window's picture
+    platform::BitmapHandle fontBitmap = nullptr;        // the font strip
+    uint8_t* fontBits = nullptr;                        // the strip's rows, 256 bytes each
+    int32_t fontResource = resources::kFontResourceId;  // the strip's bitmap resource
     CellBuffer grid;
 
     // Kept here rather than on the requester's stack: a UI thread that answers after the
