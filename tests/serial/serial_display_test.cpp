@@ -163,6 +163,29 @@ TEST(SerialDisplay, OnlyWhatChangedGoesOnTheLine) {
     EXPECT_EQ(rig.ReceivedSince(mark), std::vector<uint8_t>{});
 }
 
+// A board that restarted behind the display's back (its reset on the port's DTR, a brown-out)
+// shows nothing of what the display believes sent; the panel's rewrite of every line and glyph
+// (what [Panel] RefreshSeconds does, a line a tick) brings the picture back.
+TEST(SerialDisplay, ARewriteBringsBackAPictureTheModuleLost) {
+    SerialRig rig;
+    ASSERT_TRUE(rig.Open());
+    const uint8_t rows[8] = {0x1F, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1F, 0};
+    rig.display.DefineChar(5, rows);
+    rig.display.SetCursor(2, 1);
+    rig.display.PutString("Morning\x05", kNoTranslation);
+    const std::vector<std::string> before = rig.Settled();
+    rig.lcd.PowerUp();
+    rig.display.Present(kSecondMs);
+    EXPECT_EQ(rig.Settled(), std::vector<std::string>(4, std::string(20, ' ')))
+        << "nothing changed for the display, so nothing was sent";
+    for (int32_t line = 0; line < 4; ++line) {
+        rig.Tick([&] { rig.display.RewriteLine(line); });
+    }
+    rig.Tick([&] { rig.display.RewriteGlyph(5); });
+    EXPECT_EQ(rig.Settled(), before);
+    EXPECT_EQ(rig.lcd.Glyph(5)[1], 0x11);
+}
+
 // Every cell of a 20 x 4 panel changes every tick: far more than 19200 baud carries. The line
 // never holds more than two ticks of traffic, every cell still gets its turn, and once the
 // drawing stops the panel shows the last picture.

@@ -81,14 +81,25 @@ void SerialDisplay::Forget() {
 }
 
 void SerialDisplay::DeviceDefineChar(int32_t index, const uint8_t* rows) {
+    // The base asks only for what its shadow does not show: the same rows again are a rewrite
+    // (a panel that may have lost its picture), sent again however sure the link was.
+    bool same = glyphDefined[index];
     for (int32_t row = 0; row < mo::kGlyphRows; ++row) {
+        same = same && wantedGlyphs[index][row] == (rows[row] & kDotMask);
         wantedGlyphs[index][row] = rows[row] & kDotMask;
     }
     glyphDefined[index] = true;
+    glyphShown[index] = glyphShown[index] && !same;
 }
 
 bool SerialDisplay::DeviceWriteChar(uint8_t code) {
-    wanted.Set(cursorColumn, cursorLine, code == mo::kCommand ? kBlank : code);
+    const uint8_t shownCode = code == mo::kCommand ? kBlank : code;
+    // As with the glyphs: the same code again is a rewrite, and the cell is sent again.
+    if (wanted.Contains(cursorColumn, cursorLine) &&
+        wanted.Get(cursorColumn, cursorLine) == shownCode) {
+        shown[static_cast<size_t>(cursorLine * wanted.Columns() + cursorColumn)] = kUnknown;
+    }
+    wanted.Set(cursorColumn, cursorLine, shownCode);
     return true;
 }
 
