@@ -7,8 +7,9 @@
 //                          same trace: an address byte and the codes of every run of changed
 //                          cells of a line, an address byte and the 8 rows of every changed
 //                          glyph of each controller
-//   panel_us_med           virtual time from the start of the tick until the panel has executed
+//   panel_us_med, _p90     virtual time from the start of the tick until the panel has executed
 //                          its last byte
+//   bytes_mean             bytes a tick on average
 // "40x4 scrolling" is the 40 x 4 example with a title longer than its window, so that the title
 // marquee moves; the others play a title that fits.
 #include <benchmark/benchmark.h>
@@ -200,6 +201,8 @@ void BM_Traffic(benchmark::State& state, Example example) {
     state.counters["cells_p90"] = Percentile(cells, 0.9);
     state.counters["ideal_ratio"] = idealSum > 0 ? sentSum / idealSum : sentSum;
     state.counters["panel_us_med"] = Percentile(panelUs, 0.5);
+    state.counters["panel_us_p90"] = Percentile(panelUs, 0.9);
+    state.counters["bytes_mean"] = sentSum / static_cast<double>(bytes.size());
     state.counters["lost"] = static_cast<double>(panel.LostWrites());
     port.Attach(nullptr);
 }
