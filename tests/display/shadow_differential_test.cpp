@@ -24,6 +24,7 @@ namespace {
 
 using testing_display::DeviceBench;
 using testing_display::LcdBench;
+using testing_display::SerialBench;
 using testing_display::VfdBench;
 using testing_display::WindowBench;
 using testing_layout::LayoutUnderTest;
@@ -162,7 +163,7 @@ std::string ReadExample(const char* name) {
     return text.str();
 }
 
-enum class Device { Lcd, Vfd, Window };
+enum class Device { Lcd, Vfd, Window, Serial };
 
 struct ExampleRun {
     const char* example;
@@ -208,6 +209,10 @@ TEST_P(ShadowDifferential, EveryTickShowsWhatADisplayThatTrustsNothingShows) {
             break;
         case Device::Window:
             bench = std::make_unique<WindowBench>();
+            break;
+        case Device::Serial:
+            // Read once the line has carried what the tick sent: no change may be lost.
+            bench = std::make_unique<SerialBench>(run.columns, run.lines);
             break;
     }
     CharDisplay& device = bench->Display();
@@ -263,13 +268,15 @@ const ExampleRun kRuns[] = {
     {"lcd_16x2.ini", 16, 2, Device::Lcd},    {"lcd_40x4.ini", 40, 4, Device::Vfd},
     {"lcd_20x4.ini", 20, 4, Device::Vfd},    {"lcd_16x2.ini", 16, 2, Device::Vfd},
     {"lcd_40x4.ini", 40, 4, Device::Window}, {"lcd_20x4.ini", 20, 4, Device::Window},
-    {"lcd_16x2.ini", 16, 2, Device::Window},
+    {"lcd_16x2.ini", 16, 2, Device::Window}, {"lcd_40x4.ini", 40, 4, Device::Serial},
+    {"lcd_20x4.ini", 20, 4, Device::Serial}, {"lcd_16x2.ini", 16, 2, Device::Serial},
 };
 
 std::string RunName(const testing::TestParamInfo<ExampleRun>& info) {
-    const char* device = info.param.device == Device::Lcd   ? "Lcd"
-                         : info.param.device == Device::Vfd ? "Vfd"
-                                                            : "Window";
+    const char* device = info.param.device == Device::Lcd      ? "Lcd"
+                         : info.param.device == Device::Vfd    ? "Vfd"
+                         : info.param.device == Device::Window ? "Window"
+                                                               : "Serial";
     return std::string(device) + std::to_string(info.param.columns) + "x" +
            std::to_string(info.param.lines);
 }
