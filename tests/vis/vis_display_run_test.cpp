@@ -66,11 +66,13 @@ TEST(VisDisplayRun, SilenceOnTheLcd) {
 }
 
 TEST(VisDisplayRun, AFullScaleBinFillsItsBarOnTheLcd) {
-    // Two lines of 40 bands: the top band takes the bins from 345.
+    // Two lines of 40 bands: the top band takes the bins from 345. The bars never fall: a tick
+    // of the worker between two frames, which the test cannot rule out, must not lower them.
     testing_lcd::LcdRig rig(40, 4);
     {
-        VisDisplayRun run(rig.display,
-                          "SpectrumX=0\nSpectrumY=0\nSpectrumWidth=40\nSpectrumHeight=2\n");
+        VisDisplayRun run(
+            rig.display,
+            "SpectrumX=0\nSpectrumY=0\nSpectrumWidth=40\nSpectrumHeight=2\nSpectrumFalloff=0\n");
         ASSERT_EQ(run.Init(), 0);
         Frame loud;
         loud.spectrum[1][500] = 255;
