@@ -1,6 +1,8 @@
 #!/bin/bash
 # Makes the pictures of the INI Guide: the chart of the panel's character codes
-# (docs/images/character_codes.png), and the worked examples, each file of examples/ played by
+# (docs/images/character_codes.png), an accented title in the simulation window with the A00
+# and the A02 character set (docs/images/accents_a00.png, accents_a02.png), and the worked
+# examples, each file of examples/ played by
 # `dotmq preview` on the emulated panel of the module its name begins with (lcd_, serial_), with
 # a song of its own,, pictured a few seconds in, as
 # docs/images/NAME.png. The local time is held at one moment (faketime), so that the clock and
@@ -33,6 +35,23 @@ id3v2 -1 -a "The Dotmarquee Players" -t "Night Drive on the Parallel Port" -A "E
 
 mkdir -p "$out"
 "$dotmq" chart --zoom 3 --png "$out/character_codes.png"
+
+# The accented title: an ID3v2.4 tag in UTF-8, shown in the window with each character set.
+accented="$song_folder/accented.mp3"
+cp "$song" "$accented"
+eyeD3 --quiet --no-color --to-v2.4 --encoding utf8 -t "Café Müller" -a "Björk Guðmundsdóttir" \
+    "$accented" >/dev/null
+for set in A00 A02; do
+    printf '%s\n' "[Panel]" "Columns=20" "Lines=2" "CharacterSet=$set" "[PlayItems]" \
+        "item1=16" "item1x=0" "item1y=0" "item1length=20" "item2=17" "item2x=0" "item2y=1" \
+        "item2length=20" \
+        > "$song_folder/accents.ini"
+    name=accents_$(echo "$set" | tr 'A' 'a')
+    # No clock on this panel, so no time to hold still.
+    "$dotmq" preview --ini "$song_folder/accents.ini" --module window --speed 0 --zoom 2 \
+        --seconds 3.5 --png "$out/$name.png" --at 3 "$accented" >/dev/null
+    mv "$out/$name-3s.png" "$out/$name.png"
+done
 for example in "$root"/examples/*.ini; do
     name=$(basename "$example" .ini)
     module=${name%%_*}
