@@ -4,6 +4,7 @@
 #include "display/lcd/lcd_display.h"
 #include "display/serial/serial_display.h"
 #include "display/vfd/vfd_display.h"
+#include "display/window/window_host.h"
 #include "platform/posix/memory_windows.h"
 #include "platform/service.h"
 #include "resources/font_a02.h"
@@ -61,17 +62,9 @@ DeviceShape ShapeOfDevice(const char* name, CharDisplay& device) {
 
 ModuleView WindowModuleView(const ViewRequest& request) {
     const auto [columns, lines] = GridTaken(request.ini);
-    const int32_t zoom = ReadWindowSettings(request.ini.c_str()).zoom;
+    // The zoom the window takes: the file's, held to what fits the grid.
+    const int32_t zoom = FittingZoom(ReadWindowSettings(request.ini.c_str()).zoom, columns, lines);
     ModuleView made;
-    const host::PictureSize size = host::PanelPictureSize(columns, lines, zoom);
-    if (!size.Fits()) {
-        made.error = FileName(request.ini) + ": the window of a " + std::to_string(columns) +
-                     " x " + std::to_string(lines) + " panel at WindowZoom " +
-                     std::to_string(zoom) + " would be " + std::to_string(size.width) + " x " +
-                     std::to_string(size.height) + " pixels, more than the " +
-                     std::to_string(host::kMostPictureSide) + " a side a window can have";
-        return made;
-    }
     made.windows = &WindowService();
     made.view = std::make_unique<WindowView>(WindowService(), columns, lines, zoom);
     return made;

@@ -18,6 +18,7 @@
 #include "core/player_model.h"
 #include "core/playlist.h"
 #include "core/png_file.h"
+#include "display/window/window_host.h"
 #include "modules.h"
 #include "native/in_process_player_link.h"
 #include "native/stepped_time.h"
@@ -231,7 +232,6 @@ std::string Preview::SetUp() {
         songs_.push_back(std::move(song));
     }
 
-    zoom_ = options_.zoom > 0 ? options_.zoom : ReadWindowSettings(options_.ini.c_str()).zoom;
     time_ = std::make_unique<host::SteppedTime>(options_.speed);
     if (!options_.port.empty() && module_->index != kSerialModule) {
         return "--port drives a serial panel: it goes with --module serial";
@@ -240,6 +240,10 @@ std::string Preview::SetUp() {
     if (device_.view == nullptr) {
         return device_.error;
     }
+    // The pictures are the window's, pixel for pixel: at the zoom the window takes for the grid.
+    zoom_ = options_.zoom > 0 ? options_.zoom
+                              : FittingZoom(ReadWindowSettings(options_.ini.c_str()).zoom,
+                                            device_.view->Columns(), device_.view->Lines());
 
     const std::string size = CheckPictureSize();
     if (!size.empty()) {
@@ -283,10 +287,7 @@ std::string Preview::CheckPictureSize() const {
     if (options_.png.empty() || picture.Fits()) {
         return "";
     }
-    int32_t mostZoom = zoom_;
-    while (mostZoom > 1 && !host::PanelPictureSize(columns, lines, mostZoom).Fits()) {
-        --mostZoom;
-    }
+    const int32_t mostZoom = FittingZoom(zoom_, columns, lines);
     return "zoom " + std::to_string(zoom_) + ": a picture of this " + std::to_string(columns) +
            " x " + std::to_string(lines) + " panel would be " + std::to_string(picture.width) +
            " x " + std::to_string(picture.height) + " pixels, more than " +

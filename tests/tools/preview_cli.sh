@@ -22,7 +22,6 @@ printf 'this is a text, not sound\n' >text.mp3
 head -c 2000 good.wav >cut.wav
 sox -n -r 44100 -c 2 song.ogg synth 3 sine 440 2>/dev/null && head -c 1000 song.ogg >cut.ogg
 sox -n -r 22050 -c 1 -b 16 short.wav synth 3.5 sine 300 2>/dev/null
-printf '[Panel]\nColumns=2147483647\nLines=64\n[Window]\nWindowZoom=8\n' >huge.ini
 
 # --- the program explains itself
 [ "$("$dotmq" --version)" = "Dotmarquee v1.00" ] || fail "--version: $("$dotmq" --version 2>&1)"
@@ -58,11 +57,18 @@ expect_error "--at 100: past the end of the playlist, at 3.5 s" --png p.png --at
 expect_error "--at 2: past --seconds 1" --png p.png --at 2 --seconds 1 short.wav
 expect_error "--repeat plays the playlist for ever" --repeat short.wav
 expect_error "--shuffle plays the playlist for ever" --shuffle short.wav good.wav
-expect_error "41987 x 4163 pixels, more than the 32767" --module window --ini huge.ini short.wav
 printf '[Panel]\nColumns=2147483647\nLines=0\n' >wide.ini
 expect_error "41987 x 68 pixels, more than 32767 a side (--zoom 6 at most)" --module window \
     --ini wide.ini --zoom 8 --png p.png short.wav
 ls p*.png 2>/dev/null && fail "a refused preview wrote pictures"
+
+# --- a window as wide as a file can ask: the window module takes the zoom that fits 32767 pixels
+printf '[Panel]\nColumns=2147483647\nLines=1\n[Window]\nWindowZoom=8\n' >widest.ini
+"$dotmq" preview --speed 0 --module window --ini widest.ini --png widest.png --at 2.5 short.wav \
+    </dev/null >/dev/null 2>err.txt || fail "the widest window: $(cat err.txt)"
+# The picture's width and height, from its header: 1024 cells at zoom 6.
+size=$(od -An -tu1 -j16 -N8 widest-2.5s.png 2>/dev/null | tr -s ' ' | sed 's/^ //')
+[ "$size" = "0 0 124 3 0 0 0 52" ] || fail "the widest window: pictured as $size, not 31747 x 52"
 
 # --- a run that ends before its pictures: Ctrl-C before the time of a picture
 "$dotmq" preview --png late.png --at 0.5 --at 20 good.wav </dev/null >/dev/null 2>err.txt &

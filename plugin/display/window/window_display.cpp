@@ -4,12 +4,8 @@
 
 namespace dotmq {
 
-namespace {
-constexpr int32_t kCustomChars = 8;
-}  // namespace
-
 WindowDisplay::WindowDisplay() {
-    customCharCount = kCustomChars;
+    customCharCount = kWindowCustomChars;
 }
 
 void WindowDisplay::DeviceDefineChar(int32_t index, const uint8_t* rows) {

@@ -12,6 +12,12 @@ using platform::Point;
 
 constexpr const char* kWindowTitle = "LCD Panel";
 constexpr int32_t kFrame = 1;  // the black outline of the panel, in pixels
+constexpr int32_t kGap = 1;    // pixels between cells, and between the cells and the frame
+
+// Pixels across (or down) a window of `cells` cells of `cellDots` dots at `zoom`.
+int64_t WindowSide(int64_t cells, int32_t cellDots, int32_t zoom) {
+    return (static_cast<int64_t>(cellDots) * zoom + kGap) * cells + kGap + 2 * kFrame;
+}
 
 // The font strip: 256 codes side by side, each owning one byte (8 dots) of every row, with its 5
 // dots in the low bits, so a glyph starts 3 dots into its byte.
@@ -19,7 +25,6 @@ constexpr int32_t kStripWidth = 2048;
 constexpr int32_t kStripBytesPerRow = kStripWidth / 8;
 constexpr int32_t kDotsPerCode = 8;
 constexpr int32_t kGlyphOffset = 3;
-constexpr int32_t kCustomChars = 8;
 
 // The high word of WM_SETCURSOR's lParam: the mouse message that moved the cursor.
 uint32_t MouseMessageOf(intptr_t lParam) {
@@ -27,6 +32,15 @@ uint32_t MouseMessageOf(intptr_t lParam) {
 }
 
 }  // namespace
+
+int32_t FittingZoom(int32_t wanted, int32_t columns, int32_t lines) {
+    int32_t zoom = wanted < 1 ? 1 : wanted;
+    while (zoom > 1 && (WindowSide(columns, kWindowCellWidth, zoom) > kMostWindowSide ||
+                        WindowSide(lines, kWindowCellHeight, zoom) > kMostWindowSide)) {
+        --zoom;
+    }
+    return zoom;
+}
 
 WindowHost::~WindowHost() {
     Destroy();
@@ -37,11 +51,11 @@ platform::WindowSystem& WindowHost::Windows() {
 }
 
 int32_t WindowHost::CellX(int32_t column) const {
-    return column * (cellWidth * zoom + gap) + gap + kFrame;
+    return column * (cellWidth * zoom + kGap) + kGap + kFrame;
 }
 
 int32_t WindowHost::CellY(int32_t line) const {
-    return line * (cellHeight * zoom + gap) + gap + kFrame;
+    return line * (cellHeight * zoom + kGap) + kGap + kFrame;
 }
 
 Result WindowHost::Create(platform::ModuleHandle instance, int32_t gridColumns, int32_t gridLines) {
@@ -97,8 +111,9 @@ void WindowHost::UpdateGeometry() {
         return;
     }
     platform::WindowSystem& windows = Windows();
-    windowWidth = (cellWidth * zoom + gap) * columns + gap + 2 * kFrame;
-    windowHeight = (cellHeight * zoom + gap) * lines + gap + 2 * kFrame;
+    zoom = FittingZoom(wantedZoom, columns, lines);
+    windowWidth = static_cast<int32_t>(WindowSide(columns, cellWidth, zoom));
+    windowHeight = static_cast<int32_t>(WindowSide(lines, cellHeight, zoom));
     {
         platform::LockGuard hold(surfaceLock);
         if (savedBitmap != nullptr) {
@@ -199,7 +214,7 @@ void WindowHost::WakeWindowThread() {
 }
 
 void WindowHost::SetGlyph(int32_t index, const uint8_t* rows) {
-    if (index < 0 || index >= kCustomChars) {
+    if (index < 0 || index >= kWindowCustomChars) {
         return;
     }
     if (fontBits != nullptr) {
@@ -224,6 +239,7 @@ void WindowHost::SetZoom(int32_t newZoom) {
     if (newZoom <= 0) {
         return;
     }
+    wantedZoom = newZoom;
     zoom = newZoom;
     if (window == nullptr) {
         return;

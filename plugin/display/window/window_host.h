@@ -39,6 +39,21 @@ namespace dotmq {
 
 class UiThread;
 
+// The window's font: cells of 5 x 8 dots, and custom characters 0 to 7 that the display may
+// redefine.
+constexpr int32_t kWindowCellWidth = 5;
+constexpr int32_t kWindowCellHeight = 8;
+constexpr int32_t kWindowCustomChars = 8;
+
+// The most pixels a side a window can have: Windows holds a window to it, and so do the X servers
+// that Wine draws on.
+constexpr int32_t kMostWindowSide = 32767;
+
+// The zoom the window takes for a grid: `wanted` (1 or more), or less where the window would be
+// wider or taller than kMostWindowSide pixels at it, but never below 1 (1024 x 64 cells fit at
+// zoom 1). The window of 1024 columns fits up to zoom 6.
+int32_t FittingZoom(int32_t wanted, int32_t columns, int32_t lines);
+
 // The panel colour RGB(209, 222, 189), as a Windows colour value (0x00BBGGRR).
 constexpr uint32_t kPanelColour = 12443345;
 constexpr uint32_t kDotColour = 0x000000;  // a lit dot is black
@@ -89,7 +104,8 @@ class WindowHost : public platform::WindowClient {
     // The window takes zOrder, without moving, resizing or activating it.
     void ApplyZOrder();
     void Show(bool visible);
-    // Pixels per dot, 1 or more (0 and below are ignored); the panel keeps its contents.
+    // Pixels per dot, 1 or more (0 and below are ignored), held to what fits the grid
+    // (FittingZoom) whenever the grid or the zoom changes; the panel keeps its contents.
     void SetZoom(int32_t newZoom);
     // The bitmap resource the next window takes its font strip from: 201 (A00) or 202 (A02).
     void SetFontResource(int32_t resource) { fontResource = resource; }
@@ -124,10 +140,11 @@ class WindowHost : public platform::WindowClient {
     // Posts kWakeMessage to the window unless one is on its way already.
     void WakeWindowThread();
 
-    int32_t cellWidth = 5;                // dots per cell across
-    int32_t cellHeight = 8;               // dots per cell down
-    int32_t zoom = 1;                     // pixels per dot
-    int32_t zOrder = platform::kTopmost;  // placement in the stacking order
+    int32_t cellWidth = kWindowCellWidth;    // dots per cell across
+    int32_t cellHeight = kWindowCellHeight;  // dots per cell down
+    int32_t wantedZoom = 1;                  // pixels per dot, as SetZoom was given it
+    int32_t zoom = 1;                        // pixels per dot as drawn: wantedZoom, fitted
+    int32_t zOrder = platform::kTopmost;     // placement in the stacking order
     const char* className = nullptr;
     UiThread* uiThread = nullptr;
     platform::WindowHandle window = nullptr;
@@ -135,7 +152,6 @@ class WindowHost : public platform::WindowClient {
     int32_t windowHeight = 0;
     int32_t columns = 0;
     int32_t lines = 0;
-    int32_t gap = 1;  // pixels between cells, and between the cells and the frame
     platform::BitmapHandle savedBitmap = nullptr;       // what backDc held before the back buffer
     platform::SurfaceHandle backDc = nullptr;           // holds the back buffer
     platform::SurfaceHandle fontDc = nullptr;           // holds the font strip

@@ -48,6 +48,9 @@ case $case in
     wide)  # a window far wider than the screen: its size is checked, its pixels cannot be
         run '[Window]\nWindowZoom=6\n[Panel]\nColumns=799\nLines=64\n' columns=799 lines=64 zoom=6
         ;;
+    widest)  # zoom 8 would make the window 41987 pixels wide: it takes zoom 6, 31747 pixels
+        run '[Window]\nWindowZoom=8\n[Panel]\nColumns=1024\nLines=4\n' columns=1024 lines=4 zoom=6
+        ;;
     *)
         fail "no case $case"
         ;;
