@@ -1,6 +1,7 @@
-// dotmq preview of a 3-minute track on the emulated LCD, as fast as the machine can (--speed 0):
-// the plug-in's whole display run (every tick of the layout and the visualization, each byte
-// through the real port writer into the emulated HD44780) and the player's Render calls.
+// dotmq preview of a 3-minute track as fast as the machine can (--speed 0), once on each module
+// (the argument names it): the plug-in's whole display run (every tick of the layout and the
+// visualization, each byte through the real port writer into the emulated HD44780 or VFD
+// module, or each cell into the simulated window) and the player's Render calls.
 //
 // Counters per preview:
 //   x_real_time   played seconds per real second
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -51,10 +53,14 @@ std::string MakeTrack() {
     return path;
 }
 
-void BM_PreviewThreeMinutesOnLcd(benchmark::State& state) {
+// The modules by the benchmark's argument.
+const char* const kModules[] = {"lcd", "vfd", "window"};
+
+void BM_PreviewThreeMinutes(benchmark::State& state) {
     tools::PreviewOptions options;
     options.audio = {MakeTrack()};
-    options.module = "lcd";
+    options.module = kModules[state.range(0)];
+    state.SetLabel(options.module);
     options.speed = 0;
     const std::string example = std::string(DOTMQ_SOURCE_DIR) + "/examples/lcd_40x4.ini";
     if (access(example.c_str(), R_OK) == 0) {
@@ -82,7 +88,10 @@ void BM_PreviewThreeMinutesOnLcd(benchmark::State& state) {
     state.counters["x_real_time"] = kSeconds / real;
     state.counters["us_per_tick"] = real * 1e6 / (kSeconds * 1000 / kTickDelayMs);
 }
-BENCHMARK(BM_PreviewThreeMinutesOnLcd)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PreviewThreeMinutes)
+    ->DenseRange(0, static_cast<int>(std::size(kModules)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace dotmq
