@@ -4,7 +4,7 @@
 // The emulated panels hang on an emulated parallel port that the LCD and VFD modules reach
 // through the port I/O service, so the plug-in's real port writers drive them.
 //
-// Threads: read by the player's thread while the plug-in's threads are held (SteppedTime).
+// Threads: read by the player's thread while the plug-in's threads are held (SteppedThreads).
 #pragma once
 
 #include <array>

@@ -19,9 +19,10 @@
 #include "core/playlist.h"
 #include "core/png_file.h"
 #include "display/window/window_host.h"
+#include "emu/paced_clock.h"
+#include "emu/stepped_threads.h"
 #include "modules.h"
 #include "native/in_process_player_link.h"
-#include "native/stepped_time.h"
 #include "panel_view.h"
 #include "platform/service.h"
 #include "recording_settings.h"
@@ -149,7 +150,7 @@ class Preview {
     void Output(double played, const std::vector<std::string>& statusLines);
     // The virtual time since the preview started.
     double PlayedSeconds() const {
-        return static_cast<double>(time_->NowMicros() - startMicros_) /
+        return static_cast<double>(clock_->NowMicros() - startMicros_) /
                (kMicrosPerMs * kMsPerSecond);
     }
     void TakePicture(const std::string& name);
@@ -169,8 +170,9 @@ class Preview {
     host::Playlist playlist_;
     int32_t zoom_ = 1;  // of the pictures
 
-    // Outlives the run when a thread that Quit had to let go still waits in it.
-    std::unique_ptr<host::SteppedTime> time_;
+    // Both outlive the run when a thread that Quit had to let go is still inside the threads.
+    std::unique_ptr<emu::PacedClock> clock_;
+    std::unique_ptr<emu::SteppedThreads> threads_;
     ModuleView device_;
     bool live_ = false;      // the panel drawn in the terminal
     bool liveText_ = false;  // as its text: the dots do not fit the terminal
@@ -232,11 +234,12 @@ std::string Preview::SetUp() {
         songs_.push_back(std::move(song));
     }
 
-    time_ = std::make_unique<host::SteppedTime>(options_.speed);
+    clock_ = std::make_unique<emu::PacedClock>(options_.speed);
+    threads_ = std::make_unique<emu::SteppedThreads>(clock_->Virtual(), clock_.get());
     if (!options_.port.empty() && module_->index != kSerialModule) {
         return "--port drives a serial panel: it goes with --module serial";
     }
-    device_ = module_->view({time_->Virtual(), options_.ini, options_.port});
+    device_ = module_->view({clock_->Virtual(), options_.ini, options_.port});
     if (device_.view == nullptr) {
         return device_.error;
     }
@@ -337,8 +340,8 @@ std::vector<std::string> Preview::Status() {
 std::string Preview::Start() {
     // The player plays from the start of the preview on, the start-up banner's time included,
     // its position following the virtual clock.
-    host::SteppedTime& time = *time_;
-    playlist_.SetClock([clock = time_.get()] { return clock->NowMicros() / kMicrosPerMs; });
+    emu::PacedClock& time = *clock_;
+    playlist_.SetClock([clock = clock_.get()] { return clock->NowMicros() / kMicrosPerMs; });
     startMicros_ = time.NowMicros();
     {
         auto hold = link_.Locked();
@@ -347,7 +350,7 @@ std::string Preview::Start() {
         playlist_.Play(player_);
     }
     useClock_.emplace(time);
-    useThreads_.emplace(time);
+    useThreads_.emplace(*threads_);
     usePlayer_.emplace(link_);
     if (device_.bus != nullptr) {
         useBus_.emplace(*device_.bus);
@@ -390,7 +393,7 @@ std::string Preview::Start() {
 }
 
 bool Preview::Step() {
-    time_->RunUntil(stepAt_, firstStep_, [&] {
+    threads_->RunUntil(stepAt_, firstStep_, [&] {
         if (aheadSong_ >= 0) {
             songs_[static_cast<size_t>(aheadSong_)]->FrameAt(aheadMs_ + record_->latencyMs,
                                                              record_->spectrumChannels,
@@ -412,7 +415,7 @@ bool Preview::Step() {
         positionMs = player_.positionMs;
         statusLines = StatusLines(player_, statusWidth_);
     }
-    const uint64_t now = time_->NowMicros();
+    const uint64_t now = clock_->NowMicros();
     const double played = PlayedSeconds();
     Output(played, statusLines);
 
@@ -492,8 +495,9 @@ int Preview::Finish() {
             }
         }
     }
-    if (time_ != nullptr && time_->AnyThreadInside()) {
-        static_cast<void>(time_.release());
+    if (threads_ != nullptr && threads_->AnyThreadInside()) {
+        static_cast<void>(threads_.release());
+        static_cast<void>(clock_.release());
     }
     if (useClock_.has_value()) {
         sigaction(SIGINT, &previousInterrupt_, nullptr);

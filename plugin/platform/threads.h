@@ -62,6 +62,46 @@ class Threads {
     ~Threads() = default;
 };
 
+// Threads that pass every call on to `target`, once: a service that changes a few operations
+// (a fake that records, a scheduler that waits in virtual time) derives from this and overrides
+// only those, reaching the rest through Target(). The target must outlive the wrapper. Any
+// thread may call, as the target allows.
+class ThreadsWrapper : public Threads {
+  public:
+    explicit ThreadsWrapper(Threads& target) : target_(target) {}
+    ThreadsWrapper(const ThreadsWrapper&) = delete;
+    ThreadsWrapper& operator=(const ThreadsWrapper&) = delete;
+
+    EventHandle MakeEvent() override { return target_.MakeEvent(); }
+    void SetEvent(EventHandle event) override { target_.SetEvent(event); }
+    void ResetEvent(EventHandle event) override { target_.ResetEvent(event); }
+    WaitResult Wait(EventHandle event, uint32_t timeoutMs) override {
+        return target_.Wait(event, timeoutMs);
+    }
+    void CloseEvent(EventHandle event) override { target_.CloseEvent(event); }
+    ThreadHandle StartThread(ThreadBody body, void* context, uint32_t* threadId) override {
+        return target_.StartThread(body, context, threadId);
+    }
+    bool Join(ThreadHandle thread, uint32_t timeoutMs) override {
+        return target_.Join(thread, timeoutMs);
+    }
+    void Terminate(ThreadHandle thread, uint32_t exitCode) override {
+        target_.Terminate(thread, exitCode);
+    }
+    void CloseThread(ThreadHandle thread) override { target_.CloseThread(thread); }
+    LockHandle MakeLock() override { return target_.MakeLock(); }
+    void EnterLock(LockHandle lock) override { target_.EnterLock(lock); }
+    void LeaveLock(LockHandle lock) override { target_.LeaveLock(lock); }
+    void DeleteLock(LockHandle lock) override { target_.DeleteLock(lock); }
+
+  protected:
+    ~ThreadsWrapper() = default;
+    Threads& Target() { return target_; }
+
+  private:
+    Threads& target_;
+};
+
 // The exit code of a thread of ours that would not end and was ended by force.
 constexpr uint32_t kForcedExitCode = 666;
 

@@ -158,22 +158,12 @@ uint64_t ScriptedPlayer::WaitedMs() {
     return waitedMs_;
 }
 
-RecordingThreads::RecordingThreads() : real_(platform::SystemService<platform::Threads>()) {}
-
 platform::EventHandle RecordingThreads::MakeEvent() {
     if (failEvent) {
         return nullptr;
     }
     ++eventsMade;
-    return real_.MakeEvent();
-}
-
-void RecordingThreads::SetEvent(platform::EventHandle event) {
-    real_.SetEvent(event);
-}
-
-void RecordingThreads::ResetEvent(platform::EventHandle event) {
-    real_.ResetEvent(event);
+    return Target().MakeEvent();
 }
 
 platform::WaitResult RecordingThreads::Wait(platform::EventHandle event, uint32_t timeoutMs) {
@@ -182,11 +172,7 @@ platform::WaitResult RecordingThreads::Wait(platform::EventHandle event, uint32_
         waits_.push_back(timeoutMs);
     }
     const uint32_t cap = waitCapMs.load();
-    return real_.Wait(event, timeoutMs < cap ? timeoutMs : cap);
-}
-
-void RecordingThreads::CloseEvent(platform::EventHandle event) {
-    real_.CloseEvent(event);
+    return Target().Wait(event, timeoutMs < cap ? timeoutMs : cap);
 }
 
 platform::ThreadHandle RecordingThreads::StartThread(platform::ThreadBody body, void* context,
@@ -195,39 +181,27 @@ platform::ThreadHandle RecordingThreads::StartThread(platform::ThreadBody body, 
         return nullptr;
     }
     ++threadsStarted;
-    return real_.StartThread(body, context, threadId);
+    return Target().StartThread(body, context, threadId);
 }
 
 bool RecordingThreads::Join(platform::ThreadHandle thread, uint32_t timeoutMs) {
     joins.push_back(timeoutMs);
-    return joinTimesOut ? false : real_.Join(thread, timeoutMs);
+    return joinTimesOut ? false : Target().Join(thread, timeoutMs);
 }
 
 void RecordingThreads::Terminate(platform::ThreadHandle thread, uint32_t exitCode) {
     forcedEnds.push_back(exitCode);
-    real_.Terminate(thread, exitCode);
-}
-
-void RecordingThreads::CloseThread(platform::ThreadHandle thread) {
-    real_.CloseThread(thread);
+    Target().Terminate(thread, exitCode);
 }
 
 platform::LockHandle RecordingThreads::MakeLock() {
     ++locksMade;
-    return real_.MakeLock();
-}
-
-void RecordingThreads::EnterLock(platform::LockHandle lock) {
-    real_.EnterLock(lock);
-}
-
-void RecordingThreads::LeaveLock(platform::LockHandle lock) {
-    real_.LeaveLock(lock);
+    return Target().MakeLock();
 }
 
 void RecordingThreads::DeleteLock(platform::LockHandle lock) {
     ++locksDeleted;
-    real_.DeleteLock(lock);
+    Target().DeleteLock(lock);
 }
 
 std::vector<uint32_t> RecordingThreads::Waits() {

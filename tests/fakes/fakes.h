@@ -12,6 +12,7 @@
 #include "platform/message_box.h"
 #include "platform/module_file.h"
 #include "platform/player_link.h"
+#include "platform/service.h"
 #include "platform/threads.h"
 
 namespace dotmq::fakes {
@@ -97,11 +98,13 @@ class ScriptedPlayer final : public platform::PlayerLink {
     std::vector<Call> posts_;
 };
 
-// The system's threads, with every wait's time-out recorded and switches to make the event or
-// the thread fail to start.
-class RecordingThreads final : public platform::Threads {
+// Threads passed on to `target` (the system's by default), with every wait's time-out recorded
+// and switches to make the event or the thread fail to start.
+class RecordingThreads final : public platform::ThreadsWrapper {
   public:
-    RecordingThreads();
+    explicit RecordingThreads(
+        platform::Threads& target = platform::SystemService<platform::Threads>())
+        : ThreadsWrapper(target) {}
 
     bool failEvent = false;
     bool failThread = false;
@@ -111,18 +114,12 @@ class RecordingThreads final : public platform::Threads {
     std::atomic<uint32_t> waitCapMs{UINT32_MAX};
 
     platform::EventHandle MakeEvent() override;
-    void SetEvent(platform::EventHandle event) override;
-    void ResetEvent(platform::EventHandle event) override;
     platform::WaitResult Wait(platform::EventHandle event, uint32_t timeoutMs) override;
-    void CloseEvent(platform::EventHandle event) override;
     platform::ThreadHandle StartThread(platform::ThreadBody body, void* context,
                                        uint32_t* threadId) override;
     bool Join(platform::ThreadHandle thread, uint32_t timeoutMs) override;
     void Terminate(platform::ThreadHandle thread, uint32_t exitCode) override;
-    void CloseThread(platform::ThreadHandle thread) override;
     platform::LockHandle MakeLock() override;
-    void EnterLock(platform::LockHandle lock) override;
-    void LeaveLock(platform::LockHandle lock) override;
     void DeleteLock(platform::LockHandle lock) override;
 
     std::vector<uint32_t> Waits();
@@ -134,7 +131,6 @@ class RecordingThreads final : public platform::Threads {
     int locksDeleted = 0;
 
   private:
-    platform::Threads& real_;
     std::mutex mutex_;
     std::vector<uint32_t> waits_;
 };

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "display/current_display.h"
+#include "emu/stepped_threads.h"
 #include "emu/virtual_clock.h"
 #include "fakes.h"
 #include "platform/service.h"
@@ -20,8 +20,11 @@ namespace {
 
 using platform::ScopedService;
 
+constexpr uint64_t kMicrosPerMs = 1000;
+
 // A display run on a recording display, with the player, the clock, the threads, the message
-// boxes and the library's file name all faked; the settings file lies beside the "library".
+// boxes and the library's file name all faked; the settings file lies beside the "library". The
+// worker waits in virtual time: it ticks only while a test steps the clock.
 class DisplayRunTest : public testing::Test {
   protected:
     DisplayRunTest() {
@@ -39,6 +42,8 @@ class DisplayRunTest : public testing::Test {
         const std::vector<uint32_t> waits = threads.Waits();
         return static_cast<size_t>(std::count(waits.begin(), waits.end(), ms));
     }
+    // Lets the worker run until `ms` of virtual time have passed.
+    void RunFor(uint64_t ms) { stepped.RunUntil(clock.NowMicros() + ms * kMicrosPerMs, true); }
 
     bool HasText(const std::string& text) {
         for (int32_t line = 0; line < display.Lines(); ++line) {
@@ -54,7 +59,8 @@ class DisplayRunTest : public testing::Test {
     fakes::ScriptedPlayer player;
     fakes::RecordedMessageBoxes boxes;
     emu::VirtualClock clock;
-    fakes::RecordingThreads threads;
+    emu::SteppedThreads stepped{clock};
+    fakes::RecordingThreads threads{stepped};
     ScopedService<platform::ModuleFile> useModuleFile{moduleFile};
     ScopedService<platform::PlayerLink> usePlayer{player};
     ScopedService<platform::MessageBoxes> useBoxes{boxes};
@@ -148,14 +154,8 @@ TEST_F(DisplayRunTest, TheRunSizesTheDisplayShowsTheBannerAndTicksAtTheDelay) {
     EXPECT_EQ(display.Lines(), 2);
     EXPECT_EQ(clock.Sleeps(), std::vector<uint32_t>{1975});
     EXPECT_FALSE(HasText("Dotmarquee"));  // the banner is cleared again
-    for (int i = 0; i < 2000 && threads.Waits().empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_FALSE(threads.Waits().empty());
-    for (int i = 0; i < 2000 && WaitsOf(7) == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_GE(WaitsOf(7), 1u);
+    RunFor(15);
+    EXPECT_EQ(WaitsOf(7), 3u);
 }
 
 TEST_F(DisplayRunTest, PanelSizesFromTheFileAreHeldWithinTheLargestGrid) {
@@ -254,11 +254,9 @@ TEST_F(DisplayRunTest, TheLayoutIsDrawnAfterTheBannerAndRefreshedAtEveryTick) {
     ASSERT_EQ(StartDisplayRun(&module), 0);
     // The banner's circled C has given way to the icon characters, the stop glyph in 1.
     EXPECT_EQ(display.Glyph(1), (std::vector<uint8_t>{0, 31, 31, 31, 31, 31, 0, 0}));
-    for (int i = 0; i < 2000 && WaitsOf(5) < 2; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    RunFor(5);
     EndDisplayRun(&module);
-    ASSERT_GE(WaitsOf(5), 2u) << "no tick came";
+    ASSERT_EQ(WaitsOf(5), 2u) << "no tick came";
     EXPECT_EQ(display.Line(1), "Entries            7");
 }
 
@@ -270,11 +268,9 @@ TEST_F(DisplayRunTest, AMarqueeFarWiderThanAnyPanelScrollsWithinTheGrid) {
         "[PlayStaticItems]\nitem1text=Dotmarquee scrolls\nitem1x=0\nitem1y=1\n"
         "item1length=2147483647\n");
     ASSERT_EQ(StartDisplayRun(&module), 0);
-    for (int i = 0; i < 2000 && WaitsOf(5) < 3; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    RunFor(10);
     EndDisplayRun(&module);
-    ASSERT_GE(WaitsOf(5), 3u) << "the ticks did not come";
+    ASSERT_EQ(WaitsOf(5), 3u) << "the ticks did not come";
     EXPECT_EQ(display.Columns(), kMostColumns);
     // Centred in the grid's 1024 columns: (1024 - 18 + 1) / 2 blanks before it.
     EXPECT_EQ(display.Line(1).find("Dotmarquee scrolls"), 503u);

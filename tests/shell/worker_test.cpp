@@ -5,11 +5,15 @@
 #include <atomic>
 #include <thread>
 
+#include "emu/stepped_threads.h"
+#include "emu/virtual_clock.h"
 #include "fakes.h"
 #include "platform/service.h"
 
 namespace dotmq {
 namespace {
+
+constexpr uint64_t kMicrosPerMs = 1000;
 
 struct TickLog {
     std::atomic<int> ticks{0};
@@ -27,49 +31,44 @@ void CountTick(void* context) {
     log->inTick = false;
 }
 
-void WaitFor(const std::function<bool()>& condition) {
-    for (int i = 0; i < 5000 && !condition(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(condition());
-}
+// The worker's waits recorded and held in virtual time: it ticks only while the test steps the
+// clock, so every count below is exact.
+class WorkerTest : public testing::Test {
+  protected:
+    // Lets the worker run until `ms` of virtual time have passed.
+    void RunFor(uint64_t ms) { stepped.RunUntil(clock.NowMicros() + ms * kMicrosPerMs, true); }
 
-TEST(Worker, WaitsTheTickDelayBeforeEveryTick) {
-    fakes::RecordingThreads threads;
-    platform::ScopedService<platform::Threads> use(threads);
+    emu::VirtualClock clock;
+    emu::SteppedThreads stepped{clock};
+    fakes::RecordingThreads threads{stepped};
+    platform::ScopedService<platform::Threads> use{threads};
     TickLog log;
-    Worker worker(CountTick, &log);
+    Worker worker{CountTick, &log};
+};
+
+TEST_F(WorkerTest, WaitsTheTickDelayBeforeEveryTick) {
     worker.SetTickDelay(3);
     ASSERT_TRUE(worker.StartWorker());
-    WaitFor([&] { return log.ticks.load() >= 5; });
+    RunFor(16);
+    EXPECT_EQ(log.ticks.load(), 5);
     worker.StopWorker();
-    const std::vector<uint32_t> waits = threads.Waits();
     // Every tick follows a timed-out wait; the last wait ended on the stop signal.
-    EXPECT_EQ(static_cast<int>(waits.size()), log.ticks.load() + 1);
-    for (uint32_t wait : waits) {
-        EXPECT_EQ(wait, 3u);
-    }
+    EXPECT_EQ(threads.Waits(), std::vector<uint32_t>(6, 3));
+    EXPECT_EQ(clock.NowMicros(), 16 * kMicrosPerMs);
     EXPECT_FALSE(worker.IsRunning());
     EXPECT_EQ(threads.forcedEnds.size(), 0u);
 }
 
-TEST(Worker, ANegativeDelayTicksWithoutPause) {
-    fakes::RecordingThreads threads;
-    platform::ScopedService<platform::Threads> use(threads);
-    TickLog log;
-    Worker worker(CountTick, &log);
+TEST_F(WorkerTest, ANegativeDelayTicksWithoutPause) {
     worker.SetTickDelay(-5);
     ASSERT_TRUE(worker.StartWorker());
-    WaitFor([&] { return log.ticks.load() >= 2; });
+    RunFor(1);
     worker.StopWorker();
+    EXPECT_GE(log.ticks.load(), 2);
     EXPECT_EQ(threads.Waits().front(), 0u);
 }
 
-TEST(Worker, ASecondStartLeavesTheRunningWorkerAlone) {
-    fakes::RecordingThreads threads;
-    platform::ScopedService<platform::Threads> use(threads);
-    TickLog log;
-    Worker worker(CountTick, &log);
+TEST_F(WorkerTest, ASecondStartLeavesTheRunningWorkerAlone) {
     ASSERT_TRUE(worker.StartWorker());
     EXPECT_FALSE(worker.StartWorker());
     EXPECT_EQ(threads.threadsStarted, 1);
@@ -77,13 +76,10 @@ TEST(Worker, ASecondStartLeavesTheRunningWorkerAlone) {
     worker.StopWorker();
     worker.StopWorker();  // nothing left to stop
     EXPECT_EQ(threads.joins.size(), 1u);
+    EXPECT_EQ(log.ticks.load(), 0);  // stopped before its first delay was up
 }
 
-TEST(Worker, AnEventThatCannotBeMadeKeepsTheWorkerFromStarting) {
-    fakes::RecordingThreads threads;
-    platform::ScopedService<platform::Threads> use(threads);
-    TickLog log;
-    Worker worker(CountTick, &log);
+TEST_F(WorkerTest, AnEventThatCannotBeMadeKeepsTheWorkerFromStarting) {
     threads.failEvent = true;
     EXPECT_FALSE(worker.StartWorker());
     threads.failEvent = false;
@@ -96,23 +92,28 @@ TEST(Worker, AnEventThatCannotBeMadeKeepsTheWorkerFromStarting) {
     worker.StopWorker();
 }
 
-TEST(Worker, ATickThatWillNotEndIsEndedByForceAfter2500ms) {
-    fakes::RecordingThreads threads;
-    platform::ScopedService<platform::Threads> use(threads);
-    // The worker outlives the test: a let-go thread may still look at it.
-    static TickLog log;
-    static Worker worker(CountTick, &log);
+TEST_F(WorkerTest, ATickThatWillNotEndIsEndedByForceAfter2500ms) {
     log.stuck = true;
     worker.SetTickDelay(0);
     ASSERT_TRUE(worker.StartWorker());
-    WaitFor([&] { return log.inTick.load(); });
-    threads.joinTimesOut = true;
-    worker.StopWorker();
+    // The host quits while the first tick hangs.
+    stepped.RunUntil(clock.NowMicros() + kMicrosPerMs, true, [&] {
+        while (!log.inTick.load()) {
+            std::this_thread::yield();
+        }
+        threads.joinTimesOut = true;
+        worker.StopWorker();
+    });
     // The forced end is given time to take effect; natively it never does.
     EXPECT_EQ(threads.joins, (std::vector<uint32_t>{2500, 500}));
     EXPECT_EQ(threads.forcedEnds, std::vector<uint32_t>{666});
     EXPECT_FALSE(worker.IsRunning());
-    log.stuck = false;  // natively the let-go thread now finds its stop event set and ends
+    // Natively the let-go thread, once its tick returns, finds its stop event set and ends.
+    log.stuck = false;
+    while (stepped.AnyThreadInside()) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(log.ticks.load(), 1);
 }
 
 }  // namespace

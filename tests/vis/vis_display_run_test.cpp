@@ -54,7 +54,7 @@ TEST(VisDisplayRun, SilenceOnTheLcd) {
     for (const Case& c : cases) {
         testing_lcd::LcdRig rig(40, 4);
         {
-            VisDisplayRun run(rig.display, c.vis);
+            VisDisplayRun run(rig.display, rig.clock, c.vis);
             ASSERT_EQ(run.Init(), 0) << c.name;
             const Frame silence;
             run.PlayThenQuit({&silence});
@@ -66,12 +66,12 @@ TEST(VisDisplayRun, SilenceOnTheLcd) {
 }
 
 TEST(VisDisplayRun, AFullScaleBinFillsItsBarOnTheLcd) {
-    // Two lines of 40 bands: the top band takes the bins from 345. The bars never fall: a tick
-    // of the worker between two frames, which the test cannot rule out, must not lower them.
+    // Two lines of 40 bands: the top band takes the bins from 345. The bars never fall, so the
+    // picture does not depend on how many ticks the run takes.
     testing_lcd::LcdRig rig(40, 4);
     {
         VisDisplayRun run(
-            rig.display,
+            rig.display, rig.clock,
             "SpectrumX=0\nSpectrumY=0\nSpectrumWidth=40\nSpectrumHeight=2\nSpectrumFalloff=0\n");
         ASSERT_EQ(run.Init(), 0);
         Frame loud;
@@ -98,7 +98,8 @@ TEST(VisDisplayRun, MiniSpectrumOnTheVfdHasTwoCells) {
         VfdDisplay display;
         display.OpenPort(0x378);
         {
-            VisDisplayRun run(display, "SpectrumWidth=10\nMiniSpectrumX=38\nMiniSpectrumY=3\n");
+            VisDisplayRun run(display, clock,
+                              "SpectrumWidth=10\nMiniSpectrumX=38\nMiniSpectrumY=3\n");
             ASSERT_EQ(run.Init(), 0);
             // The bars start where the last run left them (full, in band 0) and fall away.
             const Frame silence;

@@ -1,7 +1,7 @@
-// The preview's stepped clock as the plug-in's Quit meets it: a join waits for a thread at work
+// Threads stepped in virtual time as the plug-in's Quit meets it: a join waits for a thread at work
 // however slow the machine is, and moves the clock on only while the thread waits, up to the
 // time-out.
-#include "native/stepped_time.h"
+#include "emu/stepped_threads.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,14 @@
 #include <chrono>
 #include <thread>
 
-namespace dotmq::host {
+namespace dotmq::emu {
 namespace {
 
 constexpr uint64_t kMicrosPerMs = 1000;
 
 struct Body {
-    SteppedTime* time = nullptr;
+    SteppedThreads* time = nullptr;
+    VirtualClock* clock = nullptr;
     platform::EventHandle stop = nullptr;
     uint32_t waitMs = 0;
     int32_t mostTicks = 0;             // the body ends after this many ticks; below 0: never
@@ -34,17 +35,18 @@ uint32_t RunBody(void* context) {
         while (!body.released) {
             std::this_thread::yield();
         }
-        body.time->Virtual().AdvanceNanos(body.tickNanos);
+        body.clock->AdvanceNanos(body.tickNanos);
         ++body.ticks;
     }
     body.finished = true;
     return 0;
 }
 
-class SteppedTimeJoin : public ::testing::Test {
+class SteppedThreadsJoin : public ::testing::Test {
   protected:
     void Start() {
         body_.time = &time_;
+        body_.clock = &clock_;
         body_.stop = time_.MakeEvent();
         thread_ = time_.StartThread(RunBody, &body_, nullptr);
         ASSERT_NE(thread_, nullptr);
@@ -58,12 +60,13 @@ class SteppedTimeJoin : public ::testing::Test {
         }
     }
 
-    SteppedTime time_{0};
+    VirtualClock clock_;
+    SteppedThreads time_{clock_};
     Body body_;
     platform::ThreadHandle thread_ = nullptr;
 };
 
-TEST_F(SteppedTimeJoin, WaitsForATickThatTakesLongInRealTime) {
+TEST_F(SteppedThreadsJoin, WaitsForATickThatTakesLongInRealTime) {
     body_.waitMs = 20;
     body_.mostTicks = 1;
     body_.released = false;
@@ -87,11 +90,11 @@ TEST_F(SteppedTimeJoin, WaitsForATickThatTakesLongInRealTime) {
     slowMachine.join();
     EXPECT_TRUE(body_.finished);
     EXPECT_EQ(body_.ticks, 1);
-    EXPECT_EQ(time_.NowMicros(), 20 * kMicrosPerMs);
+    EXPECT_EQ(clock_.NowMicros(), 20 * kMicrosPerMs);
     EXPECT_FALSE(time_.AnyThreadInside());
 }
 
-TEST_F(SteppedTimeJoin, MovesTheClockOnForAThreadThatWaits) {
+TEST_F(SteppedThreadsJoin, MovesTheClockOnForAThreadThatWaits) {
     // Three ticks of 1 ms after waits of 30 ms, then the thread ends by itself.
     body_.waitMs = 30;
     body_.mostTicks = 3;
@@ -100,26 +103,26 @@ TEST_F(SteppedTimeJoin, MovesTheClockOnForAThreadThatWaits) {
     EXPECT_TRUE(time_.Join(thread_, 2500));
     EXPECT_TRUE(body_.finished);
     EXPECT_EQ(body_.ticks, 3);
-    EXPECT_EQ(time_.NowMicros(), 3 * 31 * kMicrosPerMs);
+    EXPECT_EQ(clock_.NowMicros(), 3 * 31 * kMicrosPerMs);
 }
 
-TEST_F(SteppedTimeJoin, AStopSetBeforeTheJoinCostsNoTime) {
+TEST_F(SteppedThreadsJoin, AStopSetBeforeTheJoinCostsNoTime) {
     body_.waitMs = 30;
     body_.mostTicks = -1;
     Start();
     time_.SetEvent(body_.stop);
     EXPECT_TRUE(time_.Join(thread_, 2500));
     EXPECT_EQ(body_.ticks, 0);
-    EXPECT_EQ(time_.NowMicros(), 0u);
+    EXPECT_EQ(clock_.NowMicros(), 0u);
 }
 
-TEST_F(SteppedTimeJoin, GivesUpOnAThreadThatWaitsPastTheTimeOut) {
+TEST_F(SteppedThreadsJoin, GivesUpOnAThreadThatWaitsPastTheTimeOut) {
     body_.waitMs = 200;
     body_.mostTicks = -1;
     Start();
     time_.RunUntil(0, true);
     EXPECT_FALSE(time_.Join(thread_, 100));
-    EXPECT_EQ(time_.NowMicros(), 100 * kMicrosPerMs);
+    EXPECT_EQ(clock_.NowMicros(), 100 * kMicrosPerMs);
     EXPECT_EQ(body_.ticks, 0);
     EXPECT_TRUE(time_.AnyThreadInside());
     // Stopped after all, it ends without a tick.
@@ -132,10 +135,12 @@ TEST_F(SteppedTimeJoin, GivesUpOnAThreadThatWaitsPastTheTimeOut) {
 // The plug-in starts the player's poller before its worker: the first run waits for the
 // thread started last, however long it takes to come, instead of moving the clock on for the
 // thread that came first. Otherwise the worker's ticks fall where the machine's load puts them.
-TEST(SteppedTimeStart, TheFirstRunWaitsForTheThreadStartedLast) {
-    SteppedTime time{0};
+TEST(SteppedThreadsStart, TheFirstRunWaitsForTheThreadStartedLast) {
+    VirtualClock clock;
+    SteppedThreads time{clock};
     Body first;
     first.time = &time;
+    first.clock = &clock;
     first.stop = time.MakeEvent();
     first.waitMs = 20;
     first.mostTicks = -1;
@@ -145,6 +150,7 @@ TEST(SteppedTimeStart, TheFirstRunWaitsForTheThreadStartedLast) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     Body last = {};
     last.time = &time;
+    last.clock = &clock;
     last.stop = time.MakeEvent();
     last.waitMs = 20;
     last.mostTicks = 1;
@@ -158,7 +164,7 @@ TEST(SteppedTimeStart, TheFirstRunWaitsForTheThreadStartedLast) {
         [](void* context) -> uint32_t {
             auto& self = *static_cast<Late*>(context);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            self.firstWaitMicros = self.body->time->NowMicros();
+            self.firstWaitMicros = self.body->clock->NowMicros();
             self.body->released = true;
             return RunBody(self.body);
         },
@@ -178,4 +184,4 @@ TEST(SteppedTimeStart, TheFirstRunWaitsForTheThreadStartedLast) {
 }
 
 }  // namespace
-}  // namespace dotmq::host
+}  // namespace dotmq::emu
