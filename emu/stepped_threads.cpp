@@ -9,8 +9,8 @@ namespace {
 
 constexpr uint64_t kNanosPerMicro = 1000;
 constexpr uint64_t kMicrosPerMilli = 1000;
-// How long the driver waits for a thread started just now to begin waiting: a thread that has
-// not by then is taken as one that never waits in virtual time.
+// How long the driver waits for a thread started just now to call this service: a thread that
+// has not by then is taken as one that never does.
 constexpr auto kFirstWaitPatience = std::chrono::seconds(5);
 // How long a join waits for the system's end of a thread that has left all code of ours: the
 // time-out was for its work, and that is done.
@@ -71,12 +71,28 @@ bool SteppedThreads::StepTo(std::unique_lock<std::mutex>& hold, uint64_t limit) 
     return woke;
 }
 
-void SteppedThreads::RunUntil(uint64_t micros, bool awaitThread,
-                              const std::function<void()>& meanwhile) {
+void SteppedThreads::Arrive() {
+    auto* start = static_cast<Start*>(ownStart);
+    if (start != nullptr && start->self == this && !start->arrived) {
+        start->arrived = true;
+        drivers_.notify_all();
+    }
+}
+
+bool SteppedThreads::AllArrived() const {
+    for (const std::unique_ptr<Start>& start : started_) {
+        if (start->inside && !start->letGo && !start->arrived) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SteppedThreads::RunUntil(uint64_t micros, const std::function<void()>& meanwhile) {
     bool meanwhileDone = !meanwhile;
     std::unique_lock<std::mutex> hold(mutex_);
-    if (awaitThread) {
-        drivers_.wait_for(hold, kFirstWaitPatience, [this] { return !waiters_.empty(); });
+    if (!AllArrived()) {
+        drivers_.wait_for(hold, kFirstWaitPatience, [this] { return AllArrived(); });
     }
     for (;;) {
         drivers_.wait(hold, [this] { return !AnyRunning(); });
@@ -101,6 +117,7 @@ void SteppedThreads::RunUntil(uint64_t micros, bool awaitThread,
 void SteppedThreads::SetEvent(platform::EventHandle event) {
     Target().SetEvent(event);
     std::lock_guard<std::mutex> hold(mutex_);
+    Arrive();
     if (!IsSet(event)) {
         setEvents_.push_back(event);
     }
@@ -115,6 +132,7 @@ void SteppedThreads::SetEvent(platform::EventHandle event) {
 void SteppedThreads::ResetEvent(platform::EventHandle event) {
     Target().ResetEvent(event);
     std::lock_guard<std::mutex> hold(mutex_);
+    Arrive();
     setEvents_.erase(std::remove(setEvents_.begin(), setEvents_.end(), event), setEvents_.end());
 }
 
@@ -129,6 +147,7 @@ platform::WaitResult SteppedThreads::Wait(platform::EventHandle event, uint32_t 
         return Target().Wait(event, timeoutMs);
     }
     Waiter& waiter = start->waiter;
+    start->arrived = true;
     if (!start->registered) {
         start->registered = true;
         waiters_.push_back(&waiter);

@@ -53,13 +53,13 @@ class SteppedThreads final : public platform::ThreadsWrapper {
     SteppedThreads(const SteppedThreads&) = delete;
     SteppedThreads& operator=(const SteppedThreads&) = delete;
 
-    // Runs the plug-in's waiting threads until virtual time reaches `micros`. When
-    // `awaitThread` is set it first waits (real time, at most a few seconds) until one of
-    // them has begun to wait, so a worker started just now is not left behind. `meanwhile`,
-    // when given, is called once on this thread before the return, while a plug-in thread
-    // runs where there is one: work of the driver's that touches nothing of the plug-in's.
-    void RunUntil(uint64_t micros, bool awaitThread,
-                  const std::function<void()>& meanwhile = nullptr);
+    // Runs the plug-in's waiting threads until virtual time reaches `micros`. It first waits
+    // (real time, at most a few seconds) until every thread started here has called this
+    // service, its first wait or whatever else it first asks, so that a thread started just now
+    // is not left behind. `meanwhile`, when given, is called once on this thread before the
+    // return, while a plug-in thread runs where there is one: work of the driver's that touches
+    // nothing of the plug-in's.
+    void RunUntil(uint64_t micros, const std::function<void()>& meanwhile = nullptr);
 
     // True while a thread started here has not left this object (one that a join gave up on
     // may wait in it still): the object must then outlive the run.
@@ -89,12 +89,16 @@ class SteppedThreads final : public platform::ThreadsWrapper {
         void* context = nullptr;
         platform::ThreadHandle handle = nullptr;
         Waiter waiter;
+        bool arrived = false;     // it has called this service
         bool registered = false;  // waiter is among waiters_
         bool inside = true;       // the body or this object's code still runs on the thread
         bool letGo = false;       // ended by force: it no longer waits in virtual time
     };
     static uint32_t RunStarted(void* start);
     Start* Started(platform::ThreadHandle thread);  // with mutex_ held; null when not from here
+    // Notes that the calling thread, when one started here, has arrived; with mutex_ held.
+    void Arrive();
+    bool AllArrived() const;  // with mutex_ held
     // Takes the waiter out of the schedule; with mutex_ held.
     void Unregister(Start& start);
     // Moves the clock on to the earliest deadline of the waiters, but not past `limit`, and wakes

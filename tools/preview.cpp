@@ -192,7 +192,6 @@ class Preview {
     VisModule* record_ = nullptr;
 
     // The steps: every delayMs from the start, the first after Init has returned.
-    bool firstStep_ = true;
     uint64_t stepMicros_ = 0;
     uint64_t stepAt_ = 0;
     double endSeconds_ = HUGE_VAL;
@@ -393,14 +392,13 @@ std::string Preview::Start() {
 }
 
 bool Preview::Step() {
-    threads_->RunUntil(stepAt_, firstStep_, [&] {
+    threads_->RunUntil(stepAt_, [&] {
         if (aheadSong_ >= 0) {
             songs_[static_cast<size_t>(aheadSong_)]->FrameAt(aheadMs_ + record_->latencyMs,
                                                              record_->spectrumChannels,
                                                              record_->waveformChannels, &ahead_);
         }
     });
-    firstStep_ = false;
     bool playing = false;
     bool stopped = false;
     int32_t current = 0;

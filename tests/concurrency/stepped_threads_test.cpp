@@ -74,7 +74,7 @@ TEST_F(SteppedThreadsJoin, WaitsForATickThatTakesLongInRealTime) {
     std::thread slowMachine;
     bool joined = false;
     // The player's thread quits while the tick is under way, on a machine that takes its time.
-    time_.RunUntil(20 * kMicrosPerMs, true, [&] {
+    time_.RunUntil(20 * kMicrosPerMs, [&] {
         while (!body_.inTick) {
             std::this_thread::yield();
         }
@@ -120,7 +120,7 @@ TEST_F(SteppedThreadsJoin, GivesUpOnAThreadThatWaitsPastTheTimeOut) {
     body_.waitMs = 200;
     body_.mostTicks = -1;
     Start();
-    time_.RunUntil(0, true);
+    time_.RunUntil(0);
     EXPECT_FALSE(time_.Join(thread_, 100));
     EXPECT_EQ(clock_.NowMicros(), 100 * kMicrosPerMs);
     EXPECT_EQ(body_.ticks, 0);

@@ -43,7 +43,7 @@ class DisplayRunTest : public testing::Test {
         return static_cast<size_t>(std::count(waits.begin(), waits.end(), ms));
     }
     // Lets the worker run until `ms` of virtual time have passed.
-    void RunFor(uint64_t ms) { stepped.RunUntil(clock.NowMicros() + ms * kMicrosPerMs, true); }
+    void RunFor(uint64_t ms) { stepped.RunUntil(clock.NowMicros() + ms * kMicrosPerMs); }
 
     bool HasText(const std::string& text) {
         for (int32_t line = 0; line < display.Lines(); ++line) {

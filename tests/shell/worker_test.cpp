@@ -36,7 +36,7 @@ void CountTick(void* context) {
 class WorkerTest : public testing::Test {
   protected:
     // Lets the worker run until `ms` of virtual time have passed.
-    void RunFor(uint64_t ms) { stepped.RunUntil(clock.NowMicros() + ms * kMicrosPerMs, true); }
+    void RunFor(uint64_t ms) { stepped.RunUntil(clock.NowMicros() + ms * kMicrosPerMs); }
 
     emu::VirtualClock clock;
     emu::SteppedThreads stepped{clock};
@@ -97,7 +97,7 @@ TEST_F(WorkerTest, ATickThatWillNotEndIsEndedByForceAfter2500ms) {
     worker.SetTickDelay(0);
     ASSERT_TRUE(worker.StartWorker());
     // The host quits while the first tick hangs.
-    stepped.RunUntil(clock.NowMicros() + kMicrosPerMs, true, [&] {
+    stepped.RunUntil(clock.NowMicros() + kMicrosPerMs, [&] {
         while (!log.inTick.load()) {
             std::this_thread::yield();
         }

@@ -59,7 +59,7 @@ class VisDisplayRun {
             // delay holds at most one of them.
             const size_t seen = threads_.Waits().size();
             while (threads_.Waits().size() == seen) {
-                stepped_->RunUntil(clock_->NowMicros() + kTickDelayMicros, true);
+                stepped_->RunUntil(clock_->NowMicros() + kTickDelayMicros);
             }
         }
         EndDisplayRun(&module_);
