@@ -1,5 +1,8 @@
 #include "emu/stepped_threads.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -147,6 +150,7 @@ platform::WaitResult SteppedThreads::Wait(platform::EventHandle event, uint32_t 
         return Target().Wait(event, timeoutMs);
     }
     Waiter& waiter = start->waiter;
+    const bool arrives = !start->arrived;
     start->arrived = true;
     if (!start->registered) {
         start->registered = true;
@@ -157,7 +161,11 @@ platform::WaitResult SteppedThreads::Wait(platform::EventHandle event, uint32_t 
         clock_.NowMicros() + (wait < kLeastWaitMicros ? kLeastWaitMicros : wait);
     waiter.waiting = true;
     waiter.event = event;
-    drivers_.notify_all();
+    // The drivers wait for every thread to wait: while another still runs (the player's poller
+    // answering the worker), waking them would only send them back to sleep.
+    if (arrives || !AnyRunning()) {
+        drivers_.notify_all();
+    }
     for (;;) {
         if (IsSet(event)) {
             waiter.waiting = false;
@@ -280,6 +288,30 @@ bool SteppedThreads::AnyThreadInside() {
         }
     }
     return false;
+}
+
+struct OneProcessor::Mask {
+    cpu_set_t set;
+};
+
+OneProcessor::OneProcessor() : previous_(std::make_unique<Mask>()) {
+    const int here = sched_getcpu();
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    if (here >= 0) {
+        CPU_SET(here, &one);
+    }
+    if (here < 0 ||
+        pthread_getaffinity_np(pthread_self(), sizeof previous_->set, &previous_->set) != 0 ||
+        pthread_setaffinity_np(pthread_self(), sizeof one, &one) != 0) {
+        previous_.reset();
+    }
+}
+
+OneProcessor::~OneProcessor() {
+    if (previous_ != nullptr) {
+        pthread_setaffinity_np(pthread_self(), sizeof previous_->set, &previous_->set);
+    }
 }
 
 }  // namespace dotmq::emu

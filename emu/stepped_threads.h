@@ -123,4 +123,23 @@ class SteppedThreads final : public platform::ThreadsWrapper {
     std::vector<platform::EventHandle> setEvents_;
 };
 
+// Holds the calling thread, and every thread it starts while the object lives, to the
+// processor it runs on now; the calling thread's own processors come back with the object's end.
+// Threads stepped as fast as possible run one at a time: on one processor a hand-over is a
+// switch there, where on two it waits for the other processor to wake, which costs more than
+// most ticks.
+//
+// Threads: made and destroyed on the same thread.
+class OneProcessor {
+  public:
+    OneProcessor();
+    ~OneProcessor();
+    OneProcessor(const OneProcessor&) = delete;
+    OneProcessor& operator=(const OneProcessor&) = delete;
+
+  private:
+    struct Mask;
+    std::unique_ptr<Mask> previous_;  // null when the processors could not be learnt or set
+};
+
 }  // namespace dotmq::emu

@@ -188,6 +188,8 @@ class Preview {
     std::optional<platform::ScopedService<platform::WindowSystem>> useWindows_;
     std::optional<platform::ScopedService<platform::SerialPorts>> useSerial_;
     struct sigaction previousInterrupt_ {};
+    // As fast as possible, the player's thread and the plug-in's share one processor.
+    std::optional<emu::OneProcessor> oneProcessor_;
     std::unique_ptr<TerminalView> terminal_;
     VisModule* record_ = nullptr;
 
@@ -361,6 +363,9 @@ std::string Preview::Start() {
         useSerial_.emplace(*device_.serialPorts);
     }
 
+    if (options_.speed <= 0) {
+        oneProcessor_.emplace();
+    }
     interrupted = false;
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
@@ -501,6 +506,7 @@ int Preview::Finish() {
         sigaction(SIGINT, &previousInterrupt_, nullptr);
     }
     terminal_.reset();
+    oneProcessor_.reset();
     return error_.empty() ? kExitClean : Fail(error_);
 }
 
