@@ -132,9 +132,10 @@ TEST_F(SteppedThreadsJoin, GivesUpOnAThreadThatWaitsPastTheTimeOut) {
     EXPECT_FALSE(time_.AnyThreadInside());
 }
 
-// The plug-in starts the player's poller before its worker: the first run waits for the
-// thread started last, however long it takes to come, instead of moving the clock on for the
-// thread that came first. Otherwise the worker's ticks fall where the machine's load puts them.
+// The plug-in starts the player's poller before its worker: the first run waits for every
+// thread started, the last too, however long it takes to come, instead of moving the clock on
+// for the thread that came first. Otherwise the worker's ticks fall where the machine's load puts
+// them.
 TEST(SteppedThreadsStart, TheFirstRunWaitsForTheThreadStartedLast) {
     VirtualClock clock;
     SteppedThreads time{clock};
@@ -170,7 +171,7 @@ TEST(SteppedThreadsStart, TheFirstRunWaitsForTheThreadStartedLast) {
         },
         &late, nullptr);
     ASSERT_NE(lastThread, nullptr);
-    time.RunUntil(100 * kMicrosPerMs, true);
+    time.RunUntil(100 * kMicrosPerMs);
     EXPECT_EQ(late.firstWaitMicros, 0u);
     EXPECT_EQ(last.ticks, 1);
     EXPECT_EQ(first.ticks, 5);
