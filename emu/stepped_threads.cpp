@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace dotmq::emu {
 
@@ -18,6 +19,7 @@ constexpr auto kFirstWaitPatience = std::chrono::seconds(5);
 // How long a join waits for the system's end of a thread that has left all code of ours: the
 // time-out was for its work, and that is done.
 constexpr uint32_t kSystemEndPatienceMs = 5000;
+constexpr auto kSystemEndPatience = std::chrono::milliseconds(kSystemEndPatienceMs);
 // The least a wait without pause (a tick delay of 0) stands for: a real tick takes at least
 // this much of the processor, and a display that costs no bus time still lets time pass.
 constexpr uint64_t kLeastWaitMicros = 100;
@@ -261,8 +263,18 @@ bool SteppedThreads::Join(platform::ThreadHandle thread, uint32_t timeoutMs) {
         }
     }
     hold.unlock();
-    // All that is left of the thread is the system's end of it, which touches nothing here.
-    return Target().Join(thread, kSystemEndPatienceMs);
+    // All that is left of the thread is the system's end of it, which touches nothing here and
+    // comes at once. A timed wait of the system may still give up early (a library that fakes
+    // the time for the pictures of the guide bends the time-outs of waits), so it is asked again
+    // until the patience runs out in real time.
+    const auto until = std::chrono::steady_clock::now() + kSystemEndPatience;
+    while (!Target().Join(thread, kSystemEndPatienceMs)) {
+        if (std::chrono::steady_clock::now() >= until) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 void SteppedThreads::Terminate(platform::ThreadHandle thread, uint32_t exitCode) {
