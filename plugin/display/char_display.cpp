@@ -104,11 +104,24 @@ const char* CharDisplay::PutText(const char* text, int32_t count) {
     if (text == nullptr) {
         return nullptr;
     }
-    for (int32_t i = 0; i < count && *text != '\0'; ++i) {
-        WriteCode(FoldChar(characterSet, text::DecodeNext(text)), false);
+    // ASCII, most of any text, folds through a table; only a longer sequence is decoded, through
+    // a copy of the position, so that the loop's own position stays in a register.
+    const uint8_t* ascii = AsciiCodes(characterSet);
+    const char* p = text;
+    for (int32_t i = 0; i < count && *p != '\0'; ++i) {
+        const auto byte = static_cast<uint8_t>(*p);
+        if (byte < text::kAsciiEnd) {
+            ++p;
+            WriteCode(ascii[byte], false);
+        } else {
+            const char* next = p;
+            const uint32_t codePoint = text::DecodeNext(next);
+            p = next;
+            WriteCode(FoldChar(characterSet, codePoint), false);
+        }
     }
     Settle();
-    return text;
+    return p;
 }
 
 void CharDisplay::DefineChar(int32_t index, const uint8_t* rows) {

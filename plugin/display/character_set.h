@@ -31,4 +31,8 @@ bool ParseCharacterSet(const char* name, CharacterSet* out);
 // every set: they are the custom characters.
 uint8_t FoldChar(CharacterSet set, uint32_t codePoint);
 
+// The codes of U+0000 to U+007F in `set`, 128 of them: entry c is FoldChar(set, c). Texts are
+// mostly ASCII, so the display folds them through this without decoding or searching.
+const uint8_t* AsciiCodes(CharacterSet set);
+
 }  // namespace dotmq

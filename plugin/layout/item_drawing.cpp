@@ -33,11 +33,13 @@ void Blanks(CharDisplay& display, int32_t count) {
 
 // The window of a marquee: `width` cells showing characters `first` on of the text, where
 // characters past `length` are the separator's (through the translation table) up to `period`,
-// and the text starts again after that; with period 0 blanks stand past the text's end.
+// and the text starts again after that; with period 0 blanks stand past the text's end. Written
+// in runs (text, separator, blanks) so that a run of text is folded in one pass.
 void Window(CharDisplay& display, const ScrollItem& item, int32_t length, int32_t first,
             int32_t period) {
     const char* at = text::SkipChars(item.text, static_cast<size_t>(first < length ? first : 0));
-    for (int32_t i = 0; i < item.length; ++i) {
+    int32_t i = 0;
+    while (i < item.length) {
         int32_t k = first + i;
         if (period > 0) {
             k %= period;
@@ -45,14 +47,40 @@ void Window(CharDisplay& display, const ScrollItem& item, int32_t length, int32_
                 at = item.text;
             }
         }
+        const int32_t left = item.length - i;
         if (k < length) {
-            at = display.PutText(at, 1);
+            // Within a run of text k stays below length, so below period: no wrap inside it.
+            const int32_t run = length - k < left ? length - k : left;
+            at = display.PutText(at, run);
+            i += run;
         } else if (period > 0) {
-            display.PutChar(static_cast<uint8_t>(item.separator[k - length]), kTranslate);
+            const int32_t run = period - k < left ? period - k : left;
+            for (int32_t s = 0; s < run; ++s) {
+                display.PutChar(static_cast<uint8_t>(item.separator[k - length + s]), kTranslate);
+            }
+            i += run;
         } else {
-            display.PutChar(kBlank, kTranslate);
+            Blanks(display, left);
+            i = item.length;
         }
     }
+}
+
+// The text, `length` characters, centred in the window, an odd spare column to its left. When
+// the length is the same as at the previous centred draw only the text is written, else the
+// whole window.
+void DrawCentred(CharDisplay& display, ScrollItem& item, int32_t length) {
+    const int32_t lead = (item.length - length + 1) / 2;
+    if (length == item.lastLength) {
+        display.SetCursor(OnGrid(int64_t{item.x} + lead, display), item.y);
+        display.PutText(item.text, length);
+        return;
+    }
+    display.SetCursor(item.x, item.y);
+    Blanks(display, lead);
+    display.PutText(item.text, length);
+    Blanks(display, item.length - lead - length);
+    item.lastLength = length;
 }
 
 }  // namespace
@@ -92,25 +120,10 @@ void ResetScroll(ScrollItem& item, int32_t columns) {
     }
 }
 
-void DrawCentred(CharDisplay& display, ScrollItem& item) {
-    const int32_t length = Length(item.text);
-    const int32_t lead = (item.length - length + 1) / 2;
-    if (length == item.lastLength) {
-        display.SetCursor(OnGrid(int64_t{item.x} + lead, display), item.y);
-        display.PutText(item.text, length);
-        return;
-    }
-    display.SetCursor(item.x, item.y);
-    Blanks(display, lead);
-    display.PutText(item.text, length);
-    Blanks(display, item.length - lead - length);
-    item.lastLength = length;
-}
-
 void BounceScroll(CharDisplay& display, ScrollItem& item) {
     const int32_t length = Length(item.text);
     if (length <= item.length) {
-        DrawCentred(display, item);
+        DrawCentred(display, item, length);
         return;
     }
     if (++item.tickCounter > item.scrollDelay) {
@@ -136,7 +149,7 @@ void BounceScroll(CharDisplay& display, ScrollItem& item) {
 void LoopScroll(CharDisplay& display, ScrollItem& item) {
     const int32_t length = Length(item.text);
     if (length <= item.length) {
-        DrawCentred(display, item);
+        DrawCentred(display, item, length);
         return;
     }
     display.SetCursor(item.x, item.y);

@@ -71,8 +71,4 @@ void BounceScroll(CharDisplay& display, ScrollItem& item);
 // A text that fits is centred.
 void LoopScroll(CharDisplay& display, ScrollItem& item);
 
-// The text centred in the window, an odd spare column to its left. When the length is the
-// same as at the previous centred draw only the text is written, else the whole window.
-void DrawCentred(CharDisplay& display, ScrollItem& item);
-
 }  // namespace dotmq::layout

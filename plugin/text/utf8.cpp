@@ -1,5 +1,7 @@
 #include "text/utf8.h"
 
+#include <cstring>
+
 namespace dotmq::text {
 
 namespace {
@@ -9,6 +11,9 @@ constexpr uint32_t kLastCodePoint = 0x10FFFF;
 constexpr uint32_t kFirstSurrogate = 0xD800;
 constexpr uint32_t kLastSurrogate = 0xDFFF;
 
+// The high bit of each byte of a 64-bit word: set in a byte that is not ASCII.
+constexpr uint64_t kHighBits = 0x8080808080808080;
+
 bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
@@ -17,7 +22,7 @@ bool IsContinuation(unsigned char byte) {
 // character itself in *codePoint. Overlong forms, surrogates and values past U+10FFFF are not.
 size_t SequenceAt(const unsigned char* p, uint32_t* codePoint) {
     const unsigned char lead = p[0];
-    if (lead < 0x80) {
+    if (lead < kAsciiEnd) {
         *codePoint = lead;
         return 1;
     }
@@ -99,20 +104,51 @@ size_t CharCount(const char* text) {
     if (text == nullptr) {
         return 0;
     }
-    size_t count = 0;
-    while (*text != '\0') {
-        DecodeNext(text);
+    // Most texts are ASCII throughout, and an ASCII byte is one character: the leading ASCII
+    // part counts as its bytes, found eight at a time by their high bits.
+    const size_t bytes = std::strlen(text);
+    size_t ascii = 0;
+    while (bytes - ascii >= sizeof(uint64_t)) {
+        uint64_t word = 0;
+        std::memcpy(&word, text + ascii, sizeof word);
+        if ((word & kHighBits) != 0) {
+            break;
+        }
+        ascii += sizeof word;
+    }
+    while (ascii < bytes && static_cast<unsigned char>(text[ascii]) < kAsciiEnd) {
+        ++ascii;
+    }
+    // The rest: ASCII bytes are counted here; only a longer sequence is decoded, through a copy
+    // of the position, so that the loop's own position stays in a register.
+    size_t count = ascii;
+    const char* p = text + ascii;
+    while (*p != '\0') {
+        if (static_cast<unsigned char>(*p) < kAsciiEnd) {
+            ++p;
+        } else {
+            const char* next = p;
+            DecodeNext(next);
+            p = next;
+        }
         ++count;
     }
     return count;
 }
 
 const char* SkipChars(const char* text, size_t count) {
-    while (count > 0 && *text != '\0') {
-        DecodeNext(text);
+    const char* p = text;
+    while (count > 0 && *p != '\0') {
+        if (static_cast<unsigned char>(*p) < kAsciiEnd) {
+            ++p;
+        } else {
+            const char* next = p;
+            DecodeNext(next);
+            p = next;
+        }
         --count;
     }
-    return text;
+    return p;
 }
 
 size_t CopyChars(const char* text, size_t mostChars, char* out, size_t outSize) {

@@ -16,6 +16,10 @@ namespace dotmq::text {
 // The most bytes one character takes in UTF-8.
 constexpr size_t kMostBytesPerChar = 4;
 
+// Bytes below this are ASCII characters, each one character by itself; every byte of a longer
+// sequence is at or above it.
+constexpr uint32_t kAsciiEnd = 0x80;
+
 // The buffer size, terminating zero included, that holds `characters` characters of any kind.
 constexpr size_t BytesFor(size_t characters) {
     return characters * kMostBytesPerChar + 1;
