@@ -9,6 +9,9 @@ namespace {
 // Wraps a position onto 0 .. extent - 1. Positions of 0 or more wrap by the remainder of the
 // division; negative ones count back from the end, so they stay on the grid too.
 int32_t Wrap(int32_t position, int32_t extent) {
+    if (position >= 0 && position < extent) {  // most positions: no division
+        return position;
+    }
     int32_t wrapped = position % extent;
     return wrapped < 0 ? wrapped + extent : wrapped;
 }

@@ -14,6 +14,13 @@ constexpr uint32_t kLastSurrogate = 0xDFFF;
 // The high bit of each byte of a 64-bit word: set in a byte that is not ASCII.
 constexpr uint64_t kHighBits = 0x8080808080808080;
 
+// True when none of the eight bytes at p is above ASCII.
+bool IsAsciiWord(const char* p) {
+    uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    return (word & kHighBits) == 0;
+}
+
 bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
@@ -105,19 +112,16 @@ size_t CharCount(const char* text) {
         return 0;
     }
     // Most texts are ASCII throughout, and an ASCII byte is one character: the leading ASCII
-    // part counts as its bytes, found eight at a time by their high bits.
+    // part counts as its bytes, found eight at a time by their high bits; the last few bytes of
+    // a text of eight or more are read as its last eight, which may overlap those already seen.
     const size_t bytes = std::strlen(text);
     size_t ascii = 0;
-    while (bytes - ascii >= sizeof(uint64_t)) {
-        uint64_t word = 0;
-        std::memcpy(&word, text + ascii, sizeof word);
-        if ((word & kHighBits) != 0) {
-            break;
-        }
-        ascii += sizeof word;
+    while (bytes - ascii >= sizeof(uint64_t) && IsAsciiWord(text + ascii)) {
+        ascii += sizeof(uint64_t);
     }
-    while (ascii < bytes && static_cast<unsigned char>(text[ascii]) < kAsciiEnd) {
-        ++ascii;
+    if (bytes - ascii < sizeof(uint64_t) && bytes >= sizeof(uint64_t) &&
+        IsAsciiWord(text + bytes - sizeof(uint64_t))) {
+        ascii = bytes;
     }
     // The rest: ASCII bytes are counted here; only a longer sequence is decoded, through a copy
     // of the position, so that the loop's own position stays in a register.
