@@ -62,25 +62,30 @@ bool CompositeString::Append(const char* piece, size_t length) {
     if (length_ + length > kCompositeTextLimit) {
         return false;
     }
-    if (length_ + length + 1 > capacity_) {
-        if (source_ == nullptr) {
-            return false;
-        }
-        const size_t grown = capacity_ + length + kCompositeGrowthSlack;
-        char* fresh = source_->Allocate(grown);
-        if (fresh == nullptr) {
-            return false;
-        }
-        if (buffer_ != nullptr) {
-            std::memcpy(fresh, buffer_, length_);
-        }
-        source_->Release(buffer_);
-        buffer_ = fresh;
-        capacity_ = grown;
+    if (length_ + length + 1 > capacity_ && !Grow(length)) {
+        return false;
     }
     std::memcpy(buffer_ + length_, piece, length);
     length_ += length;
     buffer_[length_] = '\0';
+    return true;
+}
+
+bool CompositeString::Grow(size_t length) {
+    if (source_ == nullptr) {
+        return false;
+    }
+    const size_t grown = capacity_ + length + kCompositeGrowthSlack;
+    char* fresh = source_->Allocate(grown);
+    if (fresh == nullptr) {
+        return false;
+    }
+    if (buffer_ != nullptr) {
+        std::memcpy(fresh, buffer_, length_);
+    }
+    source_->Release(buffer_);
+    buffer_ = fresh;
+    capacity_ = grown;
     return true;
 }
 

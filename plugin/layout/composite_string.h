@@ -66,6 +66,10 @@ class CompositeString {
     int32_t Field(int32_t index) const { return fields_[index]; }
 
   private:
+    // Replaces the buffer by one with room for `length` more bytes, as Append describes; false
+    // when none can be had. Apart from Append so that its common path stays small.
+    bool Grow(size_t length);
+
     BufferSource* source_ = nullptr;
     char* buffer_ = nullptr;
     size_t capacity_ = 0;  // bytes of buffer_, with room for the terminating zero
