@@ -156,6 +156,82 @@ TEST_F(ItemDrawing, AlignedItemsBlankWhatAShorterTextNoLongerCovers) {
     EXPECT_EQ(screen.Line(1).substr(0, 7), "123    ");
 }
 
+TEST_F(ItemDrawing, AccentedTextsMoveAsTheirPlainLetters) {
+    // A00 shows each of these accented letters as its base letter, so every frame of the
+    // accented text is the plain text's; a character counted or skipped as its bytes would show.
+    struct Case {
+        const char* plain;
+        const char* accented;
+        int32_t length;
+        int32_t type;
+        const char* separator;
+    };
+    const Case cases[] = {
+        {"ABCDEFGHIJKL", "ÄBCDÉFGHÏJKL", 10, 0, ""},  // bounces; the window starts mid-text
+        {"ABCDEFGHIJKA", "ABCDEFGHIJKÅ", 10, 0, ""},  // the last character two bytes
+        {"ABCDE", "ÀBCDÈ", 3, 1, "--"},               // loops through its separator
+        {"ABCDEFGHIJ", "ÂBCDEFGHIJ", 4, 2, ""},       // loops without one
+        {"AEIOU AEIOU", "ÁÉÍÓÚ ÀÈÌÒÙ", 6, 1, "*"},    // nothing but accented letters
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> shown[2];
+        for (int32_t accented = 0; accented < 2; ++accented) {
+            PlayerScript player;
+            LayoutUnderTest layout;
+            fakes::ScreenDisplay panel;
+            layout.Load(Marquee(accented != 0 ? c.accented : c.plain, 3, c.length, 0, 0, c.type,
+                                c.separator),
+                        40);
+            layout.layout.Start(panel);
+            for (int32_t tick = 0; tick < 30; ++tick) {
+                layout.layout.Tick();
+                shown[accented].push_back(panel.Line(0));
+            }
+        }
+        EXPECT_EQ(shown[1], shown[0]) << c.accented;
+    }
+}
+
+TEST_F(ItemDrawing, ALoopingAccentedTextRunsOnIntoItsSeparatorInOrder) {
+    Run(Marquee("ÀBÇDÈ", 7, 4, 0, 0, 1, "-+"));
+    EXPECT_EQ(Frames(8, 7, 4), (std::vector<std::string>{"BCDE", "CDE-", "DE-+", "E-+A", "-+AB",
+                                                         "+ABC", "ABCD", "BCDE"}));
+}
+
+TEST_F(ItemDrawing, ARightAlignedTextEndsAtItsAnchorWhateverItsCharacters) {
+    // Character counts place the text: a multi-byte character at every kind of place in texts
+    // shorter than, as long as and longer than eight bytes.
+    struct Case {
+        const char* text;
+        const char* shown;  // the last columns of the line, one blank before the text
+    };
+    const Case cases[] = {
+        {"é", " e"},
+        {"123456é", " 123456e"},
+        {"1234567é", " 1234567e"},
+        {"12345678é", " 12345678e"},
+        {"é12345678", " e12345678"},
+        {"12345678ABCDEFGH", " 12345678ABCDEFGH"},
+        {"12345678ABCDEFGHI", " 12345678ABCDEFGHI"},
+        {"12345678ABCDEFGé", " 12345678ABCDEFGe"},
+        {"12345678é1234567", " 12345678e1234567"},
+        {"ÄÖÜ12345€x", " AOU12345?x"},
+    };
+    for (const Case& c : cases) {
+        PlayerScript player;
+        LayoutUnderTest layout;
+        fakes::ScreenDisplay panel;
+        layout.Load(std::string("[PlayTextItems]\nitem1=\"") + c.text +
+                        "\"\n[PlayStringItems]\nstring1item1=101\n"
+                        "[PlayItems]\nitem1=201\nitem1x=39\nitem1y=0\nitem1length=-1\n",
+                    40);
+        layout.layout.Start(panel);
+        layout.layout.Tick();
+        const std::string shown = c.shown;
+        EXPECT_EQ(panel.Line(0).substr(40 - shown.size()), shown) << c.text;
+    }
+}
+
 TEST_F(ItemDrawing, AWindowIsCutToThePanelAtLoad) {
     struct Case {
         int32_t x;
