@@ -168,12 +168,16 @@ void CharDisplay::RewriteLine(int32_t line) {
 }
 
 bool CharDisplay::WriteCode(uint8_t code, bool force) {
-    const int32_t column = cursorColumn;
-    const int32_t line = cursorLine;
-    if (!force && shadow.Shows(column, line, code)) {
+    if (!force && shadow.Shows(cursorColumn, cursorLine, code)) {
         AdvanceCursor();
         return true;
     }
+    return SendCode(code);
+}
+
+bool CharDisplay::SendCode(uint8_t code) {
+    const int32_t column = cursorColumn;
+    const int32_t line = cursorLine;
     if (!shadow.At(column, line)) {
         DeviceSetCursor(column, line);
     }

@@ -159,6 +159,9 @@ class CharDisplay {
     // Shows a device code at the cursor unless the shadow says the cell shows it already, and
     // advances the cursor; `force` sends it whatever the shadow says. False when refused.
     bool WriteCode(uint8_t code, bool force);
+    // WriteCode's sending: addresses the cell when the device's write position is elsewhere,
+    // sends the code and records it. Apart so that the check before it stays small.
+    bool SendCode(uint8_t code);
     // Advances the cursor by one cell: along the line, to the next line at its end and from the
     // last cell back to (0, 0).
     void AdvanceCursor();

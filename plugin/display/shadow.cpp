@@ -42,14 +42,6 @@ void Shadow::Blank(uint8_t blank) {
     }
 }
 
-bool Shadow::Shows(int32_t column, int32_t line, uint8_t code) const {
-    if (!Contains(column, line)) {
-        return false;
-    }
-    const Cell& cell = cells_[IndexOf(column, line)];
-    return cell.state == State::Sent && cell.code == code;
-}
-
 void Shadow::Record(int32_t column, int32_t line, uint8_t code) {
     if (Contains(column, line)) {
         cells_[IndexOf(column, line)] = Cell{code, State::Sent};

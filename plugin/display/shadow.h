@@ -35,8 +35,14 @@ class Shadow {
     // Every cell shows `blank` (the device was cleared); glyphs stay.
     void Blank(uint8_t blank);
 
-    // Whether the cell shows `code` for sure.
-    bool Shows(int32_t column, int32_t line, uint8_t code) const;
+    // Whether the cell shows `code` for sure. Inline: every character drawn asks it.
+    bool Shows(int32_t column, int32_t line, uint8_t code) const {
+        if (!Contains(column, line)) {
+            return false;
+        }
+        const Cell& cell = cells_[IndexOf(column, line)];
+        return cell.state == State::Sent && cell.code == code;
+    }
     // The cell was sent `code`.
     void Record(int32_t column, int32_t line, uint8_t code);
     // Whether the cell has content to rewrite (sent or doubtful), and that content.
