@@ -25,6 +25,9 @@ int32_t Within(int32_t extent, int32_t most) {
 // whatever the translation table makes of a space.
 constexpr uint8_t kClearedCode = 0x20;
 
+// The most characters PutText folds before it writes them: a line of any real panel.
+constexpr int32_t kFoldPiece = 64;
+
 }  // namespace
 
 CharDisplay::CharDisplay() {
@@ -107,20 +110,45 @@ const char* CharDisplay::PutText(const char* text, int32_t count) {
     if (text == nullptr) {
         return nullptr;
     }
-    // ASCII, most of any text, folds through a table; only a longer sequence is decoded, through
-    // a copy of the position, so that the loop's own position stays in a register.
+    // In pieces that end with the line: each piece folded into codes first (ASCII, most of any
+    // text, through a table; only a longer sequence decoded), then the codes that the line
+    // already shows are passed over together and only the others sent.
     const uint8_t* ascii = AsciiCodes(characterSet);
     const char* p = text;
-    for (int32_t i = 0; i < count && *p != '\0'; ++i) {
-        const auto byte = static_cast<uint8_t>(*p);
-        if (byte < text::kAsciiEnd) {
-            ++p;
-            WriteCode(ascii[byte], false);
-        } else {
-            const char* next = p;
-            const uint32_t codePoint = text::DecodeNext(next);
-            p = next;
-            WriteCode(FoldChar(characterSet, codePoint), false);
+    int32_t left = count;
+    while (left > 0 && *p != '\0') {
+        uint8_t codes[kFoldPiece];
+        int32_t most = columns - cursorColumn;
+        most = most < left ? most : left;
+        most = most < kFoldPiece ? most : kFoldPiece;
+        int32_t folded = 0;
+        while (folded < most && *p != '\0') {
+            const auto byte = static_cast<uint8_t>(*p);
+            if (byte < text::kAsciiEnd) {
+                ++p;
+                codes[folded++] = ascii[byte];
+            } else {
+                const char* next = p;
+                const uint32_t codePoint = text::DecodeNext(next);
+                p = next;
+                codes[folded++] = FoldChar(characterSet, codePoint);
+            }
+        }
+        left -= folded;
+        for (int32_t k = 0; k < folded;) {
+            // The piece ends with the line, so the cursor reaches the line's end only with the
+            // last code; a refused code leaves it behind.
+            const int32_t shown = shadow.ShownRun(cursorColumn, cursorLine, codes + k, folded - k);
+            cursorColumn += shown;
+            if (cursorColumn >= columns) {
+                cursorColumn = 0;
+                cursorLine = (cursorLine + 1) % lines;
+            }
+            k += shown;
+            if (k < folded) {
+                SendCode(codes[k]);
+                ++k;
+            }
         }
     }
     Settle();

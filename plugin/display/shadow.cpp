@@ -1,8 +1,24 @@
 #include "display/shadow.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace dotmq {
+
+namespace {
+
+constexpr int32_t kCellsAtOnce = 8;  // cells ShownRun compares as one word
+
+// Whether the eight bytes at a and at b are the same.
+bool Same(const void* a, const void* b) {
+    uint64_t left = 0;
+    uint64_t right = 0;
+    std::memcpy(&left, a, sizeof left);
+    std::memcpy(&right, b, sizeof right);
+    return left == right;
+}
+
+}  // namespace
 
 void Shadow::Resize(int32_t columns, int32_t lines) {
     if (columns < 1 || lines < 1) {
@@ -11,14 +27,14 @@ void Shadow::Resize(int32_t columns, int32_t lines) {
     }
     columns_ = columns;
     lines_ = lines;
-    cells_.assign(static_cast<size_t>(columns) * static_cast<size_t>(lines), Cell());
+    const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(lines);
+    codes_.assign(cells, 0);
+    states_.assign(cells, State::Unknown);
     Forget();
 }
 
 void Shadow::Forget() {
-    for (Cell& cell : cells_) {
-        cell.state = State::Unknown;
-    }
+    std::fill(states_.begin(), states_.end(), State::Unknown);
     for (Glyph& glyph : glyphs_) {
         glyph.state = State::Unknown;
     }
@@ -26,8 +42,8 @@ void Shadow::Forget() {
 }
 
 void Shadow::Doubt() {
-    for (Cell& cell : cells_) {
-        cell.state = cell.state == State::Sent ? State::Doubtful : cell.state;
+    for (State& state : states_) {
+        state = state == State::Sent ? State::Doubtful : state;
     }
     for (Glyph& glyph : glyphs_) {
         glyph.state = glyph.state == State::Sent ? State::Doubtful : glyph.state;
@@ -36,24 +52,54 @@ void Shadow::Doubt() {
 }
 
 void Shadow::Blank(uint8_t blank) {
-    for (Cell& cell : cells_) {
-        cell.code = blank;
-        cell.state = State::Sent;
+    std::fill(codes_.begin(), codes_.end(), blank);
+    std::fill(states_.begin(), states_.end(), State::Sent);
+}
+
+int32_t Shadow::ShownRun(int32_t column, int32_t line, const uint8_t* codes, int32_t count) const {
+    if (!Contains(column, line)) {
+        return 0;
     }
+    const int32_t most = count < columns_ - column ? count : columns_ - column;
+    const size_t at = IndexOf(column, line);
+    const uint8_t* shownCodes = codes_.data() + at;
+    const State* states = states_.data() + at;
+    int32_t shown = 0;
+    // Eight cells at a time while all eight are sent and show their codes; the last few of a
+    // run of eight or more as its last eight, which may overlap those already compared; then
+    // one at a time from the first that differs.
+    while (most - shown >= kCellsAtOnce) {
+        if (!Same(codes + shown, shownCodes + shown) || !Same(states + shown, kAllSent)) {
+            break;
+        }
+        shown += kCellsAtOnce;
+    }
+    if (most - shown < kCellsAtOnce && shown < most && most >= kCellsAtOnce) {
+        const int32_t last = most - kCellsAtOnce;
+        if (Same(codes + last, shownCodes + last) && Same(states + last, kAllSent)) {
+            return most;
+        }
+    }
+    while (shown < most && states[shown] == State::Sent && shownCodes[shown] == codes[shown]) {
+        ++shown;
+    }
+    return shown;
 }
 
 void Shadow::Record(int32_t column, int32_t line, uint8_t code) {
     if (Contains(column, line)) {
-        cells_[IndexOf(column, line)] = Cell{code, State::Sent};
+        const size_t at = IndexOf(column, line);
+        codes_[at] = code;
+        states_[at] = State::Sent;
     }
 }
 
 bool Shadow::Has(int32_t column, int32_t line) const {
-    return Contains(column, line) && cells_[IndexOf(column, line)].state != State::Unknown;
+    return Contains(column, line) && states_[IndexOf(column, line)] != State::Unknown;
 }
 
 uint8_t Shadow::Code(int32_t column, int32_t line) const {
-    return Contains(column, line) ? cells_[IndexOf(column, line)].code : 0;
+    return Contains(column, line) ? codes_[IndexOf(column, line)] : 0;
 }
 
 bool Shadow::HasGlyph(int32_t index, const uint8_t* rows, int32_t count) const {

@@ -40,9 +40,12 @@ class Shadow {
         if (!Contains(column, line)) {
             return false;
         }
-        const Cell& cell = cells_[IndexOf(column, line)];
-        return cell.state == State::Sent && cell.code == code;
+        const size_t at = IndexOf(column, line);
+        return states_[at] == State::Sent && codes_[at] == code;
     }
+    // How many of the `count` codes at `codes` the cells from (column, line) on show for sure,
+    // counted from the first and never past the end of the line.
+    int32_t ShownRun(int32_t column, int32_t line, const uint8_t* codes, int32_t count) const;
     // The cell was sent `code`.
     void Record(int32_t column, int32_t line, uint8_t code);
     // Whether the cell has content to rewrite (sent or doubtful), and that content.
@@ -70,10 +73,9 @@ class Shadow {
 
   private:
     enum class State : uint8_t { Unknown, Sent, Doubtful };
-    struct Cell {
-        uint8_t code = 0;
-        State state = State::Unknown;
-    };
+    // Eight sent states, to compare a run of states with at once.
+    static constexpr State kAllSent[8] = {State::Sent, State::Sent, State::Sent, State::Sent,
+                                          State::Sent, State::Sent, State::Sent, State::Sent};
     struct Glyph {
         std::array<uint8_t, kMostGlyphRows> rows = {};
         State state = State::Unknown;
@@ -89,7 +91,10 @@ class Shadow {
 
     int32_t columns_ = 0;
     int32_t lines_ = 0;
-    std::vector<Cell> cells_;  // line by line, columns_ each
+    // Line by line, columns_ each: the code of every cell and its state, apart so that a run of
+    // cells compares several at a time.
+    std::vector<uint8_t> codes_;
+    std::vector<State> states_;
     std::array<Glyph, kMostGlyphs> glyphs_ = {};
     bool knowsPosition_ = false;
     int32_t column_ = 0;
