@@ -164,6 +164,80 @@ TEST(Shadow, OnlyChangedCellsAreSentAndEachRunIsAddressedOnce) {
     }
 }
 
+// PutText passes over what the line already shows in runs; the device must be sent exactly what
+// writing the same codes one by one sends, and show the same.
+TEST(Shadow, TextIsSentAsItsCodesOneByOneWouldBe) {
+    struct Case {
+        const char* name;
+        int32_t columns;
+        int32_t column, line;
+        std::string first;  // drawn before, code by code
+        std::string text;   // then drawn as a text
+        std::string codes;  // the text's codes
+        std::vector<uint8_t> refused;
+    };
+    const std::string longer(70, 'k');
+    const Case cases[] = {
+        {"same", 40, 0, 0, "hello", "hello", "hello", {}},
+        {"nothing drawn before", 40, 0, 0, "", "hello", "hello", {}},
+        {"changes on each side of eight cells",
+         40,
+         0,
+         0,
+         "abcdefghijklmnopqrst",
+         "abcdefgXYjklmnoPqrsT",
+         "abcdefgXYjklmnoPqrsT",
+         {}},
+        {"last of eighteen",
+         40,
+         2,
+         1,
+         "abcdefghijklmnopqr",
+         "abcdefghijklmnopqZ",
+         "abcdefghijklmnopqZ",
+         {}},
+        {"over the line end", 40, 35, 0, "vwxyzab", "vwxyzAb", "vwxyzAb", {}},
+        {"past the last cell", 40, 36, 3, "", "abcdefgh", "abcdefgh", {}},
+        {"longer than a piece",
+         100,
+         10,
+         0,
+         longer,
+         longer.substr(0, 66) + "Qkkk",
+         longer.substr(0, 66) + "Qkkk",
+         {}},
+        {"accented", 40, 0, 0, "Cafe Muller", "Café Müller", "Cafe M\xF5ller", {}},
+        {"refused in a run", 40, 0, 0, "abcdefghij", "abc#efghij", "abc#efghij", {'#'}},
+    };
+    for (const Case& c : cases) {
+        ScreenDisplay byCodes;
+        ScreenDisplay asText;
+        Log sent[2];
+        ScreenDisplay* displays[2] = {&byCodes, &asText};
+        for (int32_t i = 0; i < 2; ++i) {
+            ScreenDisplay& display = *displays[i];
+            display.SetSize(c.columns, 4);
+            display.SetCursor(c.column, c.line);
+            display.PutString(c.first.c_str(), kNoTranslation);
+            display.refusedCodes = c.refused;
+            sent[i] = Sent(display, [&] {
+                display.SetCursor(c.column, c.line);
+                if (i == 0) {
+                    display.PutString(c.codes.c_str(), kNoTranslation);
+                } else {
+                    display.PutText(c.text.c_str(), INT32_MAX);
+                }
+            });
+        }
+        EXPECT_EQ(sent[1], sent[0]) << c.name;
+        for (int32_t line = 0; line < 4; ++line) {
+            EXPECT_EQ(asText.Line(line), byCodes.Line(line)) << c.name;
+        }
+        EXPECT_EQ(asText.CursorColumn(), byCodes.CursorColumn()) << c.name;
+        EXPECT_EQ(asText.CursorLine(), byCodes.CursorLine()) << c.name;
+    }
+}
+
 TEST(Shadow, ARunOverALineEndIsAddressedAtTheNewLine) {
     ScreenDisplay display;
     display.SetCursor(38, 0);
