@@ -1,16 +1,20 @@
 // dotmq preview of a 3-minute track as fast as the machine can (--speed 0), once on each module
 // (the argument names it): the plug-in's whole display run (every tick of the layout and the
 // visualization, each byte through the real port writer into the emulated HD44780 or VFD
-// module, or each cell into the simulated window) and the player's Render calls.
+// module or over the emulated serial line, or each cell into the simulated window) and the
+// player's Render calls.
 //
 // Counters per preview:
 //   x_real_time   played seconds per real second
 //   us_per_tick   real time per tick of the worker, all of the preview's work included (ticks
 //                 counted as the played time over the default tick delay of 20 ms)
+//   cpu_cores     processor time of all the process's threads per real second of the preview:
+//                 1 is one processor kept busy
 // The settings are the 40 x 4 example when it exists, else the defaults.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sndfile.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -53,8 +57,18 @@ std::string MakeTrack() {
     return path;
 }
 
+// User and system time of every thread of the process so far.
+double ProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // The modules by the benchmark's argument.
-const char* const kModules[] = {"lcd", "vfd", "window"};
+const char* const kModules[] = {"lcd", "vfd", "window", "serial"};
 
 void BM_PreviewThreeMinutes(benchmark::State& state) {
     tools::PreviewOptions options;
@@ -71,11 +85,14 @@ void BM_PreviewThreeMinutes(benchmark::State& state) {
     const int saved = dup(STDOUT_FILENO);
     const int nothing = open("/dev/null", O_WRONLY);
     double real = 0;
+    double processor = 0;
     for (auto _ : state) {
         dup2(nothing, STDOUT_FILENO);
+        const double processorBefore = ProcessorSeconds();
         const auto start = std::chrono::steady_clock::now();
         const int status = tools::RunPreview(options);
         real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        processor = ProcessorSeconds() - processorBefore;
         std::fflush(stdout);
         dup2(saved, STDOUT_FILENO);
         if (status != tools::kExitClean) {
@@ -87,6 +104,7 @@ void BM_PreviewThreeMinutes(benchmark::State& state) {
     close(saved);
     state.counters["x_real_time"] = kSeconds / real;
     state.counters["us_per_tick"] = real * 1e6 / (kSeconds * 1000 / kTickDelayMs);
+    state.counters["cpu_cores"] = processor / real;
 }
 BENCHMARK(BM_PreviewThreeMinutes)
     ->DenseRange(0, static_cast<int>(std::size(kModules)) - 1)
