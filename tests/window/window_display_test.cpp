@@ -27,6 +27,7 @@ using host::PanelCodes;
 const auto kInstance = reinterpret_cast<platform::ModuleHandle>(0x10000000);
 constexpr const char* kClass = "DotmqWindow";
 constexpr uint32_t kScribble = 0x0000FF;  // red: no pixel of the panel is ever red
+constexpr uint32_t kNoMessage = 0;        // a message that every window passes over
 
 class WindowDisplayTest : public ::testing::Test {
   protected:
@@ -45,6 +46,9 @@ class WindowDisplayTest : public ::testing::Test {
         display.OpenWindow(kInstance, kClass, &ui);
         display.SetSize(columns, lines);
         display.Clear();
+        // The paint that showing and sizing the window posted is handled before the test looks:
+        // still queued, it would mend a scribble that the test means to stay.
+        windows.SendToWindow(Window(), kNoMessage, 0, 0);
     }
     platform::WindowHandle Window() {
         const std::vector<platform::WindowHandle> found = windows.WindowsOfClass(kClass);
