@@ -1,5 +1,6 @@
 #include "core/soak.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -14,9 +15,15 @@ SoakProbe* soakProbe = nullptr;
 constexpr int32_t kModuleListLimit = 64;  // a getter that never returns null stops here
 constexpr int32_t kRendersPerRun = 3;     // Render calls between Init and Quit
 constexpr uint32_t kServeMs = 5;          // the player window served between two Render calls
-// Private memory may settle by this much after the first cycles (the system's heap growing to
-// its working size); a leak of a run's worth of anything passes it within a hundred cycles.
-constexpr int64_t kMemorySlackBytes = 256 * 1024;
+// Private memory after the first cycles: the system's heap (Wine's more than Windows') still
+// settles now and then by a step of a few hundred KB, at whatever moment the machine's load
+// gives it, while a leak grows through every stretch of cycles. So at most this much in all
+// after the first reading...
+constexpr int64_t kMemorySlackBytes = 1024 * 1024;
+// ...and one of the last two stretches between readings (every stretch is 25 cycles of every
+// module: a hundred display runs) flat within this much, which a leak of more than a few hundred
+// bytes a display run would not leave.
+constexpr int64_t kMemoryStretchSlackBytes = 64 * 1024;
 
 // Panel sizes the settings give in turn: real panels, the smallest grid, sizes below 1, and
 // sizes far beyond any panel.
@@ -162,6 +169,7 @@ void Soak(ScenarioContext& context) {
     const ProcessGauges start = soakProbe->Read();
     report.Say("cycle 0: " + ShowGauges(start));
     ProcessGauges now = start;
+    std::vector<int64_t> memory;  // private bytes at each reading after cycle 0
     for (int32_t cycle = 1; cycle <= cycles; ++cycle) {
         if (!Cycle(context, header, modules, cycle, false, settingsPath, &started)) {
             break;
@@ -169,6 +177,7 @@ void Soak(ScenarioContext& context) {
         if (cycle % every == 0 || cycle == cycles) {
             now = soakProbe->Read();
             report.Say("cycle " + std::to_string(cycle) + ": " + ShowGauges(now));
+            memory.push_back(now.privateBytes);
         }
     }
     for (int32_t index = 0; index < modules; ++index) {
@@ -183,9 +192,16 @@ void Soak(ScenarioContext& context) {
     report.ExpectEqual("window classes at the end", start.windowClasses, now.windowClasses);
     report.ExpectEqual("GDI objects at the end", start.gdiObjects, now.gdiObjects);
     report.ExpectEqual("USER objects at the end", start.userObjects, now.userObjects);
-    report.ExpectTrue(
-        "private memory grew by less than " + std::to_string(kMemorySlackBytes / 1024) + " KB",
-        now.privateBytes - start.privateBytes < kMemorySlackBytes);
+    const size_t readings = memory.size();
+    report.ExpectTrue("private memory grew by less than " +
+                          std::to_string(kMemorySlackBytes / 1024) + " KB after the first reading",
+                      readings > 0 && memory.back() - memory.front() < kMemorySlackBytes);
+    const int64_t lastStretch = readings >= 2 ? memory[readings - 1] - memory[readings - 2] : 0;
+    const int64_t stretchBefore = readings >= 3 ? memory[readings - 2] - memory[readings - 3] : 0;
+    report.ExpectTrue("private memory flat within " +
+                          std::to_string(kMemoryStretchSlackBytes / 1024) +
+                          " KB over one of the last two stretches",
+                      std::min(lastStretch, stretchBefore) < kMemoryStretchSlackBytes);
     std::remove(settingsPath.c_str());
     context.front.Unload();
 }
