@@ -357,11 +357,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!tagArtist.empty()) {
                 Check(text(Field::Artist) == tagArtist, "the artist is not the tag's");
             } else {
-                // The folder's name as UTF-8, as the file's name would read.
+                // The folder's name as UTF-8: its bytes as they are when they are UTF-8, else
+                // read in the system's code page. The folder is judged alone, so in a name of
+                // both kinds it is found in one reading of the whole name or the other.
                 const std::string artist = text(Field::Artist);
+                const std::string fileName = text(Field::FilePath);
                 Check(artist.find('\\') == std::string::npos &&
-                          dotmq::text::FromSystemText(text(Field::FilePath).c_str()).find(artist) !=
-                              std::string::npos,
+                          (fileName.find(artist) != std::string::npos ||
+                           dotmq::text::FromSystemText(fileName.c_str()).find(artist) !=
+                               std::string::npos),
                       "the artist is not a folder of the file's name");
             }
         }
