@@ -423,11 +423,20 @@ bool EndsAList(const std::string& shape) {
     return false;
 }
 
+// "PlayItems", "StopItems" or "PauseItems".
+bool IsItemsSection(const std::string& section) {
+    for (const layout::keys::ScreenSections& screen : layout::keys::kScreenSections) {
+        if (SameName(section, screen.items)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Where a read of a list's key ended the list: missing, empty, or -1 for a field item.
 bool Ended(const SettingsRead& read) {
     return !read.found || Trimmed(read.raw).empty() ||
-           (!read.text && read.number == kEndOfPlayItems &&
-            SameName(read.section, layout::keys::kPlayItems));
+           (!read.text && read.number == kEndOfPlayItems && IsItemsSection(read.section));
 }
 
 // A read with the numbers of its key ("string2item7": 2, 7).
@@ -603,7 +612,12 @@ void GlyphFindings(const PluginReading& reading, layout::Symbol symbol, const ch
 void PlacementFindings(const PluginReading& reading, std::vector<KeyFinding>* findings) {
     const int32_t columns = reading.panel.columns;
     const int32_t lines = reading.panel.lines;
-    for (const char* section : {layout::keys::kPlayItems, layout::keys::kPlayStaticItems}) {
+    std::vector<const char*> sections;
+    for (const layout::keys::ScreenSections& screen : layout::keys::kScreenSections) {
+        sections.push_back(screen.items);
+        sections.push_back(screen.staticItems);
+    }
+    for (const char* section : sections) {
         const std::string xShape = Shape(layout::keys::kItemXKey, nullptr);
         for (const SettingsRead& read : reading.reads) {
             std::vector<int64_t> numbers;
@@ -1043,6 +1057,59 @@ void IconFindings(const PluginReading& reading, const DeviceShape& shape,
     }
 }
 
+// The progress bar's character where no bar can show it: beyond the device's custom
+// characters, or one that an icon or the visualization also defines. Told at ProgressBarChar
+// when the file gives it, else at the first bar.
+void ProgressBarFindings(const PluginReading& reading, const DeviceShape& shape,
+                         std::vector<KeyFinding>* findings) {
+    const SettingsRead* bar = nullptr;
+    const std::string itemShape = Shape(layout::keys::kItemKey, nullptr);
+    for (const SettingsRead& read : reading.reads) {
+        if (read.found && !read.text && read.number == layout::kProgressBarField &&
+            IsItemsSection(read.section) && Shape(read.key, nullptr) == itemShape) {
+            bar = &read;
+            break;
+        }
+    }
+    if (bar == nullptr) {
+        return;
+    }
+    const SettingsRead* given =
+        FoundRead(reading.reads, layout::keys::kPlayItems, layout::keys::kProgressBarCharKey);
+    const KeyFinding at = given != nullptr ? KeyFinding{given->section, given->key, ""}
+                                           : KeyFinding{bar->section, bar->key, ""};
+    const int32_t code = reading.progressBarChar;
+    const std::string what = "the progress bar's custom character " + Number(code);
+    const auto told = [&](const std::string& message) {
+        findings->push_back({at.section, at.key, what + message});
+    };
+    if (code < 0 || code >= shape.customChars) {
+        told(" is not one of the " + shape.device + "'s " + Number(shape.customChars) +
+             " custom characters (0 to " + Number(shape.customChars - 1) +
+             "): set ProgressBarChar in [PlayItems]");
+        return;
+    }
+    for (int32_t symbol = 0; symbol < layout::kSymbolCount; ++symbol) {
+        const auto s = static_cast<layout::Symbol>(symbol);
+        if (reading.icons.Defines(s) && reading.icons.Code(s) == code) {
+            told(
+                " is also an icon's: the bar and the icon show each other's glyph; set "
+                "ProgressBarChar in [PlayItems] to a character no icon takes, or give the icon "
+                "a ...char key");
+            return;
+        }
+    }
+    const bool taken = std::any_of(reading.definitions.begin(), reading.definitions.end(),
+                                   [&](const LintDisplay::Definition& d) {
+                                       return d.index == code && d.definer == kVisDefiner;
+                                   });
+    if (taken) {
+        told(
+            " is also the visualization's: set ProgressBarChar in [PlayItems] to a character "
+            "the visualization leaves free");
+    }
+}
+
 }  // namespace
 
 int32_t EditDistance(const std::string& a, const std::string& b) {
@@ -1112,6 +1179,7 @@ PluginReading ReadAsThePluginDoes(const std::string& path, const DeviceShape& sh
         display.SetDefiner(kIconsDefiner);
         layout.Start(display);
         reading.icons = layout.GetIcons();
+        reading.progressBarChar = layout.ProgressBarChar();
         platform::Lock visLock;
         vis::Visualization visualization;
         visualization.StartRun(visLock);
@@ -1227,6 +1295,7 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
     std::vector<KeyFinding> keyFindings = VisFindings(reading, shape);
     PlacementFindings(reading, &keyFindings);
     IconFindings(reading, shape, &keyFindings);
+    ProgressBarFindings(reading, shape, &keyFindings);
     TimingFindings(reading, shape, lcd, &keyFindings);
     OverlapFindings(reading, reads, &keyFindings);
     std::vector<Finding> located;

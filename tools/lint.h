@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "layout/icons.h"
+#include "layout/layout.h"
 #include "lint_display.h"
 #include "platform/profile_reader.h"
 #include "recording_settings.h"
@@ -37,6 +38,7 @@ struct PluginReading {
     layout::Icons icons;                 // the status icons as the layout loaded them
     std::vector<std::string> textItems;  // the texts of [PlayTextItems], as loaded
     std::vector<std::vector<int32_t>> composites;      // the field numbers of each joined string
+    int32_t progressBarChar = layout::kDefaultProgressBarChar;
     std::vector<LintDisplay::Definition> definitions;  // custom characters, in order
 };
 PluginReading ReadAsThePluginDoes(const std::string& path, const DeviceShape& shape);

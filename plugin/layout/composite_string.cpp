@@ -34,6 +34,7 @@ void CompositeString::Release() {
     capacity_ = 0;
     length_ = 0;
     fieldCount_ = 0;
+    skipEmpty_ = false;
 }
 
 void CompositeString::Reset(BufferSource& source) {

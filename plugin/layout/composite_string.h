@@ -51,6 +51,11 @@ class CompositeString {
     // Appends a field number; false, with nothing kept, once the string has its fifty.
     bool AddField(int32_t number);
 
+    // Whether a text item of the string is left out when the field before it is empty; false
+    // after Reset and Release.
+    void SetSkipEmpty(bool on) { skipEmpty_ = on; }
+    bool SkipsEmpty() const { return skipEmpty_; }
+
     // Makes the text empty.
     void Clear();
     // Appends `piece` (`length` characters). When the buffer is too small it is replaced by a
@@ -75,6 +80,7 @@ class CompositeString {
     size_t capacity_ = 0;  // bytes of buffer_, with room for the terminating zero
     size_t length_ = 0;
     int32_t fieldCount_ = 0;
+    bool skipEmpty_ = false;
     int32_t fields_[kMaxCompositeFields] = {};
 };
 

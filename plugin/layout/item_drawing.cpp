@@ -8,6 +8,18 @@ namespace dotmq::layout {
 namespace {
 
 constexpr int32_t kBlank = ' ';  // written through the translation table
+// Every dot lit, in the A00 and A02 character ROMs and the window's font; sent untranslated.
+constexpr int32_t kFullBlock = 0xFF;
+constexpr int32_t kCellDotColumns = 5;  // a character cell's width in dots
+constexpr int32_t kGlyphRowCount = 8;   // rows given to DefineChar; a 7-row cell takes seven
+// A glyph row with the `n` left dot columns lit, for n from 0 to 4.
+constexpr uint8_t kLeftColumns[kCellDotColumns] = {
+    0b00000,  // .....
+    0b10000,  // #....
+    0b11000,  // ##...
+    0b11100,  // ###..
+    0b11110,  // ####.
+};
 
 constexpr int32_t kWholeText = INT32_MAX;  // PutText's count for a text written to its end
 
@@ -108,15 +120,50 @@ void ResetScroll(ScrollItem& item, int32_t columns) {
     item.position = 0;
     item.forward = true;
     item.tickCounter = -int32_t{item.endDelay};
-    int64_t room = int64_t{columns} - item.x;
+    item.length = CutToPanel(item.x, item.length, columns);
+}
+
+int32_t CutToPanel(int32_t x, int32_t length, int32_t columns) {
+    int64_t room = int64_t{columns} - x;
     if (room > columns) {
         room = columns;
     }
     if (room < 0) {
         room = 0;
     }
-    if (item.length > room) {
-        item.length = static_cast<int32_t>(room);
+    return length > room ? static_cast<int32_t>(room) : length;
+}
+
+void DrawProgressBar(CharDisplay& display, const ProgressBar& bar, int64_t played, int64_t total,
+                     int32_t partialChar, int32_t& glyphColumns) {
+    if (bar.length <= 0) {
+        return;
+    }
+    const int64_t columns = int64_t{bar.length} * kCellDotColumns;
+    int64_t lit = 0;
+    if (total > 0 && played > 0) {
+        // played * columns stays far inside 64 bits: a 32-bit time times 5 x the panel width.
+        lit = played >= total ? columns : played * columns / total;
+    }
+    const int32_t fullCells = static_cast<int32_t>(lit / kCellDotColumns);
+    const int32_t partial = static_cast<int32_t>(lit % kCellDotColumns);
+    if (partial != 0 && partial != glyphColumns) {
+        uint8_t rows[kGlyphRowCount];
+        for (uint8_t& row : rows) {
+            row = kLeftColumns[partial];
+        }
+        display.DefineChar(partialChar, rows);
+        glyphColumns = partial;
+    }
+    display.SetCursor(bar.x, bar.y);
+    for (int32_t i = 0; i < bar.length; ++i) {
+        if (i < fullCells) {
+            display.PutChar(kFullBlock, kNoTranslation);
+        } else if (i == fullCells && partial != 0) {
+            display.PutChar(partialChar, kNoTranslation);
+        } else {
+            display.PutChar(kBlank, kTranslate);
+        }
     }
 }
 

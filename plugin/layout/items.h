@@ -55,8 +55,21 @@ struct StaticItem {
     std::string text;
 };
 
+// A progress bar: `length` cells from column x of line y (cut to the panel when loaded), lit
+// from the left as far as the track has been played.
+struct ProgressBar {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t length = 0;
+};
+constexpr int32_t kNoGlyph = -1;  // a bar's character not yet given a glyph on this display run
+
 // Rewrites the item whole at its anchor; blanks cover what a longer previous text used.
 void DrawFieldItem(CharDisplay& display, FieldItem& item);
+
+// The width of a window of `length` columns from column x once cut so that it ends at the
+// panel's last column and is never wider than the panel (0 when it starts past the last).
+int32_t CutToPanel(int32_t x, int32_t length, int32_t columns);
 
 // Back to the start: position 0, forward, a rest of endDelay ticks; the window is cut so that
 // it ends at the panel's last column and is never wider than the panel (0 columns when it
@@ -70,5 +83,13 @@ void BounceScroll(CharDisplay& display, ScrollItem& item);
 // One tick of a looping item: the text runs leftwards without end, followed by the separator.
 // A text that fits is centred.
 void LoopScroll(CharDisplay& display, ScrollItem& item);
+
+// The bar of `played` out of `total` (one unit, milliseconds say; a total of 0 or less is an
+// empty bar), counted in dot columns and rounded down: the full block in every full cell, then
+// custom character `partialChar` with as many of its dot columns lit from the left as remain
+// (a blank when none remain), then blanks. `glyphColumns` holds the columns the character was
+// last given (kNoGlyph: none); its glyph is sent again only when the count to show differs.
+void DrawProgressBar(CharDisplay& display, const ProgressBar& bar, int64_t played, int64_t total,
+                     int32_t partialChar, int32_t& glyphColumns);
 
 }  // namespace dotmq::layout

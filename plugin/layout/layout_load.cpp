@@ -57,6 +57,7 @@ bool Listed(const Field (&fields)[N], int32_t number) {
 // Key names: "item3", "item3x", "string2item7".
 struct Key {
     char name[48];
+    explicit Key(const char* plain) { std::snprintf(name, sizeof name, "%s", plain); }
     Key(const char* format, int32_t n) {
         std::snprintf(name, sizeof name, format, static_cast<int>(n));
     }
@@ -98,73 +99,96 @@ int16_t Low16(int32_t value) {
 Layout::Layout(player::PlayerState& player, BufferSource& buffers)
     : player_(player), buffers_(buffers) {}
 
-const char* Layout::FieldText(int32_t number) const {
+const char* Layout::FieldText(Screen screen, int32_t number) const {
+    return SetFieldText(Set(screen), number);
+}
+
+const char* Layout::SetFieldText(const ItemSet& set, int32_t number) const {
     if (number >= 0 && number < player::kPlayerFieldCount) {
         return player_.FieldText(number);
     }
-    if (number >= kFirstTextItem && number < kFirstTextItem + counts_.textItems) {
-        return textItems_[number - kFirstTextItem].c_str();
+    if (number >= kFirstTextItem && number < kFirstTextItem + set.counts.textItems) {
+        return set.textItems[number - kFirstTextItem].c_str();
     }
-    const int32_t composite = CompositeIndex(number);
+    const int32_t composite = CompositeIndex(set, number);
     if (composite != kNoComposite) {
-        return composites_[composite].Text();
+        return set.composites[composite].Text();
     }
     return player::EmptyFieldText();
 }
 
-int32_t Layout::CompositeIndex(int32_t number) const {
-    if (number >= kFirstComposite && number < kFirstComposite + counts_.composites) {
+int32_t Layout::CompositeIndex(const ItemSet& set, int32_t number) {
+    if (number >= kFirstComposite && number < kFirstComposite + set.counts.composites) {
         return number - kFirstComposite;
     }
     return kNoComposite;
 }
 
+bool Layout::HasScreen(Screen screen) const {
+    const Counts& c = Set(screen).counts;
+    return screen == Screen::Play || c.textItems + c.composites + c.tickItems + c.trackItems +
+                                             c.scrollItems + c.staticItems + c.progressBars >
+                                         0;
+}
+
+void Layout::Forget(ItemSet& set) {
+    set.counts = Counts{};
+    for (std::string& text : set.textItems) {
+        text = std::string();
+    }
+    for (CompositeString& composite : set.composites) {
+        composite.Release();
+    }
+    for (ScrollItem& item : set.scrollItems) {
+        item = ScrollItem{};
+    }
+    for (StaticItem& item : set.staticItems) {
+        item = StaticItem{};
+    }
+}
+
 void Layout::Load(const char* settingsPath, int32_t columns) {
     settingsPath_ = settingsPath != nullptr ? settingsPath : "";
     columns_ = columns;
-    counts_ = Counts{};
-    for (std::string& text : textItems_) {
-        text = std::string();
-    }
-    for (CompositeString& composite : composites_) {
-        composite.Release();
-    }
-    for (ScrollItem& item : scrollItems_) {
-        item = ScrollItem{};
-    }
-    for (StaticItem& item : staticItems_) {
-        item = StaticItem{};
-    }
-    LoadTextItems();
-    LoadComposites();
     icons_.Load(settingsPath_.c_str());
-    LoadPlayItems();
-    LoadStaticItems();
+    progressBarChar_ =
+        Reader(settingsPath_)
+            .Int(keys::kPlayItems, Key(keys::kProgressBarCharKey), kDefaultProgressBarChar);
+    for (int32_t screen = 0; screen < kScreenCount; ++screen) {
+        ItemSet& set = sets_[screen];
+        const keys::ScreenSections& sections = keys::kScreenSections[screen];
+        Forget(set);
+        LoadTextItems(set, sections.textItems);
+        LoadComposites(set, sections.stringItems);
+        LoadItems(set, sections.items);
+        LoadStaticItems(set, sections.staticItems);
+    }
+    shown_ = Screen::Play;
 }
 
-void Layout::LoadTextItems() {
+void Layout::LoadTextItems(ItemSet& set, const char* section) {
     const Reader read(settingsPath_);
     for (int32_t n = 1; n <= keys::kMaxListEntries; ++n) {
         char text[keys::kTextBufferSize];
-        uint32_t length = read.Text(keys::kPlayTextItems, Key(keys::kItemKey, n), text);
+        uint32_t length = read.Text(section, Key(keys::kItemKey, n), text);
         if (length == 0) {
             return;
         }
         if (text[length - 1] == kTrailingQuote) {
             text[--length] = '\0';
         }
-        textItems_[counts_.textItems++] = text::FromSystemText(text);
+        set.textItems[set.counts.textItems++] = text::FromSystemText(text);
     }
 }
 
-void Layout::LoadComposites() {
+void Layout::LoadComposites(ItemSet& set, const char* section) {
     const Reader read(settingsPath_);
     for (int32_t s = 1; s <= keys::kMaxListEntries; ++s) {
-        CompositeString& composite = composites_[counts_.composites];
+        CompositeString& composite = set.composites[set.counts.composites];
         composite.Reset(buffers_);
         for (int32_t i = 1; i <= kMaxCompositeFields; ++i) {
-            const int32_t number = read.Int(keys::kPlayStringItems, Key(keys::kStringItemKey, s, i),
-                                            platform::NOT_SET);
+            const int32_t number =
+                read.Int(section, Key(keys::kStringItemKey, s, i), platform::NOT_SET);
             if (number == platform::NOT_SET) {
                 break;
             }
@@ -174,17 +198,19 @@ void Layout::LoadComposites() {
             composite.Release();
             return;
         }
-        ++counts_.composites;
+        composite.SetSkipEmpty(read.Int(section, Key(keys::kStringSkipEmptyKey, s), 0) == 1);
+        ++set.counts.composites;
     }
 }
 
-ScrollItem* Layout::AddScrollItem(const char* section, int32_t n, const Placement& at) {
+ScrollItem* Layout::AddScrollItem(ItemSet& set, const char* section, int32_t n,
+                                  const Placement& at) {
     // Past the fiftieth marquee of the two sections together, items are dropped.
-    if (counts_.scrollItems >= keys::kMaxListEntries) {
+    if (set.counts.scrollItems >= keys::kMaxListEntries) {
         return nullptr;
     }
     const Reader read(settingsPath_);
-    ScrollItem& item = scrollItems_[counts_.scrollItems++];
+    ScrollItem& item = set.scrollItems[set.counts.scrollItems++];
     item.x = at.x;
     item.y = at.y;
     item.length = at.length;
@@ -197,31 +223,40 @@ ScrollItem* Layout::AddScrollItem(const char* section, int32_t n, const Placemen
     return &item;
 }
 
-void Layout::LoadPlayItems() {
+void Layout::LoadItems(ItemSet& set, const char* section) {
     const Reader read(settingsPath_);
     for (int32_t n = 1; n <= keys::kMaxListEntries; ++n) {
-        const int32_t number = read.Int(keys::kPlayItems, Key(keys::kItemKey, n), kEndOfItems);
+        const int32_t number = read.Int(section, Key(keys::kItemKey, n), kEndOfItems);
         if (number == kEndOfItems) {
             return;
         }
-        const Placement at = ReadPlacement(read, keys::kPlayItems, n);
+        const Placement at = ReadPlacement(read, section, n);
+        if (number == kProgressBarField) {
+            if (at.length > 0) {
+                ProgressBar& bar = set.progressBars[set.counts.progressBars++];
+                bar.x = at.x;
+                bar.y = at.y;
+                bar.length = CutToPanel(at.x, at.length, columns_);
+            }
+            continue;
+        }
         if (at.length > 0) {
-            ScrollItem* item = AddScrollItem(keys::kPlayItems, n, at);
+            ScrollItem* item = AddScrollItem(set, section, n, at);
             if (item != nullptr) {
-                item->text = FieldText(number);
-                item->composite = CompositeIndex(number);
+                item->text = SetFieldText(set, number);
+                item->composite = CompositeIndex(set, number);
                 ResetScroll(*item, columns_);
             }
             continue;
         }
         List<FieldItem>* list = nullptr;
         int32_t* count = nullptr;
-        if (Listed(kTickFields, number) || CompositeIndex(number) != kNoComposite) {
-            list = &tickItems_;
-            count = &counts_.tickItems;
+        if (Listed(kTickFields, number) || CompositeIndex(set, number) != kNoComposite) {
+            list = &set.tickItems;
+            count = &set.counts.tickItems;
         } else if (Listed(kTrackFields, number)) {
-            list = &trackItems_;
-            count = &counts_.trackItems;
+            list = &set.trackItems;
+            count = &set.counts.trackItems;
         } else {
             continue;
         }
@@ -230,21 +265,21 @@ void Layout::LoadPlayItems() {
         item.x = at.x;
         item.y = at.y;
         item.rightAligned = at.length < 0;
-        item.text = FieldText(number);
-        item.composite = CompositeIndex(number);
+        item.text = SetFieldText(set, number);
+        item.composite = CompositeIndex(set, number);
     }
 }
 
-void Layout::LoadStaticItems() {
+void Layout::LoadStaticItems(ItemSet& set, const char* section) {
     const Reader read(settingsPath_);
     for (int32_t n = 1; n <= keys::kMaxListEntries; ++n) {
         char text[keys::kTextBufferSize];
-        if (read.Text(keys::kPlayStaticItems, Key(keys::kItemTextKey, n), text) == 0) {
+        if (read.Text(section, Key(keys::kItemTextKey, n), text) == 0) {
             return;
         }
-        const Placement at = ReadPlacement(read, keys::kPlayStaticItems, n);
+        const Placement at = ReadPlacement(read, section, n);
         if (at.length > 0) {
-            ScrollItem* item = AddScrollItem(keys::kPlayStaticItems, n, at);
+            ScrollItem* item = AddScrollItem(set, section, n, at);
             if (item != nullptr) {
                 item->ownText = text::FromSystemText(text);
                 item->text = item->ownText.c_str();
@@ -252,7 +287,7 @@ void Layout::LoadStaticItems() {
             }
             continue;
         }
-        StaticItem& item = staticItems_[counts_.staticItems++];
+        StaticItem& item = set.staticItems[set.counts.staticItems++];
         item.x = at.x;
         item.y = at.y;
         item.text = text::FromSystemText(text);

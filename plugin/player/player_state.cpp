@@ -53,6 +53,7 @@ void PlayerState::Attach(platform::WindowHandle hostWindow) {
     hostWindow_ = hostWindow;
     queries_.Bind(hostWindow, Link().GetSystemMenu(hostWindow));
     const int32_t status = queries_.AskPlayStatus();
+    playStatus_ = status;
     if (status == kStatusPlaying) {
         return;
     }

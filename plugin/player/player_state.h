@@ -58,12 +58,17 @@ class PlayerState {
     bool Poll();
 
     // As the last answers said: the play status (1 playing, 3 paused, anything else stopped;
-    // 0 when the query failed), the shuffle and repeat switches, and the channel count of the
-    // track as last seen on a new track (0 when the player never said).
+    // 0 when the query failed; before the first poll, the status Attach found), the shuffle and
+    // repeat switches, and the channel count of the track as last seen on a new track (0 when the
+    // player never said).
     int32_t GetPlayStatus() const { return playStatus_; }
     bool IsShuffleOn() const { return shuffleOn_; }
     bool IsRepeatOn() const { return repeatOn_; }
     int32_t GetChannelCount() const { return channelCount_; }
+    // The play position in ms (0 while stopped) and the track's length in seconds (0 when
+    // unknown, as for a stream), as the last poll said.
+    int32_t GetElapsedMs() const { return elapsedMs_; }
+    int32_t GetLengthSeconds() const { return lengthSeconds_; }
 
     // The text of field number `number`: a player field for 0 to 25, the shared empty text
     // for any other number. The pointer stays valid, and the text current, for the object's

@@ -6,8 +6,8 @@
 // are read (an item's length, an icon's glyph section) a value that has them read. `dotmq lint
 // --list-keys`, which reads the file as the plug-in's Init and Quit do, must list no key that
 // the guide lacks either. The guide's
-// tables are those whose header begins "| Key | Type | Default |"; the section of a table is the
-// first `[Name]` of the heading above it. Numbered names are compared in pattern form: the guide
+// tables are those whose header begins "| Key | Type | Default |"; the sections of a table are
+// the `[Name]`s of the heading above it. Numbered names are compared in pattern form: the guide
 // writes item{n}x and [c{n}], a read of item12x or of section c3 counts as item%dx and c%d.
 #include <gtest/gtest.h>
 
@@ -103,6 +103,11 @@ constexpr const char* kEveryKeyRead =
     "[PlayStringItems]\nstring1item1=101\n"
     "[PlayItems]\nitem1=16\nitem1length=10\niconplay=1\n"
     "[PlayStaticItems]\nitem1text=label\nitem1length=5\n"
+    "[StopTextItems]\nitem1=text\n[StopStringItems]\nstring1item1=101\n"
+    "[StopItems]\nitem1=16\nitem1length=10\n[StopStaticItems]\nitem1text=label\nitem1length=5\n"
+    "[PauseTextItems]\nitem1=text\n[PauseStringItems]\nstring1item1=101\n"
+    "[PauseItems]\nitem1=16\nitem1length=10\n"
+    "[PauseStaticItems]\nitem1text=label\nitem1length=5\n"
     "[c1]\n0=00000\n1=00000\n2=00000\n3=00000\n4=00000\n5=00000\n6=00000\n7=00000\n";
 
 // Every read the plug-in makes of a settings file in a display run, with the readers run over
@@ -164,20 +169,23 @@ Guide ReadGuide(const char* path) {
         return guide;
     }
     static const std::regex sectionInHeading("`\\[([^\\]`]+)\\]`");
-    std::string section;
+    std::vector<std::string> sections;
     bool inKeyTable = false;
     std::string line;
     for (int number = 1; std::getline(file, line); ++number) {
         const std::string where = "ini-guide.md:" + std::to_string(number);
         if (line.rfind('#', 0) == 0) {
-            std::smatch match;
-            section = std::regex_search(line, match, sectionInHeading) ? match[1].str() : "";
+            sections.clear();
+            for (auto it = std::sregex_iterator(line.begin(), line.end(), sectionInHeading);
+                 it != std::sregex_iterator(); ++it) {
+                sections.push_back((*it)[1].str());
+            }
             inKeyTable = false;
             continue;
         }
         if (line.rfind("| Key | Type | Default |", 0) == 0) {
             inKeyTable = true;
-            if (section.empty()) {
+            if (sections.empty()) {
                 guide.problems.push_back(where + ": a key table under a heading without [Section]");
             }
             continue;
@@ -196,9 +204,11 @@ Guide ReadGuide(const char* path) {
             guide.problems.push_back(where + ": a key row without `key` and `default`");
             continue;
         }
-        const KeyName name{PatternOfGuide(section), PatternOfGuide(key)};
-        if (!guide.keys.emplace(name, KeyEntry{cells[1], fallback, where}).second) {
-            guide.problems.push_back(where + ": [" + section + "] " + key + " listed twice");
+        for (const std::string& section : sections) {
+            const KeyName name{PatternOfGuide(section), PatternOfGuide(key)};
+            if (!guide.keys.emplace(name, KeyEntry{cells[1], fallback, where}).second) {
+                guide.problems.push_back(where + ": [" + section + "] " + key + " listed twice");
+            }
         }
     }
     return guide;

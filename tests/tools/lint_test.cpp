@@ -186,6 +186,21 @@ const BrokenFile kBrokenFiles[] = {
     {"a scroll key of an item that does not scroll",
      "[PlayItems]\nitem1=16\nitem1length=10\nitem2=17\nitem2ScrollDelay=5\n", 5, "PlayItems",
      "item2ScrollDelay", "reads it only for some entries, and not for this one"},
+    {"the progress bar's character an icon's",
+     "[PlayItems]\nProgressBarChar=3\nitem1=26\n"
+     "item1length=10\n",
+     2, "PlayItems", "ProgressBarChar", "the progress bar's custom character 3 is also an icon's"},
+    {"the progress bar's default character taken by the analyser",
+     "[StopItems]\nitem1=26\nitem1length=10\n[Vis]\nSpectrumX=0\nSpectrumY=1\n"
+     "SpectrumWidth=10\n",
+     2, "StopItems", "item1", "the progress bar's custom character 7 is also the visualization's"},
+    {"the progress bar's character beyond the VFD's three",
+     "[PauseItems]\nitem1=26\n"
+     "item1length=10\n",
+     2, "PauseItems", "item1", "custom character 7 is not one of the VFD's 3 custom characters",
+     "vfd"},
+    {"a misspelt key of a Stop screen", "[StopItems]\nitem1=16\nitem1lenght=10\n", 3, "StopItems",
+     "item1lenght", "did you mean \"item1length\""},
 };
 
 class BrokenFileTest : public LintTest, public ::testing::WithParamInterface<BrokenFile> {};
