@@ -15,6 +15,7 @@
 #include "platform/service.h"
 #include "platform/threads.h"
 #include "player/display_fields.h"
+#include "player/calendar_format.h"
 #include "preview.h"
 #include "settings_file.h"
 #include "shell/settings.h"
@@ -1057,6 +1058,27 @@ void IconFindings(const PluginReading& reading, const DeviceShape& shape,
     }
 }
 
+// A directive of [Panel] TimeFormat or DateFormat that the clock and date do not know: it shows
+// as written.
+void FormatFindings(const PluginReading& reading, std::vector<KeyFinding>* findings) {
+    for (const char* key : {"TimeFormat", "DateFormat"}) {
+        const SettingsRead* read = FoundRead(reading.reads, settings::kPanel, key);
+        if (read == nullptr) {
+            continue;
+        }
+        const int32_t at = player::FirstUnknownDirective(read->value.c_str());
+        if (at == player::kAllDirectivesKnown) {
+            continue;
+        }
+        const std::string directive = read->value.substr(static_cast<size_t>(at), 2);
+        findings->push_back(
+            {settings::kPanel, read->key,
+             "\"" + directive +
+                 "\" is no directive and shows as written; the directives are %H %I "
+                 "%M %S %p %d %e %m %Y %y %a %A %b %B, and %% for a percent sign"});
+    }
+}
+
 // The progress bar's character where no bar can show it: beyond the device's custom
 // characters, or one that an icon or the visualization also defines. Told at ProgressBarChar
 // when the file gives it, else at the first bar.
@@ -1296,6 +1318,7 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
     PlacementFindings(reading, &keyFindings);
     IconFindings(reading, shape, &keyFindings);
     ProgressBarFindings(reading, shape, &keyFindings);
+    FormatFindings(reading, &keyFindings);
     TimingFindings(reading, shape, lcd, &keyFindings);
     OverlapFindings(reading, reads, &keyFindings);
     std::vector<Finding> located;

@@ -17,7 +17,6 @@ const char* const kWeekdayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday
 const char* const kMonthNames[] = {"January",   "February", "March",    "April",
                                    "May",       "June",     "July",     "August",
                                    "September", "October",  "November", "December"};
-constexpr int32_t kNoonHour = 12;
 
 const char kEmptyText[] = "";
 
@@ -147,15 +146,18 @@ const char* MonthName(int32_t month) {
     return month >= 1 && month <= kMonths ? kMonthNames[month - 1] : EmptyFieldText();
 }
 
-void BuildCalendarFields(const platform::LocalTime& now, DisplayFields& fields) {
-    // 12-hour clock: midnight is 12 am, noon 12 pm.
-    const int32_t hour = now.hour % kNoonHour == 0 ? kNoonHour : now.hour % kNoonHour;
-    fields.Format(Field::Clock, "%02d:%02d:%02d%s", hour, now.minute, now.second,
-                  now.hour < kNoonHour ? "am" : "pm");
+void BuildCalendarFields(const platform::LocalTime& now, DisplayFields& fields,
+                         const CalendarFormats& formats) {
+    // Formatted whole first, then cut to the field in whole characters: a format's own text
+    // may hold characters of more than one byte.
+    char text[text::BytesFor(kClockCapacity > kDateCapacity ? kClockCapacity : kDateCapacity)];
+    FormatCalendar(formats.time.c_str(), now, text, sizeof text);
+    fields.Set(Field::Clock, text);
     fields.Format(Field::Day, "%02d", now.day);
     fields.Format(Field::Month, "%02d", now.month);
     fields.Format(Field::Year, "%04d", now.year);
-    fields.Format(Field::Date, "%02d/%02d/%04d", now.month, now.day, now.year);
+    FormatCalendar(formats.date.c_str(), now, text, sizeof text);
+    fields.Set(Field::Date, text);
     fields.Set(Field::WeekdayName, WeekdayName(now.dayOfWeek));
     fields.Set(Field::MonthName, MonthName(now.month));
 }

@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "text/utf8.h"
+#include "player/calendar_format.h"
 
 namespace dotmq::player {
 
@@ -52,10 +53,10 @@ constexpr size_t kTagTextCapacity = 500;  // title, artist, album and comment of
 constexpr size_t kTagYearCapacity = 4;
 constexpr size_t kPlaylistTitleCapacity = 500;
 constexpr size_t kFilePathCapacity = 259;
-constexpr size_t kClockCapacity = 10;  // "12:00:00am"
+constexpr size_t kClockCapacity = 40;  // "12:00:00am" by default; a format's text is cut here
 constexpr size_t kTwoDigitCapacity = 2;
 constexpr size_t kYearCapacity = 4;
-constexpr size_t kDateCapacity = 10;  // "12/31/1999"
+constexpr size_t kDateCapacity = 40;  // "12/31/1999" by default; a format's text is cut here
 constexpr size_t kNameCapacity = 9;   // "Wednesday", "September"
 constexpr size_t kGenreCapacity = 23;
 // Times and counts. Wide enough for every value the poller can produce, so none is ever cut: a
@@ -140,7 +141,9 @@ void CopyFolderName(const char* path, char* out, size_t capacity);
 const char* WeekdayName(int32_t dayOfWeek);
 const char* MonthName(int32_t month);
 
-// Clock, Day, Month, Year, Date, WeekdayName and MonthName from one reading of the local time.
-void BuildCalendarFields(const platform::LocalTime& now, DisplayFields& fields);
+// Clock, Day, Month, Year, Date, WeekdayName and MonthName from one reading of the local time;
+// Clock and Date in `formats`.
+void BuildCalendarFields(const platform::LocalTime& now, DisplayFields& fields,
+                         const CalendarFormats& formats = CalendarFormats{});
 
 }  // namespace dotmq::player

@@ -61,6 +61,11 @@ void PlayerState::Attach(platform::WindowHandle hostWindow) {
     Link().Post(hostWindow, kWmCommand, status == kStatusPaused ? kPauseCommand : kStopCommand, 0);
 }
 
+void PlayerState::SetCalendarFormats(const CalendarFormats& formats) {
+    calendarFormats_ = formats;
+    calendarDone_ = false;
+}
+
 bool PlayerState::Poll() {
     if (poller_ == nullptr) {
         return Apply(queries_.Ask());
@@ -234,7 +239,7 @@ void PlayerState::BuildCalendarFieldsOnChange() {
     if (calendarDone_ && SameSecond(now, calendarFrom_)) {
         return;
     }
-    BuildCalendarFields(now, fields_);
+    BuildCalendarFields(now, fields_, calendarFormats_);
     calendarFrom_ = now;
     calendarDone_ = true;
 }

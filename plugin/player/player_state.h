@@ -45,6 +45,9 @@ class PlayerState {
     // current track to report.
     void Attach(platform::WindowHandle hostWindow);
 
+    // The formats of the Clock and Date fields from the next poll on (the defaults until set).
+    void SetCalendarFormats(const CalendarFormats& formats);
+
     // The queries that Attach bound, for a poller to ask on its own thread. Only the poller
     // calls them, and only while it is attached.
     PlayerQueries& Queries() { return queries_; }
@@ -131,6 +134,7 @@ class PlayerState {
         int32_t channelCount = 0;
     };
     Formatted formatted_;
+    CalendarFormats calendarFormats_;
     bool calendarDone_ = false;
     platform::LocalTime calendarFrom_;
 

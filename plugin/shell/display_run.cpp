@@ -53,6 +53,7 @@ int32_t DisplayRun::Start(platform::WindowHandle player) {
     display_->SetSize(panel.columns, panel.lines);
     display_->SetCharacterSet(panel.characterSet);
     vis_ = ReadVisSettings(SettingsPath());
+    playerState_.SetCalendarFormats(panel.calendar);
     playerState_.Attach(player);
     ShowStartupBanner(panel.columns, panel.lines);
     // The layout measures its marquees against the grid the display has taken, not the columns

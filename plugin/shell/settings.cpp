@@ -1,9 +1,13 @@
 #include "shell/settings.h"
 
+#include <string>
+
+#include "platform/code_page.h"
 #include "platform/serial_port.h"
 #include "platform/service.h"
 #include "platform/settings.h"
 #include "shell/settings_path.h"
+#include "text/utf8.h"
 
 namespace dotmq {
 
@@ -19,6 +23,22 @@ constexpr uint32_t kCharacterSetNameSize = 8;
 
 int32_t ReadInt(const char* section, const char* key, int32_t fallback, const char* path) {
     return platform::Service<platform::Settings>().ReadInt(section, key, fallback, path);
+}
+
+// Format texts are read into buffers of this size, as the layout's texts are.
+constexpr uint32_t kFormatBufferSize = 500;
+
+// The text of the key of [Panel] as UTF-8; `fallback` when it is missing or empty.
+std::string ReadFormat(const char* key, const char* fallback, const char* path) {
+    char text[kFormatBufferSize];
+    const uint32_t length = platform::Service<platform::Settings>().ReadText(
+        settings::kPanel, key, fallback, text, sizeof text, path);
+    if (length == 0) {
+        return fallback;
+    }
+    // A file saved as "ANSI" gives its texts in the system's code page; the fields hold UTF-8.
+    return text::IsValidUtf8(text) ? std::string(text, length)
+                                   : platform::Service<platform::CodePage>().ToUtf8(text);
 }
 
 // Values from 1 to `last` stand; anything else means 0.
@@ -44,6 +64,8 @@ PanelSettings ReadPanelSettings(const char* path) {
     panel.tickDelay = ReadInt(settings::kPanel, "TickDelay", panel.tickDelay, path);
     panel.characterSet = ReadCharacterSet(path);
     panel.refreshSeconds = ReadInt(settings::kPanel, "RefreshSeconds", panel.refreshSeconds, path);
+    panel.calendar.time = ReadFormat("TimeFormat", player::kDefaultTimeFormat, path);
+    panel.calendar.date = ReadFormat("DateFormat", player::kDefaultDateFormat, path);
     return panel;
 }
 

@@ -12,6 +12,7 @@
 #include "display/vfd/vfd_settings.h"
 #include "display/window/window_settings.h"
 #include "platform/settings.h"
+#include "player/calendar_format.h"
 #include "vis/vis_settings.h"
 
 namespace dotmq {
@@ -36,6 +37,8 @@ struct PanelSettings {
     CharacterSet characterSet = CharacterSet::A00;
     // "RefreshSeconds": seconds between two rewrites of the whole panel; 0 (and below): never.
     int32_t refreshSeconds = 0;
+    // "TimeFormat" and "DateFormat": the Clock and Date fields; missing or empty, the defaults.
+    player::CalendarFormats calendar;
 };
 constexpr const char* kCharacterSetKey = "CharacterSet";
 PanelSettings ReadPanelSettings(const char* path);

@@ -68,6 +68,67 @@ TEST(CalendarFields, DateFieldsFromOneReading) {
     }
 }
 
+// Friday 12/08/2026, 21:05:09, and 00:30:00 the same day for the morning directives.
+TEST(CalendarFields, EachDirectiveOfTheFormats) {
+    struct Case {
+        const char* format;
+        int32_t hour;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"%H", 21, "21"},
+        {"%H", 0, "00"},
+        {"%I", 21, "09"},
+        {"%I", 0, "12"},
+        {"%M", 21, "05"},
+        {"%S", 21, "09"},
+        {"%p", 21, "pm"},
+        {"%p", 0, "am"},
+        {"%d", 21, "08"},
+        {"%e", 21, " 8"},
+        {"%m", 21, "12"},
+        {"%Y", 21, "2026"},
+        {"%y", 21, "26"},
+        {"%a", 21, "Fri"},
+        {"%A", 21, "Friday"},
+        {"%b", 21, "Dec"},
+        {"%B", 21, "December"},
+        {"100%%", 21, "100%"},
+        {"%H:%M", 21, "21:05"},
+        {"%A %e %B %Y", 21, "Friday  8 December 2026"},
+        {"%Q at %H", 21, "%Q at 21"},  // a directive not known shows as written
+        {"%H%", 21, "21%"},            // so does a lone % at the end
+        {"no directive", 21, "no directive"},
+        {"", 21, ""},
+        {"%A, %d %B %Y %H:%M:%S", 21, "Friday, 08 December 2026 21:05:09"},  // 33 of 40
+        {"%B %B %B %B %B", 21, "December December December December Dece"},  // cut at 40
+    };
+    for (const Case& c : cases) {
+        DisplayFields fields;
+        platform::LocalTime now;
+        now.year = 2026;
+        now.month = 12;
+        now.day = 8;
+        now.dayOfWeek = 5;
+        now.hour = c.hour;
+        now.minute = c.hour == 0 ? 30 : 5;
+        now.second = c.hour == 0 ? 0 : 9;
+        CalendarFormats formats;
+        formats.time = c.format;
+        formats.date = c.format;
+        BuildCalendarFields(now, fields, formats);
+        EXPECT_EQ(FieldOf(fields, Field::Clock), c.shown) << c.format;
+        EXPECT_EQ(FieldOf(fields, Field::Date), c.shown) << c.format;
+    }
+}
+
+TEST(CalendarFields, TheFirstUnknownDirectiveOfAFormat) {
+    EXPECT_EQ(FirstUnknownDirective("%H:%M %% %p"), kAllDirectivesKnown);
+    EXPECT_EQ(FirstUnknownDirective("%H:%k"), 3);
+    EXPECT_EQ(FirstUnknownDirective("%%Q"), kAllDirectivesKnown) << "%% then a plain Q";
+    EXPECT_EQ(FirstUnknownDirective("%H%"), 2);
+}
+
 TEST(CalendarFields, EveryWeekdayAndMonthName) {
     const char* weekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                               "Thursday", "Friday", "Saturday"};

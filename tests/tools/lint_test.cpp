@@ -199,6 +199,10 @@ const BrokenFile kBrokenFiles[] = {
      "item1length=10\n",
      2, "PauseItems", "item1", "custom character 7 is not one of the VFD's 3 custom characters",
      "vfd"},
+    {"a directive the clock does not know", "[Panel]\nLines=2\nTimeFormat=%H:%M:%s\n", 3, "Panel",
+     "TimeFormat", "\"%s\" is no directive and shows as written"},
+    {"a lone percent sign ending the date", "[Panel]\nDateFormat=%d.%m.%\n", 2, "Panel",
+     "DateFormat", "\"%\" is no directive"},
     {"a misspelt key of a Stop screen", "[StopItems]\nitem1=16\nitem1lenght=10\n", 3, "StopItems",
      "item1lenght", "did you mean \"item1length\""},
 };
