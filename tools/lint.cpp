@@ -14,8 +14,8 @@
 #include "platform/profile_reader.h"
 #include "platform/service.h"
 #include "platform/threads.h"
-#include "player/display_fields.h"
 #include "player/calendar_format.h"
+#include "player/display_fields.h"
 #include "preview.h"
 #include "settings_file.h"
 #include "shell/settings.h"
@@ -703,28 +703,35 @@ int64_t CharacterCount(const std::string& text) {
 
 // What field number `number` names in this file: its name, and its fewest characters.
 // False when it names nothing.
-bool NamedField(const PluginReading& reading, int32_t number, std::string* name, int64_t* width,
-                int32_t depth = 0) {
+bool NamedField(const PluginReading& reading, int32_t screen, int32_t number, std::string* name,
+                int64_t* width, int32_t depth = 0) {
     if (number >= 0 && number < player::kPlayerFieldCount) {
         *name = kPlayerFields[number].name;
         *width = kPlayerFields[number].width;
         return true;
     }
+    if (number == layout::kProgressBarField) {
+        *name = "the progress bar";
+        *width = 0;  // as wide as its item's length; nothing in a joined string
+        return true;
+    }
+    const std::vector<std::string>& texts = reading.textItems[screen];
+    const std::vector<std::vector<int32_t>>& composites = reading.composites[screen];
     const int64_t text = static_cast<int64_t>(number) - layout::kFirstTextItem;
-    if (text >= 0 && text < static_cast<int64_t>(reading.textItems.size())) {
+    if (text >= 0 && text < static_cast<int64_t>(texts.size())) {
         *name = "your text " + Number(text + 1);
-        *width = CharacterCount(reading.textItems[static_cast<size_t>(text)]);
+        *width = CharacterCount(texts[static_cast<size_t>(text)]);
         return true;
     }
     const int64_t joined = static_cast<int64_t>(number) - layout::kFirstComposite;
-    if (joined >= 0 && joined < static_cast<int64_t>(reading.composites.size())) {
+    if (joined >= 0 && joined < static_cast<int64_t>(composites.size())) {
         *name = "joined string " + Number(joined + 1);
         *width = 0;
         // A joined string in a joined string counts once, never round in a circle.
-        for (const int32_t part : reading.composites[static_cast<size_t>(joined)]) {
+        for (const int32_t part : composites[static_cast<size_t>(joined)]) {
             std::string partName;
             int64_t partWidth = 0;
-            if (depth < 1 && NamedField(reading, part, &partName, &partWidth, depth + 1)) {
+            if (depth < 1 && NamedField(reading, screen, part, &partName, &partWidth, depth + 1)) {
                 *width += partWidth;
             }
         }
@@ -735,6 +742,7 @@ bool NamedField(const PluginReading& reading, int32_t number, std::string* name,
 
 // An item of the layout where it is drawn: the columns it covers for certain on its line.
 struct PlacedItem {
+    int32_t screen;  // items of two screens are never shown together
     std::string section;
     std::string key;    // where a finding about its place stands
     std::string what;   // "item3 (the clock)"
@@ -749,113 +757,138 @@ std::string Columns(int64_t first, int64_t width) {
                       : "columns " + Number(first) + " to " + Number(first + width - 1);
 }
 
-// The items of [PlayItems] and [PlayStaticItems] as the layout loaded them, with what their
+// The items of [PlayItems] and [PlayStaticItems] (and of the Stop and Pause screens) as the
+// layout loaded them, with what their
 // numbers and places do not show as meant: a number that names nothing, a text of
 // [PlayTextItems] as a field item, a text that runs past an edge of the panel onto another
 // line.
+void PlacedItemsOf(const PluginReading& reading, const ReadIndex& reads, int32_t screen,
+                   const char* section, bool fields, std::vector<PlacedItem>* placed,
+                   std::vector<KeyFinding>* findings);
+
 std::vector<PlacedItem> PlacedItems(const PluginReading& reading, const ReadIndex& reads,
                                     std::vector<KeyFinding>* findings) {
-    const int64_t columns = reading.panel.columns;
-    const int64_t lines = reading.panel.lines;
     std::vector<PlacedItem> placed;
-    for (const char* section : {layout::keys::kPlayItems, layout::keys::kPlayStaticItems}) {
-        const bool fields = std::strcmp(section, layout::keys::kPlayItems) == 0;
-        for (int64_t n = 1; n <= layout::keys::kMaxListEntries; ++n) {
-            const std::string itemKey =
-                KeyOf(fields ? layout::keys::kItemKey : layout::keys::kItemTextKey, n);
-            const std::string xKey = KeyOf(layout::keys::kItemXKey, n);
-            const SettingsRead* item = reads.First(section, itemKey);
-            const SettingsRead* x = reads.First(section, xKey);
-            if (item == nullptr || x == nullptr) {
-                break;  // the list ended before this entry: it was never loaded
-            }
-            const SettingsRead* y = reads.First(section, KeyOf(layout::keys::kItemYKey, n));
-            const SettingsRead* length =
-                reads.First(section, KeyOf(layout::keys::kItemLengthKey, n));
-            const int64_t column = x->number;
-            const int64_t line = y != nullptr ? y->number : 0;
-            const int64_t window = length != nullptr ? length->number : 0;
-            const std::string lengthKey = KeyOf(layout::keys::kItemLengthKey, n);
-            PlacedItem at{section, x->found ? xKey : itemKey,
-                          "",      xKey + "/" + KeyOf("item%dy", n),
-                          column,  line,
-                          0};
-            if (fields) {
-                std::string name;
-                int64_t width = 0;
-                if (!NamedField(reading, item->number, &name, &width)) {
-                    const auto range = [](int64_t first, size_t count, const char* what,
-                                          const char* where) {
-                        return count == 0 ? std::string(where) + " has none"
-                                          : std::string(what) + " " + Number(first) + " to " +
-                                                Number(first + static_cast<int64_t>(count) - 1);
-                    };
-                    findings->push_back(
-                        {section, itemKey,
-                         Number(item->number) + " names no field (the player's are 0 to " +
-                             Number(player::kPlayerFieldCount - 1) + "; " +
-                             range(layout::kFirstTextItem, reading.textItems.size(), "your texts",
-                                   "[PlayTextItems]") +
-                             "; " +
-                             range(layout::kFirstComposite, reading.composites.size(),
-                                   "your joined strings", "[PlayStringItems]") +
-                             "): it shows nothing; write the number of what it should show"});
-                    continue;
-                }
-                const bool text = item->number >= layout::kFirstTextItem &&
-                                  item->number < layout::kFirstComposite;
-                if (text && window <= 0) {
-                    findings->push_back(
-                        {section, itemKey,
-                         Number(item->number) + " is " + name +
-                             ", which a field item never shows: give " + lengthKey +
-                             " a window's width to show it there, or write the text as a "
-                             "label in [PlayStaticItems]"});
-                    continue;
-                }
-                at.what = KeyOf("item%d", n) + " (" + name + ")";
-                at.width = width;
-            } else {
-                at.what = "label " + itemKey + " (\"" + item->value + "\")";
-                at.width = CharacterCount(item->value);
-            }
-            if (column < 0 || column >= columns || line < 0 || line >= lines) {
-                continue;  // told where its place is read
-            }
-            if (window > 0) {
-                at.width = std::min(window, columns - column);
-            } else if (window < 0 && fields) {
-                // Right-aligned: the text ends at the column.
-                at.column = column - at.width + 1;
-                if (at.column < 0) {
-                    findings->push_back({section, at.key,
-                                         at.what + ", " + Number(at.width) +
-                                             " characters ending at column " + Number(column) +
-                                             ", starts left of column 0 and wraps onto " +
-                                             "another line: move it to column " +
-                                             Number(at.width - 1) + " or more"});
-                    at.width += at.column;
-                    at.column = 0;
-                }
-            } else if (column + at.width > columns) {
-                const std::string next =
-                    line + 1 < lines ? "line " + Number(line + 1) : "line 0, the top line";
-                findings->push_back(
-                    {section, at.key,
-                     at.width > columns
-                         ? at.what + " is " + Number(at.width) + " characters, more than the " +
-                               Number(columns) + " columns of the panel, and runs on onto " + next +
-                               ": give it a window to scroll in with " + lengthKey
-                         : at.what + ", " + Number(at.width) + " characters from column " +
-                               Number(column) + ", runs past the right edge of the " +
-                               Number(columns) + "-column panel onto " + next +
-                               ": move it to column " + Number(columns - at.width) + " or less"});
-                at.width = columns - column;
-            }
-            placed.push_back(at);
-        }
+    for (int32_t screen = 0; screen < layout::kScreenCount; ++screen) {
+        const layout::keys::ScreenSections& sections = layout::keys::kScreenSections[screen];
+        PlacedItemsOf(reading, reads, screen, sections.items, true, &placed, findings);
+        PlacedItemsOf(reading, reads, screen, sections.staticItems, false, &placed, findings);
     }
     return placed;
+}
+
+// The items of one item section (`fields`) or label section of `screen`, appended to `placed`.
+void PlacedItemsOf(const PluginReading& reading, const ReadIndex& reads, int32_t screen,
+                   const char* section, bool fields, std::vector<PlacedItem>* placed,
+                   std::vector<KeyFinding>* findings) {
+    const int64_t columns = reading.panel.columns;
+    const int64_t lines = reading.panel.lines;
+    const layout::keys::ScreenSections& sections = layout::keys::kScreenSections[screen];
+    for (int64_t n = 1; n <= layout::keys::kMaxListEntries; ++n) {
+        const std::string itemKey =
+            KeyOf(fields ? layout::keys::kItemKey : layout::keys::kItemTextKey, n);
+        const std::string xKey = KeyOf(layout::keys::kItemXKey, n);
+        const SettingsRead* item = reads.First(section, itemKey);
+        const SettingsRead* x = reads.First(section, xKey);
+        if (item == nullptr || x == nullptr) {
+            break;  // the list ended before this entry: it was never loaded
+        }
+        const SettingsRead* y = reads.First(section, KeyOf(layout::keys::kItemYKey, n));
+        const SettingsRead* length = reads.First(section, KeyOf(layout::keys::kItemLengthKey, n));
+        const int64_t column = x->number;
+        const int64_t line = y != nullptr ? y->number : 0;
+        const int64_t window = length != nullptr ? length->number : 0;
+        const std::string lengthKey = KeyOf(layout::keys::kItemLengthKey, n);
+        PlacedItem at{screen,
+                      section,
+                      x->found ? xKey : itemKey,
+                      "",
+                      xKey + "/" + KeyOf("item%dy", n),
+                      column,
+                      line,
+                      0};
+        if (fields) {
+            std::string name;
+            int64_t width = 0;
+            if (!NamedField(reading, screen, item->number, &name, &width)) {
+                const auto range = [](int64_t first, size_t count, const char* what,
+                                      const char* where) {
+                    return count == 0 ? std::string(where) + " has none"
+                                      : std::string(what) + " " + Number(first) + " to " +
+                                            Number(first + static_cast<int64_t>(count) - 1);
+                };
+                findings->push_back(
+                    {section, itemKey,
+                     Number(item->number) + " names no field (the player's are 0 to " +
+                         Number(player::kPlayerFieldCount - 1) + "; " +
+                         range(layout::kFirstTextItem, reading.textItems[screen].size(),
+                               "your texts",
+                               ("[" + std::string(sections.textItems) + "]").c_str()) +
+                         "; " +
+                         range(layout::kFirstComposite, reading.composites[screen].size(),
+                               "your joined strings",
+                               ("[" + std::string(sections.stringItems) + "]").c_str()) +
+                         "): it shows nothing; write the number of what it should show"});
+                continue;
+            }
+            if (item->number == layout::kProgressBarField && window <= 0) {
+                findings->push_back({section, itemKey,
+                                     "26 is the progress bar, which needs a width: give " +
+                                         lengthKey + " the bar's width in cells"});
+                continue;
+            }
+            const bool text =
+                item->number >= layout::kFirstTextItem && item->number < layout::kFirstComposite;
+            if (text && window <= 0) {
+                findings->push_back(
+                    {section, itemKey,
+                     Number(item->number) + " is " + name +
+                         ", which a field item never shows: give " + lengthKey +
+                         " a window's width to show it there, or write the text as a "
+                         "label in [" +
+                         sections.staticItems + "]"});
+                continue;
+            }
+            at.what = KeyOf("item%d", n) + " (" + name + ")";
+            at.width = width;
+        } else {
+            at.what = "label " + itemKey + " (\"" + item->value + "\")";
+            at.width = CharacterCount(item->value);
+        }
+        if (column < 0 || column >= columns || line < 0 || line >= lines) {
+            continue;  // told where its place is read
+        }
+        if (window > 0) {
+            at.width = std::min(window, columns - column);
+        } else if (window < 0 && fields) {
+            // Right-aligned: the text ends at the column.
+            at.column = column - at.width + 1;
+            if (at.column < 0) {
+                findings->push_back(
+                    {section, at.key,
+                     at.what + ", " + Number(at.width) + " characters ending at column " +
+                         Number(column) + ", starts left of column 0 and wraps onto " +
+                         "another line: move it to column " + Number(at.width - 1) + " or more"});
+                at.width += at.column;
+                at.column = 0;
+            }
+        } else if (column + at.width > columns) {
+            const std::string next =
+                line + 1 < lines ? "line " + Number(line + 1) : "line 0, the top line";
+            findings->push_back(
+                {section, at.key,
+                 at.width > columns
+                     ? at.what + " is " + Number(at.width) + " characters, more than the " +
+                           Number(columns) + " columns of the panel, and runs on onto " + next +
+                           ": give it a window to scroll in with " + lengthKey
+                     : at.what + ", " + Number(at.width) + " characters from column " +
+                           Number(column) + ", runs past the right edge of the " + Number(columns) +
+                           "-column panel onto " + next + ": move it to column " +
+                           Number(columns - at.width) + " or less"});
+            at.width = columns - column;
+        }
+        placed->push_back(at);
+    }
 }
 
 // Items drawn over one another, and icons drawn inside an item or over another icon: told at
@@ -867,8 +900,8 @@ void OverlapFindings(const PluginReading& reading, const ReadIndex& reads,
         const PlacedItem& b = items[later];
         for (size_t earlier = 0; earlier < later && b.width > 0; ++earlier) {
             const PlacedItem& a = items[earlier];
-            if (a.line != b.line || a.width <= 0 || a.column + a.width <= b.column ||
-                b.column + b.width <= a.column) {
+            if (a.screen != b.screen || a.line != b.line || a.width <= 0 ||
+                a.column + a.width <= b.column || b.column + b.width <= a.column) {
                 continue;
             }
             findings->push_back({b.section, b.key,
@@ -1186,17 +1219,21 @@ PluginReading ReadAsThePluginDoes(const std::string& path, const DeviceShape& sh
         layout::Layout layout(player);
         // As Init does: against the grid the display took, not the columns as written.
         layout.Load(path.c_str(), display.Columns());
-        const layout::Layout::Counts counts = layout.Loaded();
-        for (int32_t n = 0; n < counts.textItems; ++n) {
-            reading.textItems.push_back(layout.FieldText(layout::kFirstTextItem + n));
-        }
-        for (int32_t n = 0; n < counts.composites; ++n) {
-            const layout::CompositeString& composite = layout.Composite(n);
-            std::vector<int32_t> fields;
-            for (int32_t i = 0; i < composite.FieldCount(); ++i) {
-                fields.push_back(composite.Field(i));
+        for (int32_t index = 0; index < layout::kScreenCount; ++index) {
+            const auto screen = static_cast<layout::Screen>(index);
+            const layout::Layout::Counts counts = layout.Loaded(screen);
+            for (int32_t n = 0; n < counts.textItems; ++n) {
+                reading.textItems[index].push_back(
+                    layout.FieldText(screen, layout::kFirstTextItem + n));
             }
-            reading.composites.push_back(fields);
+            for (int32_t n = 0; n < counts.composites; ++n) {
+                const layout::CompositeString& composite = layout.Composite(n, screen);
+                std::vector<int32_t> fields;
+                for (int32_t i = 0; i < composite.FieldCount(); ++i) {
+                    fields.push_back(composite.Field(i));
+                }
+                reading.composites[index].push_back(fields);
+            }
         }
         display.SetDefiner(kIconsDefiner);
         layout.Start(display);

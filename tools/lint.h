@@ -34,10 +34,12 @@ struct PluginReading {
     std::vector<SettingsRead> reads;
     PanelSettings panel;
     VisSettings vis;
-    vis::VisChoice chosen;               // the visualization that runs, as fitted to the panel
-    layout::Icons icons;                 // the status icons as the layout loaded them
-    std::vector<std::string> textItems;  // the texts of [PlayTextItems], as loaded
-    std::vector<std::vector<int32_t>> composites;      // the field numbers of each joined string
+    vis::VisChoice chosen;  // the visualization that runs, as fitted to the panel
+    layout::Icons icons;    // the status icons as the layout loaded them
+    // By screen (layout::Screen): the texts of its text items, as loaded, and the field
+    // numbers of each of its joined strings.
+    std::vector<std::string> textItems[layout::kScreenCount];
+    std::vector<std::vector<int32_t>> composites[layout::kScreenCount];
     int32_t progressBarChar = layout::kDefaultProgressBarChar;
     std::vector<LintDisplay::Definition> definitions;  // custom characters, in order
 };

@@ -11,8 +11,8 @@
 #include <cstdint>
 
 #include "platform/clock.h"
-#include "text/utf8.h"
 #include "player/calendar_format.h"
+#include "text/utf8.h"
 
 namespace dotmq::player {
 
