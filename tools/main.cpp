@@ -87,6 +87,18 @@ int main(int argc, char** argv) {
         "--port", preview.port,
         "With --module serial: drive the real serial panel on this device (e.g. /dev/ttyUSB0) "
         "instead of the emulated one, whatever port the file names");
+    previewCommand
+        ->add_option("--stop-at", preview.stopAt,
+                     "Playing time (seconds) at which the player's Stop is pressed, or Play when "
+                     "it is stopped; several give a timetable")
+        ->allow_extra_args(false)
+        ->check(kSeconds);
+    previewCommand
+        ->add_option("--pause-at", preview.pauseAt,
+                     "Playing time (seconds) at which the player's Pause is pressed (again: it "
+                     "plays on); several give a timetable")
+        ->allow_extra_args(false)
+        ->check(kSeconds);
     previewCommand->add_flag("--text", preview.text,
                              "The panel's text once a second, even on a terminal");
     previewCommand->add_flag("--shuffle", preview.shuffle, "The player's shuffle switch on");

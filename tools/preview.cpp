@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -193,6 +195,20 @@ class Preview {
     std::unique_ptr<TerminalView> terminal_;
     VisModule* record_ = nullptr;
 
+    // The button presses of --stop-at and --pause-at, by time, and the next to come.
+    struct Press {
+        double at;
+        bool stop;  // Stop, or Play when stopped; else Pause
+    };
+    std::vector<Press> presses_;
+    size_t nextPress_ = 0;
+    bool stoppedByButton_ = false;  // stopped at a press, not at the playlist's end
+    bool silenceRendered_ = false;  // the one frame of silence after a stop has gone
+    // Presses the buttons whose time has come; the link's lock is held.
+    void PressButtons(double played);
+    // The state the presses leave the player in, its playlist aside.
+    host::PlayStatus StatusAfterPresses() const;
+
     // The steps: every delayMs from the start, the first after Init has returned.
     uint64_t stepMicros_ = 0;
     uint64_t stepAt_ = 0;
@@ -256,6 +272,14 @@ std::string Preview::SetUp() {
     for (const double at : options_.at) {
         pictureNames_.push_back(PictureName(options_.png, at));
     }
+    for (const double at : options_.stopAt) {
+        presses_.push_back({at, true});
+    }
+    for (const double at : options_.pauseAt) {
+        presses_.push_back({at, false});
+    }
+    std::stable_sort(presses_.begin(), presses_.end(),
+                     [](const Press& a, const Press& b) { return a.at < b.at; });
     const std::string end = CheckTheEnd();
     if (!end.empty()) {
         return end;
@@ -299,6 +323,34 @@ std::string Preview::CheckPictureSize() const {
            " at most)";
 }
 
+host::PlayStatus Preview::StatusAfterPresses() const {
+    host::PlayStatus status = host::PlayStatus::Playing;
+    for (const Press& press : presses_) {
+        if (press.stop) {
+            status = status == host::PlayStatus::Stopped ? host::PlayStatus::Playing
+                                                         : host::PlayStatus::Stopped;
+        } else if (status != host::PlayStatus::Stopped) {
+            status = status == host::PlayStatus::Paused ? host::PlayStatus::Playing
+                                                        : host::PlayStatus::Paused;
+        }
+    }
+    return status;
+}
+
+void Preview::PressButtons(double played) {
+    while (nextPress_ < presses_.size() && presses_[nextPress_].at <= played) {
+        const Press& press = presses_[nextPress_++];
+        uintptr_t button = host::kPauseCommand;
+        if (press.stop) {
+            stoppedByButton_ = player_.status != host::PlayStatus::Stopped;
+            button = stoppedByButton_ ? host::kStopCommand : host::kPlayCommand;
+        }
+        intptr_t answer = 0;
+        player_.Answer(host::kWmCommand, button, 0, &answer);
+        playlist_.Follow(player_);
+    }
+}
+
 std::string Preview::CheckTheEnd() const {
     int64_t playlistMs = 0;
     for (const host::Track& track : playlist_.tracks()) {
@@ -312,9 +364,16 @@ std::string Preview::CheckTheEnd() const {
         return std::string(options_.repeat ? "--repeat" : "--shuffle") +
                " plays the playlist for ever: give --seconds or --at, or watch it in a terminal";
     }
+    const bool endless = options_.seconds < 0 && options_.at.empty();
+    if (endless && StatusAfterPresses() == host::PlayStatus::Paused &&
+        (options_.text || !isatty(STDOUT_FILENO))) {
+        return "--pause-at leaves the player paused for ever: give --seconds or --at, or "
+               "--pause-at again to play on";
+    }
     const double playlistSeconds = static_cast<double>(playlistMs) / kMsPerSecond;
     for (const double at : options_.at) {
-        if (!forEver && at > playlistSeconds) {
+        // A stop or a pause holds the playlist up: how long for is the run's to find out.
+        if (!forEver && presses_.empty() && at > playlistSeconds) {
             return "--at " + SecondsText(at) + ": past the end of the playlist, at " +
                    SecondsText(playlistSeconds) + " s";
         }
@@ -412,6 +471,7 @@ bool Preview::Step() {
     {
         auto hold = link_.Locked();
         playlist_.Follow(player_);
+        PressButtons(PlayedSeconds());
         playing = player_.status == host::PlayStatus::Playing;
         stopped = player_.status == host::PlayStatus::Stopped;
         current = player_.current;
@@ -423,7 +483,8 @@ bool Preview::Step() {
     Output(played, statusLines);
 
     // While it plays the plug-in gets the frame that is heard latencyMs from now; on stop one
-    // frame of silence, and then none: the preview ends.
+    // frame of silence, and then none: the preview ends, unless a button stopped the player and
+    // a later press or --seconds or --at keeps it going. While paused, no frame.
     host::AudioFrame frame{};
     if (playing && current == aheadSong_ && positionMs == aheadMs_) {
         frame = ahead_;
@@ -432,12 +493,15 @@ bool Preview::Step() {
                                                       record_->spectrumChannels,
                                                       record_->waveformChannels, &frame);
     }
-    if (playing || stopped) {
+    if (playing || (stopped && !silenceRendered_)) {
         std::memcpy(record_->spectrumData, frame.spectrum, sizeof frame.spectrum);
         std::memcpy(record_->waveformData, frame.waveform, sizeof frame.waveform);
         record_->Render(record_);
     }
-    if (interrupted || played >= endSeconds_ || stopped || !error_.empty()) {
+    silenceRendered_ = stopped;
+    const bool goesOn =
+        stoppedByButton_ && (nextPress_ < presses_.size() || endSeconds_ != HUGE_VAL);
+    if (interrupted || played >= endSeconds_ || (stopped && !goesOn) || !error_.empty()) {
         return false;
     }
     const int64_t lengthMs = playlist_.tracks()[static_cast<size_t>(current)].audioMs;

@@ -57,6 +57,7 @@ expect_error "--at 100: past the end of the playlist, at 3.5 s" --png p.png --at
 expect_error "--at 2: past --seconds 1" --png p.png --at 2 --seconds 1 short.wav
 expect_error "--repeat plays the playlist for ever" --repeat short.wav
 expect_error "--shuffle plays the playlist for ever" --shuffle short.wav good.wav
+expect_error "--pause-at leaves the player paused for ever" --pause-at 1 short.wav
 printf '[Panel]\nColumns=2147483647\nLines=0\n' >wide.ini
 expect_error "41987 x 68 pixels, more than 32767 a side (--zoom 6 at most)" --module window \
     --ini wide.ini --zoom 8 --png p.png short.wav
@@ -126,6 +127,22 @@ done
 [ "$(grep -c '^|' text.txt)" = 20 ] || fail "not 5 seconds of 4 lines each: $(cat text.txt)"
 grep -q '^0:02 / 0:04 .*\[1/2\] short$' text.txt || fail "the first track at 2 s: $(cat text.txt)"
 grep -q '^0:02 / 1:00 .*\[2/2\] good$' text.txt || fail "the second track at 6 s: $(cat text.txt)"
+
+# --- a timetable of the player's buttons, each state on its screen: stopped from 4 s to 6 s,
+# paused from 8 s to 9 s; the run goes on through the stop to --seconds, and ends at a stop with
+# nothing after it
+printf '[PlayStaticItems]\nitem1text=Playing\n[StopStaticItems]\nitem1text=Stopped\n' >states.ini
+printf '[PauseStaticItems]\nitem1text=Paused\n' >>states.ini
+"$dotmq" preview --speed 0 --ini states.ini --stop-at 4 --stop-at 6 --pause-at 8 --pause-at 9 \
+    --seconds 12 good.wav >text.txt 2>err.txt || fail "the timetable: status $?: $(cat err.txt)"
+screens=$(grep -o '^|\(Playing\|Stopped\|Paused\)' text.txt | uniq | tr -d '|' | tr '\n' ' ')
+[ "$screens" = "Playing Stopped Playing Paused Playing " ] ||
+    fail "the timetable's screens: $screens"
+[ "$(grep -c '^|' text.txt)" -ge 40 ] || fail "the timetable ended before 12 s: $(cat text.txt)"
+"$dotmq" preview --speed 0 --ini states.ini --stop-at 3 good.wav >text.txt 2>err.txt ||
+    fail "a stop for good: status $?"
+[ "$(grep -c '^|' text.txt)" -le 12 ] ||
+    fail "a stop with nothing after it does not end the run there, as the playlist's end does"
 
 # --- pictures: one per --at, the time in the name however many; the window's size for the
 # 40 x 4 default; without --seconds the preview ends with its last picture
