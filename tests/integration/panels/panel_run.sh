@@ -285,6 +285,31 @@ case $case in
         # The shuffle icon; the new track's marquee may have left its start by now.
         expect_screen 2400 "> .{14}" "00:0[01]/00:45  \{% "
         ;;
+    states-lcd20x4)
+        # A screen for each state on a 20 x 4 LCD: the title, the elapsed time and a progress
+        # bar while playing; a 24-hour clock and a day-first date while stopped; the elapsed
+        # time while paused. The play-status icon, from [PlayItems], stands in every screen.
+        export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=lcd20x4
+        tracks=$workroot/$case/tracks
+        make_tracks "$tracks"
+        ini='[Panel]\nColumns=20\nLines=4\nTimeFormat=%H:%M:%S\nDateFormat=%d.%m.%Y\n'
+        ini+='[PlayItems]\nitem1=16\nitem2=5\nitem2y=1\nitem3=26\nitem3y=2\nitem3length=20\n'
+        ini+='iconx=19\nicony=0\n'
+        ini+='[StopItems]\nitem1=15\nitem2=21\nitem2y=1\n'
+        ini+='[StopStaticItems]\nitem1text=Stopped\nitem1y=3\n'
+        ini+='[PauseItems]\nitem1=5\n[PauseStaticItems]\nitem1text=Paused\nitem1y=3\n'
+        # Each screen 100 ms (five ticks of 20 ms) after the command that changes the state.
+        scenario=playlist-run run run 1 "$ini" "playlist=$(windows_path "$tracks/playlist.txt")" \
+            "steps=600:screen,700:stop,800:screen,900:play,1000:screen,1100:pause,1200:screen,1300:play,1400:screen"
+        # The bar of a 30 s track some 2.5 s in: a full cell and a partial one, then blanks.
+        expect_screen 600 "Morning Tune {7}>" "$elapsed {15}" ".. {18}" " {20}"
+        expect_screen 800 "[0-2][0-9]:[0-5][0-9]:[0-5][0-9] {11}#" \
+            "[0-3][0-9]\.[01][0-9]\.[0-9]{4} {10}" " {20}" "Stopped {13}"
+        # Play after a stop starts the track again: an empty bar.
+        expect_screen 1000 "Morning Tune {7}>" "00:00 {15}" " {20}" " {20}"
+        expect_screen 1200 "00:00 {14}\|" " {20}" " {20}" "Paused {14}"
+        expect_screen 1400 "Morning Tune {7}>" "00:0[01] {15}" "[^ ]? +" " {20}"
+        ;;
     vis-analyser)
         # Two lines of 40 bands at the bottom of a 40 x 4 panel.
         export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=lcd40x4
