@@ -2,11 +2,11 @@
 # Makes the pictures of the INI Guide: the chart of the panel's character codes
 # (docs/images/character_codes.png), an accented title in the simulation window with the A00
 # and the A02 character set (docs/images/accents_a00.png, accents_a02.png), and the worked
-# examples, each file of examples/ played by
-# `dotmq preview` on the emulated panel of the module its name begins with (lcd_, serial_), with
-# a song of its own,, pictured a few seconds in, as
-# docs/images/NAME.png. The local time is held at one moment (faketime), so that the clock and
-# the date on the panel, and with them the pictures, come out the same at every run.
+# examples, each file of examples/ played by `dotmq preview` on the emulated panel of the module
+# its name begins with (lcd_, serial_), with a song of its own, pictured a few seconds in, as
+# docs/images/NAME.png (and the example of screens for each state also paused and stopped). The
+# local time is held at one moment (faketime), so that the clock and the date on the panel, and
+# with them the pictures, come out the same at every run.
 #
 #   bash scripts/guide_pictures.sh DOTMQ [OUT]    the dotmq program; OUT is docs/images unless
 #                                                 given (the test makes them afresh elsewhere)
@@ -33,6 +33,21 @@ lame --quiet -b 160 "$song_folder/song.wav" "$song"
 id3v2 -1 -a "The Dotmarquee Players" -t "Night Drive on the Parallel Port" -A "Examples" \
     -y 2026 -g 52 "$song"
 
+# picture EXAMPLE NAME SECONDS [OPTION ...]: the example pictured at SECONDS of playing time as
+# $out/NAME.png on the module its name begins with, the preview given the options.
+picture() {
+    local example=$1 name=$2 seconds=$3
+    shift 3
+    local module=${name%%_*}
+    # The sanitizers of the test build must come first among the libraries; faketime's
+    # library goes in before them, which they allow when told.
+    TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS=verify_asan_link_order=0 \
+        faketime -f "$moment" "$dotmq" preview --ini "$example" --module "$module" --speed 0 \
+        --zoom 2 --seconds "$seconds" --png "$out/$name.png" --at "$seconds" "$@" "$song" \
+        >/dev/null
+    mv "$out/$name-${seconds}s.png" "$out/$name.png"  # the guide names a picture by its example
+}
+
 mkdir -p "$out"
 "$dotmq" chart --zoom 3 --png "$out/character_codes.png"
 
@@ -53,12 +68,10 @@ for set in A00 A02; do
     mv "$out/$name-3s.png" "$out/$name.png"
 done
 for example in "$root"/examples/*.ini; do
-    name=$(basename "$example" .ini)
-    module=${name%%_*}
-    # The sanitizers of the test build must come first among the libraries; faketime's
-    # library goes in before them, which they allow when told.
-    TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS=verify_asan_link_order=0 \
-        faketime -f "$moment" "$dotmq" preview --ini "$example" --module "$module" --speed 0 \
-        --zoom 2 --seconds "$at" --png "$out/$name.png" --at "$at" "$song" >/dev/null
-    mv "$out/$name-${at}s.png" "$out/$name.png"  # the guide names a picture by its example
+    picture "$example" "$(basename "$example" .ini)" "$at"
 done
+# The other two screens of lcd_20x4_screens.ini: paused a second after the picture's moment,
+# and stopped.
+screens=$root/examples/lcd_20x4_screens.ini
+picture "$screens" lcd_20x4_screens_paused 7.5 --pause-at 7
+picture "$screens" lcd_20x4_screens_stopped 7.5 --stop-at 7

@@ -20,6 +20,7 @@
 #include "settings_file.h"
 #include "shell/settings.h"
 #include "shell/settings_path.h"
+#include "text/utf8.h"
 #include "vis/visualization.h"
 
 namespace dotmq::tools {
@@ -701,6 +702,19 @@ int64_t CharacterCount(const std::string& text) {
     return count;
 }
 
+// The fewest characters of the clock or the date in `format`: on a Monday in May, the shortest
+// names.
+int64_t FormattedWidth(const std::string& format) {
+    platform::LocalTime monday;
+    monday.year = 2026;
+    monday.month = 5;
+    monday.day = 4;
+    monday.dayOfWeek = 1;
+    char text[text::BytesFor(player::kClockCapacity)];
+    player::FormatCalendar(format.c_str(), monday, text, sizeof text);
+    return CharacterCount(text);
+}
+
 // What field number `number` names in this file: its name, and its fewest characters.
 // False when it names nothing.
 bool NamedField(const PluginReading& reading, int32_t screen, int32_t number, std::string* name,
@@ -708,6 +722,11 @@ bool NamedField(const PluginReading& reading, int32_t screen, int32_t number, st
     if (number >= 0 && number < player::kPlayerFieldCount) {
         *name = kPlayerFields[number].name;
         *width = kPlayerFields[number].width;
+        const auto field = static_cast<player::Field>(number);
+        if (field == player::Field::Clock || field == player::Field::Date) {
+            *width = FormattedWidth(field == player::Field::Clock ? reading.panel.calendar.time
+                                                                  : reading.panel.calendar.date);
+        }
         return true;
     }
     if (number == layout::kProgressBarField) {

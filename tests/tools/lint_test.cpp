@@ -205,6 +205,11 @@ const BrokenFile kBrokenFiles[] = {
      "TimeFormat", "\"%s\" is no directive and shows as written"},
     {"a lone percent sign ending the date", "[Panel]\nDateFormat=%d.%m.%\n", 2, "Panel",
      "DateFormat", "\"%\" is no directive"},
+    {"a date whose format makes it longer than the room it has",
+     "[Panel]\nDateFormat=%A %d %B %Y\n[PlayItems]\nitem1=15\nitem2=21\nitem2x=8\n", 6, "PlayItems",
+     "item2x",
+     "item2 (the date) on columns 8 to 25 of line 0 is written over item1 (the clock) on "
+     "columns 0 to 9"},
     {"a misspelt key of a Stop screen", "[StopItems]\nitem1=16\nitem1lenght=10\n", 3, "StopItems",
      "item1lenght", "did you mean \"item1length\""},
 };
