@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "platform/code_page.h"
 #include "platform/serial_port.h"
 #include "platform/service.h"
 #include "platform/settings.h"
 #include "shell/settings_path.h"
-#include "text/utf8.h"
+#include "text/system_text.h"
 
 namespace dotmq {
 
@@ -37,8 +36,7 @@ std::string ReadFormat(const char* key, const char* fallback, const char* path) 
         return fallback;
     }
     // A file saved as "ANSI" gives its texts in the system's code page; the fields hold UTF-8.
-    return text::IsValidUtf8(text) ? std::string(text, length)
-                                   : platform::Service<platform::CodePage>().ToUtf8(text);
+    return text::FromSystemText(text);
 }
 
 // Values from 1 to `last` stand; anything else means 0.
