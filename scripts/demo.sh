@@ -20,9 +20,11 @@ fi
 
 settings=()
 [ -f examples/lcd_40x4.ini ] && settings=(--ini examples/lcd_40x4.ini)
-picture="$PWD/$demo/panel.png"
-build/native/dotmq preview "${settings[@]}" --module lcd --seconds 6 --png "$picture" --at 5 \
-    "$track"
+# The picture at 5 s; the preview puts the time in its name.
+build/native/dotmq preview "${settings[@]}" --module lcd --seconds 6 --png "$PWD/$demo/panel.png" \
+    --at 5 "$track"
+picture="$PWD/$demo/panel-5s.png"
+[ -f "$picture" ] || { echo "demo: the preview wrote no $picture" >&2; exit 1; }
 
 cat <<TEXT
 
