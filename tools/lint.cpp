@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "display/parport/port_open.h"
+#include "display/lcd/port_open.h"
 #include "layout/layout.h"
 #include "layout/layout_keys.h"
 #include "platform/profile_reader.h"

@@ -1,7 +1,7 @@
 #include "shell/display_modules.h"
 
 #include "display/current_display.h"
-#include "display/parport/port_open.h"
+#include "display/lcd/port_open.h"
 #include "platform/message_box.h"
 #include "platform/service.h"
 #include "shell/display_run.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "display/parport/port_writer.h"
+#include "display/lcd/port_writer.h"
 
 namespace dotmq {
 

@@ -1,8 +1,8 @@
 #include "display/lcd/lcd_display.h"
 
 #include "display/lcd/hd44780_instructions.h"
+#include "display/lcd/port_open.h"
 #include "display/lcd/rom_translation.h"
-#include "display/parport/port_open.h"
 #include "platform/port_io.h"
 
 namespace dotmq {

@@ -18,8 +18,8 @@
 #include "display/char_display.h"
 #include "display/lcd/lcd_controller.h"
 #include "display/lcd/lcd_settings.h"
+#include "display/lcd/port_writer.h"
 #include "display/parport/parallel_port.h"
-#include "display/parport/port_writer.h"
 #include "display/result_codes.h"
 
 namespace dotmq {

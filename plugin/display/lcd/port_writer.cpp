@@ -1,4 +1,4 @@
-#include "display/parport/port_writer.h"
+#include "display/lcd/port_writer.h"
 
 #include "display/parport/parallel_port.h"
 #include "platform/port_io.h"

@@ -1,4 +1,4 @@
-#include "display/parport/busy_writers.h"
+#include "display/lcd/busy_writers.h"
 
 #include "platform/clock.h"
 #include "platform/service.h"

@@ -1,4 +1,4 @@
-#include "display/parport/timed_writers.h"
+#include "display/lcd/timed_writers.h"
 
 #include "platform/clock.h"
 #include "platform/service.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "display/parport/busy_writers.h"
-#include "display/parport/port_open.h"
-#include "display/parport/timed_writers.h"
+#include "display/lcd/busy_writers.h"
+#include "display/lcd/port_open.h"
+#include "display/lcd/timed_writers.h"
 #include "emu/virtual_clock.h"
 #include "platform/clock.h"
 #include "platform/port_io.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "display/lcd/port_writer.h"
 #include "display/parport/parallel_port.h"
-#include "display/parport/port_writer.h"
 #include "display/result_codes.h"
 
 namespace dotmq {

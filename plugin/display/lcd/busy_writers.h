@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "display/parport/port_writer.h"
+#include "display/lcd/port_writer.h"
 
 namespace dotmq {
 

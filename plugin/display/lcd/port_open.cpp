@@ -1,10 +1,10 @@
-#include "display/parport/port_open.h"
+#include "display/lcd/port_open.h"
 
 #include <new>
 
+#include "display/lcd/busy_writers.h"
 #include "display/lcd/lcd_wiring.h"
-#include "display/parport/busy_writers.h"
-#include "display/parport/timed_writers.h"
+#include "display/lcd/timed_writers.h"
 
 namespace dotmq {
 

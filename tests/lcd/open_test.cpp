@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "display/parport/busy_writers.h"
-#include "display/parport/port_open.h"
-#include "display/parport/timed_writers.h"
+#include "display/lcd/busy_writers.h"
+#include "display/lcd/port_open.h"
+#include "display/lcd/timed_writers.h"
 #include "emu/hd44780.h"
 #include "emu/parallel_port.h"
 #include "emu/virtual_clock.h"
