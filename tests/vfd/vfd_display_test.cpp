@@ -227,21 +227,6 @@ TEST_F(VfdPanel, IndexesOutsideTheThreeCharactersSendNothing) {
     }
 }
 
-TEST_F(VfdPanel, Brightness) {
-    const uint8_t levels[] = {0x20, 0x40, 0x60, 0xFF};
-    for (uint32_t level = 0; level < 4; ++level) {
-        const size_t mark = Mark();
-        EXPECT_EQ(display.SetBrightness(level), S_OK);
-        EXPECT_EQ(Since(mark), (Bytes{0x04, levels[level]}));
-        EXPECT_EQ(module.Brightness(), levels[level]);
-    }
-    for (uint32_t level : {4u, 0xFFFFFFFFu}) {
-        const size_t mark = Mark();
-        EXPECT_EQ(display.SetBrightness(level), S_FALSE);
-        EXPECT_TRUE(Since(mark).empty());
-    }
-}
-
 TEST_F(VfdPanel, ClearBlanksTheModuleAndTheNextTextStartsTopLeft) {
     display.SetCursor(3, 3);
     display.PutString("old", kNoTranslation);

@@ -14,6 +14,10 @@
 
 namespace dotmq {
 
+// The base address of the first parallel port (LPT1) on nearly every PC, where the settings
+// look for a panel unless "Port" says otherwise.
+constexpr uint16_t kUsualPortBase = 0x378;
+
 // Bits of the probe code that ProbeForLcd and ProbeForVfd return.
 constexpr int32_t kProbePort = 1;           // a port answers at the base address
 constexpr int32_t kProbeEcr = 2;            // an ECR answers at base + 0x402

@@ -8,7 +8,6 @@ namespace {
 
 constexpr int32_t kCellWidth = 5;
 constexpr int32_t kCellHeight = 7;
-constexpr uint32_t kBrightestLevel = 3;
 
 // The codes that translation changes (all others are sent as they are): custom characters to
 // the module's user-definable codes, and a few PC characters to the module's own codes.
@@ -101,19 +100,6 @@ Result VfdDisplay::OpenPort(uint16_t port) {
 
 Result VfdDisplay::Open(const VfdSettings& settings) {
     return OpenPort(static_cast<uint16_t>(settings.port));
-}
-
-Result VfdDisplay::SetAckWait(uint32_t count) {
-    link.SetAckWait(count);
-    return S_OK;
-}
-
-Result VfdDisplay::SetBrightness(uint32_t level) {
-    if (level > kBrightestLevel) {
-        return S_FALSE;
-    }
-    link.SetBrightness(static_cast<int32_t>(level));
-    return S_OK;
 }
 
 }  // namespace dotmq

@@ -7,8 +7,8 @@
 // registers, saved by each open's probe, are written back when the display is destroyed (at
 // library unload), not at Quit.
 //
-// Threads: as every CharDisplay, one thread at a time; OpenPort and the settings operations on
-// the host's thread before the worker starts.
+// Threads: as every CharDisplay, one thread at a time; OpenPort and Open on the host's thread
+// before the worker starts.
 #pragma once
 
 #include <cstdint>
@@ -33,10 +33,6 @@ class VfdDisplay final : public CharDisplay {
     Result OpenPort(uint16_t port);
     // The VFD module's open: OpenPort on the settings' port. Always S_OK.
     Result Open(const VfdSettings& settings);
-    // Status reads that each byte spends waiting for the module's acknowledge. S_OK.
-    Result SetAckWait(uint32_t count);
-    // Brightness level 0 to 3; S_FALSE, with nothing sent, for a larger level.
-    Result SetBrightness(uint32_t level);
 
   private:
     // Codes 3 to 31 are not characters of the module: refused, nothing sent.

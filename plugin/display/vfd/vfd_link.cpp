@@ -28,17 +28,8 @@ constexpr uint32_t kInitialisePauseMs = 1;  // between the two reset bytes
 constexpr uint8_t kClear = 0x0B;            // blank, write position to the top left
 constexpr uint8_t kMoveTo = 0x10;           // followed by the position, column + 40 x line
 constexpr uint8_t kDefineChar = 0x03;       // followed by the code and five pattern bytes
-constexpr uint8_t kBrightness = 0x04;       // followed by a level byte
 constexpr uint8_t kFirstUserCode = 0xFC;    // user characters 0, 1, 2 are codes 0xFC to 0xFE
 constexpr uint8_t kFirstPrintable = 0x20;   // codes below this are commands, not characters
-
-// Level bytes of the brightness command, for levels 0 to 3.
-constexpr uint8_t kBrightnessLevels[] = {
-    0x20,  // level 0, the dimmest
-    0x40,  // level 1
-    0x60,  // level 2
-    0xFF,  // level 3, full brightness
-};
 
 constexpr int32_t kGlyphRows = 7;   // dot rows of a cell
 constexpr uint8_t kRowDots = 0x1F;  // the five dots of a row, bit value 16 leftmost
@@ -87,7 +78,7 @@ void VfdLink::WriteByte(uint8_t byte) {
     io.Out(controlPort, kStrobeLow);
     io.Out(controlPort, kStrobeHigh);
     // The module raises Busy once it has taken the byte; a few reads give it the time to.
-    for (uint32_t reads = 0; reads < ackWait; ++reads) {
+    for (uint32_t reads = 0; reads < kAckReads; ++reads) {
         if ((io.In(statusPort) & kReady) == 0) {
             break;
         }
@@ -133,14 +124,6 @@ void VfdLink::LoadGlyph(int32_t index, const uint8_t* rows) {
     for (uint8_t pattern : PackGlyph(rows)) {
         WriteByte(pattern);
     }
-}
-
-void VfdLink::SetBrightness(int32_t level) {
-    if (static_cast<uint32_t>(level) >= sizeof kBrightnessLevels) {
-        return;
-    }
-    WriteByte(kBrightness);
-    WriteByte(kBrightnessLevels[level]);
 }
 
 }  // namespace dotmq

@@ -31,8 +31,7 @@ namespace dotmq {
 
 class VfdLink {
   public:
-    static constexpr uint16_t kDefaultPort = 0x378;
-    static constexpr uint32_t kDefaultAckWait = 8;   // status reads spent on the acknowledge
+    static constexpr uint32_t kAckReads = 8;         // status reads spent on the acknowledge
     static constexpr uint32_t kReadyReads = 64200;   // status reads spent waiting for ready
     static constexpr int32_t kUserCharCount = 3;     // definable characters, codes 0xFC to 0xFE
     static constexpr int32_t kColumnsPerLine = 40;   // the module's write positions per line
@@ -59,9 +58,6 @@ class VfdLink {
     // 16 the leftmost dot): the 35 dots go out row by row, top row first, most significant bit
     // first, in five pattern bytes whose last five bits are 0. Any other index sends nothing.
     void LoadGlyph(int32_t index, const uint8_t* rows);
-    // Brightness level 0 (dimmest) to 3 (brightest); any other level sends nothing.
-    void SetBrightness(int32_t level);
-    void SetAckWait(uint32_t count) { ackWait = count; }
     // Whether a byte since the last call went out without the module having shown ready for
     // it, and starts counting afresh.
     bool TakeUnanswered() {
@@ -74,10 +70,9 @@ class VfdLink {
     // Reads the status until the module shows ready, within the bound that applies now.
     void WaitForReady();
 
-    uint16_t dataPort = kDefaultPort;
-    uint16_t statusPort = kDefaultPort + ParallelPort::kStatusOffset;
-    uint16_t controlPort = kDefaultPort + ParallelPort::kControlOffset;
-    uint32_t ackWait = kDefaultAckWait;
+    uint16_t dataPort = kUsualPortBase;
+    uint16_t statusPort = kUsualPortBase + ParallelPort::kStatusOffset;
+    uint16_t controlPort = kUsualPortBase + ParallelPort::kControlOffset;
     bool silent = false;      // the last full wait for ready ran out
     bool unanswered = false;  // a byte went out without ready since TakeUnanswered
 };

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
+#include "display/parport/parallel_port.h"
+
 namespace dotmq {
 
 struct VfdSettings {
-    int32_t port = 0x378;  // "Port" (hex): base address of the parallel port
+    int32_t port = kUsualPortBase;  // "Port" (hex): base address of the parallel port
 };
 
 }  // namespace dotmq
