@@ -9,7 +9,7 @@ namespace dotmq::host {
 
 namespace {
 // Settings every scenario takes.
-constexpr const char* kPlayerOptions = "plugin version limit delay answers fileinfo";
+constexpr const char* kPlayerOptions = "plugin version limit delay answers fileinfo widetext";
 }  // namespace
 
 const char* HostThreadName(HostThread thread) {
@@ -28,10 +28,12 @@ bool SetUpRun(int argc, char** argv, Options* options, PlayerModel* player, int*
     std::string error;
     int32_t delayMs = 0;
     int32_t fileInfo = 1;
+    int32_t wideTexts = 1;
     bool understood = options->Parse(argc, argv, &error) &&
                       options->Int("version", player->version, &player->version, &error) &&
                       options->Int("delay", 0, &delayMs, &error) &&
-                      options->Int("fileinfo", 1, &fileInfo, &error);
+                      options->Int("fileinfo", 1, &fileInfo, &error) &&
+                      options->Int("widetext", 1, &wideTexts, &error);
     const std::string answers = options->Text("answers", "full");
     if (understood && !AnsweringByName(answers, &player->answering)) {
         error = "answers=" + answers + " is neither full nor sparse";
@@ -46,6 +48,8 @@ bool SetUpRun(int argc, char** argv, Options* options, PlayerModel* player, int*
     player->answering.delayMs = delayMs < 0 ? 0 : delayMs;
     // fileinfo=0: a player that does not answer the extended file-information queries.
     player->answering.fileInfo = fileInfo != 0;
+    // widetext=0: a player that answers the wide entry-text queries null.
+    player->answering.wideTexts = wideTexts != 0;
     const Scenario* scenario = FindScenario(options->scenario());
     if (scenario == nullptr) {
         std::printf("dotmq-host: no scenario \"%s\"\n", options->scenario().c_str());

@@ -61,6 +61,32 @@ void Write(const std::string& utf8, Char* out, size_t length) {
     }
     out[at] = 0;
 }
+// A UTF-8 text as the player's narrow answers hold it: the code page, Latin-1 here.
+std::string InCodePage(const std::string& utf8) {
+    std::string narrow;
+    for (const char* p = utf8.c_str(); *p != '\0';) {
+        const uint32_t codePoint = NextCharacter(p);
+        narrow += codePoint < kLatin1End ? static_cast<char>(codePoint) : '?';
+    }
+    return narrow;
+}
+
+// A UTF-8 text as UTF-16, characters past the first plane as surrogate pairs.
+std::u16string InUtf16(const std::string& utf8) {
+    std::u16string wide;
+    for (const char* p = utf8.c_str(); *p != '\0';) {
+        const uint32_t codePoint = NextCharacter(p);
+        if (codePoint >= kFirstSupplementary) {
+            const uint32_t rest = codePoint - kFirstSupplementary;
+            wide += static_cast<char16_t>(0xD800 + (rest >> 10));
+            wide += static_cast<char16_t>(0xDC00 + (rest & 0x3FF));
+        } else {
+            wide += static_cast<char16_t>(codePoint);
+        }
+    }
+    return wide;
+}
+
 }  // namespace
 
 intptr_t PlayerModel::FileInfo(intptr_t query, uintptr_t request) const {
@@ -152,8 +178,19 @@ bool PlayerModel::Answer(uint32_t message, uintptr_t wParam, intptr_t lParam, in
                 *answer = text_.empty() ? 0 : reinterpret_cast<intptr_t>(text_.c_str());
                 break;
             }
-            text_ = lParam == kEntryFileQuery ? playlist[wParam].file : playlist[wParam].title;
+            text_ = InCodePage(lParam == kEntryFileQuery ? playlist[wParam].file
+                                                         : playlist[wParam].title);
             *answer = reinterpret_cast<intptr_t>(text_.c_str());
+            break;
+        case kWideEntryFileQuery:
+        case kWideEntryTitleQuery:
+            if (!answering.wideTexts || version < kWideEntryTextVersion || !inPlaylist) {
+                *answer = 0;
+                break;
+            }
+            wideText_ = InUtf16(lParam == kWideEntryFileQuery ? playlist[wParam].file
+                                                              : playlist[wParam].title);
+            *answer = reinterpret_cast<intptr_t>(wideText_.c_str());
             break;
         case kShuffleQuery:
         case kRepeatQuery:

@@ -19,15 +19,18 @@ constexpr intptr_t kVersionQuery = 0;        // lParam of the version query
 constexpr int32_t kDefaultVersion = 0x2090;  // the version a 2.9x player reports
 
 // The player's state queries (lParam of WM_USER).
-constexpr intptr_t kPlayStatusQuery = 104;        // 1 playing, 3 paused, 0 stopped
-constexpr intptr_t kTimeQuery = 105;              // wParam 0: position in ms, 1: length in s
-constexpr intptr_t kPlaylistLengthQuery = 124;    // number of entries
-constexpr intptr_t kPlaylistPositionQuery = 125;  // 0-based index of the current entry
-constexpr intptr_t kTrackInfoQuery = 126;         // wParam 0: kHz, 1: kbit/s, 2: channels
-constexpr intptr_t kEntryFileQuery = 211;         // wParam: entry; pointer to its file name
-constexpr intptr_t kEntryTitleQuery = 212;        // wParam: entry; pointer to its title
-constexpr intptr_t kShuffleQuery = 250;           // 1 shuffle on, 0 off (players from 2.4)
-constexpr intptr_t kRepeatQuery = 251;            // 1 repeat on, 0 off
+constexpr intptr_t kPlayStatusQuery = 104;         // 1 playing, 3 paused, 0 stopped
+constexpr intptr_t kTimeQuery = 105;               // wParam 0: position in ms, 1: length in s
+constexpr intptr_t kPlaylistLengthQuery = 124;     // number of entries
+constexpr intptr_t kPlaylistPositionQuery = 125;   // 0-based index of the current entry
+constexpr intptr_t kTrackInfoQuery = 126;          // wParam 0: kHz, 1: kbit/s, 2: channels
+constexpr intptr_t kEntryFileQuery = 211;          // wParam: entry; pointer to its file name
+constexpr intptr_t kEntryTitleQuery = 212;         // wParam: entry; pointer to its title
+constexpr intptr_t kWideEntryTitleQuery = 213;     // the title as wide characters (UTF-16)
+constexpr intptr_t kWideEntryFileQuery = 214;      // the file name as wide characters
+constexpr int32_t kWideEntryTextVersion = 0x5031;  // the wide entry texts from 5.31 on
+constexpr intptr_t kShuffleQuery = 250;            // 1 shuffle on, 0 off (players from 2.4)
+constexpr intptr_t kRepeatQuery = 251;             // 1 repeat on, 0 off
 // Extended file information: wParam points at the plug-in's request, narrow or wide, which names a
 // file and a metadata name; the player writes the value into the request's buffer and answers 1, or
 // answers 0 when it has none.
@@ -62,12 +65,16 @@ struct PlayerAnswering {
     std::string outOfRangeText;
     // Answers to the extended file-information queries that the version has (else 0).
     bool fileInfo = true;
+    // Answers to the wide entry-text queries when the version has them (else null).
+    bool wideTexts = true;
 };
 
 // The answering of a player that keeps its switches to the queries and says little else, as
 // some players of the family do: "sparse"; the classic player's: "full".
 bool AnsweringByName(const std::string& name, PlayerAnswering* answering);
 
+// The texts are UTF-8; the narrow queries answer them in the code page (Latin-1 here, '?' for
+// the rest), the wide ones in UTF-16.
 struct PlaylistEntry {
     std::string file;
     std::string title;
@@ -117,8 +124,10 @@ class PlayerModel {
   private:
     void Command(uintptr_t command);
     intptr_t FileInfo(intptr_t query, uintptr_t request) const;
-    // The one buffer the two text queries answer in; the next text query overwrites it.
+    // The one buffer the text queries answer in, narrow or wide; the next text query
+    // overwrites it.
     std::string text_;
+    std::u16string wideText_;
     bool played_ = false;  // the player has played since it started
 };
 

@@ -382,9 +382,11 @@ void PrintScenarios() {
         "                -1 before the first play and an error text past the playlist\n"
         "  fileinfo=0|1  1 (default): the extended file-information queries of the version\n"
         "                answered from the playlist's @NAME=VALUE lines; 0: answered 0\n"
+        "  widetext=0|1  1 (default): the wide title and file-name queries answered from\n"
+        "                version 0x%x on; 0: answered null\n"
         "  limit=S       seconds the whole scenario may take (default 60)\n"
         "scenarios:\n",
-        static_cast<unsigned>(kDefaultVersion));
+        static_cast<unsigned>(kDefaultVersion), static_cast<unsigned>(kWideEntryTextVersion));
     for (const Scenario& scenario : kScenarios) {
         std::printf("  %-20s %s\n", scenario.name, scenario.summary);
     }

@@ -33,6 +33,18 @@ bool InProcessPlayerLink::QueryText(platform::WindowHandle window, uint32_t mess
     return true;
 }
 
+bool InProcessPlayerLink::QueryWideText(platform::WindowHandle window, uint32_t message,
+                                        uintptr_t wParam, intptr_t lParam, uint32_t, char16_t* out,
+                                        size_t capacity, platform::TextCut* cut) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    intptr_t answer = 0;
+    if (!Answer(window, message, wParam, lParam, &answer) || answer == 0) {
+        return false;
+    }
+    platform::CopyPlayerText(reinterpret_cast<const char16_t*>(answer), out, capacity, cut);
+    return true;
+}
+
 intptr_t InProcessPlayerLink::Send(platform::WindowHandle window, uint32_t message,
                                    uintptr_t wParam, intptr_t lParam) {
     std::lock_guard<std::mutex> hold(mutex_);

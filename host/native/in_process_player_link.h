@@ -28,6 +28,9 @@ class InProcessPlayerLink final : public platform::PlayerLink {
     bool QueryText(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
                    intptr_t lParam, uint32_t timeoutMs, char* out, size_t capacity,
                    platform::TextCut* cut) override;
+    bool QueryWideText(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+                       intptr_t lParam, uint32_t timeoutMs, char16_t* out, size_t capacity,
+                       platform::TextCut* cut) override;
     intptr_t Send(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
                   intptr_t lParam) override;
     void Post(platform::WindowHandle window, uint32_t message, uintptr_t wParam,

@@ -34,6 +34,9 @@ constexpr size_t kLongestPlayerText = 32767;
 // promises, and describes the whole text in *cut when `cut` is not null. Every PlayerLink
 // implementation copies the player's texts with this, so they all agree on TextCut.
 void CopyPlayerText(const char* text, char* out, size_t capacity, TextCut* cut);
+// The same for a text of the player's wide characters (16-bit units of UTF-16, the WCHAR of the
+// player's system): `capacity` counts units, and TextCut counts and digests units.
+void CopyPlayerText(const char16_t* text, char16_t* out, size_t capacity, TextCut* cut);
 
 // The request of the extended file-information queries (their wParam), in the player's own
 // layout: the file as the player names it, the name of the metadata ("title", "artist", ...),
@@ -67,6 +70,15 @@ class PlayerLink {
     // `cut` untouched, when the query failed or answered null.
     virtual bool QueryText(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
                            uint32_t timeoutMs, char* out, size_t capacity, TextCut* cut) = 0;
+
+    // QueryText for a query whose answer points at a zero-terminated text of 16-bit UTF-16
+    // units: copied at once into `out`, at most capacity - 1 units, and terminated, as
+    // CopyPlayerText does. A link that knows no wide texts (a stand-in for a player that speaks
+    // only code-page texts) keeps this one, which answers as a player that does not know the
+    // query: false.
+    virtual bool QueryWideText(WindowHandle window, uint32_t message, uintptr_t wParam,
+                               intptr_t lParam, uint32_t timeoutMs, char16_t* out, size_t capacity,
+                               TextCut* cut);
 
     // Sends `message` and waits for the answer however long it takes (SendMessageA).
     virtual intptr_t Send(WindowHandle window, uint32_t message, uintptr_t wParam,

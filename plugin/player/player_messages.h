@@ -44,6 +44,13 @@ constexpr uint32_t kEntryFileTimeoutMs = 200;
 // Playlist title of the entry in wParam: a pointer to a text in the player's memory.
 constexpr intptr_t kEntryTitleQuery = 212;
 constexpr uint32_t kEntryTitleTimeoutMs = 125;
+// The same two as texts of wide characters (UTF-16), from 5.31 on: they hold what the code page
+// cannot. Each waits as long as its narrow form. An older player may answer them with anything
+// (some answer 1 to a query they do not know), so they are asked only of a player whose version
+// has them, and one that answers null is asked the narrow form.
+constexpr intptr_t kWideEntryFileQuery = 214;
+constexpr intptr_t kWideEntryTitleQuery = 213;
+constexpr intptr_t kWideEntryTextVersion = 0x5031;
 
 // The shuffle and repeat switches, on players from 2.4 on: 1 on, 0 off. An older player knows
 // neither and answers 0; it keeps the switches in its system menu only (below).

@@ -1,10 +1,13 @@
 #include "player/player_queries.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/service.h"
 #include "platform/window_system.h"
 #include "player/player_messages.h"
+#include "player/wide_text.h"
+#include "text/system_text.h"
 
 namespace dotmq::player {
 
@@ -38,6 +41,20 @@ int32_t AtLeastZero(intptr_t answer) {
 void PlayerQueries::Bind(platform::WindowHandle window, platform::MenuHandle menu) {
     window_ = window;
     menu_ = menu;
+    versionAsked_ = false;
+    version_ = 0;
+}
+
+bool PlayerQueries::HasWideTexts() {
+    if (!versionAsked_) {
+        versionAsked_ = true;
+        // A player too busy to say keeps to the code page: that costs only the characters the
+        // code page lacks, where asking again would cost a time-out at every change of file.
+        if (!Query(kVersionQuery, 0, kVersionTimeoutMs, &version_)) {
+            version_ = 0;
+        }
+    }
+    return version_ >= kWideEntryTextVersion;
 }
 
 bool PlayerQueries::Query(intptr_t number, uintptr_t wParam, uint32_t timeoutMs, intptr_t* answer) {
@@ -118,9 +135,7 @@ const PlayerAnswers& PlayerQueries::Ask() {
 
 void PlayerQueries::AskTrack() {
     TrackAnswers& track = answers_.track;
-    track.titleAnswered = link_->QueryText(
-        window_, platform::kWmUser, static_cast<uintptr_t>(answers_.entry), kEntryTitleQuery,
-        kEntryTitleTimeoutMs, track.title, sizeof track.title, nullptr);
+    AskTitle();
     intptr_t answer = 0;
     track.sampleRateAnswered = Query(kSampleRateQuery.number, kSampleRateQuery.wParam,
                                      kSampleRateQuery.timeoutMs, &answer);
@@ -132,6 +147,30 @@ void PlayerQueries::AskTrack() {
     if (track.channelsAnswered) {
         track.channels = ToInt32(answer);
     }
+}
+
+void PlayerQueries::AskTitle() {
+    TrackAnswers& track = answers_.track;
+    const auto entry = static_cast<uintptr_t>(answers_.entry);
+    std::string utf8;
+    if (HasWideTexts() &&
+        link_->QueryWideText(window_, platform::kWmUser, entry, kWideEntryTitleQuery,
+                             kEntryTitleTimeoutMs, wideTitle_,
+                             sizeof wideTitle_ / sizeof wideTitle_[0], nullptr)) {
+        utf8 = FromUtf16(wideTitle_);
+    } else {
+        char narrow[kPlaylistTitleCapacity + 1];
+        track.titleAnswered =
+            link_->QueryText(window_, platform::kWmUser, entry, kEntryTitleQuery,
+                             kEntryTitleTimeoutMs, narrow, sizeof narrow, nullptr);
+        if (!track.titleAnswered) {
+            return;
+        }
+        // The player's narrow answers are in the system's code page.
+        utf8 = text::FromSystemText(narrow);
+    }
+    track.titleAnswered = true;
+    text::CopyChars(utf8.c_str(), kPlaylistTitleCapacity, track.title, sizeof track.title);
 }
 
 bool PlayerQueries::AskSwitch(const PlayerQuery& query, uint32_t menuItem) {

@@ -3,9 +3,11 @@
 // A round asks, in this order: the play position and the track length, the bit rate, the
 // playlist length, the playlist position, the file of that entry, and, only when that file is
 // not the one of the previous round, the entry's title, the sample rate and the channels; then
-// the play status and the shuffle and repeat switches. Every query waits at most its own
-// time-out (player_messages.h), so a hung player holds a round up for at most 1,475 ms, or
-// 1,100 ms when the file has not changed.
+// the play status and the shuffle and repeat switches. The title is asked in wide characters of
+// a player whose version has them (the version is asked once, at the first change of file), and
+// in the code page when the player does not answer that. Every query waits at most its own
+// time-out (player_messages.h), so a hung player holds a round up for at most 1,475 ms (1,600 ms
+// when it asks the wide title first), or 1,100 ms when the file has not changed.
 //
 // Threads: one thread at a time. The object asks nothing by itself: whoever owns it calls Ask.
 #pragma once
@@ -16,6 +18,7 @@
 #include "platform/player_link.h"
 #include "player/display_fields.h"
 #include "player/player_messages.h"
+#include "text/utf8.h"
 
 namespace dotmq::player {
 
@@ -23,7 +26,7 @@ namespace dotmq::player {
 // unchanged by the rounds after.
 struct TrackAnswers {
     bool titleAnswered = false;  // false: the title query failed; the old title stands
-    char title[kPlaylistTitleCapacity + 1] = {};
+    char title[text::BytesFor(kPlaylistTitleCapacity)] = {};  // UTF-8, cut to the capacity
     bool sampleRateAnswered = false;
     int32_t sampleRate = 0;
     bool channelsAnswered = false;
@@ -68,6 +71,9 @@ class PlayerQueries {
   private:
     bool Query(intptr_t number, uintptr_t wParam, uint32_t timeoutMs, intptr_t* answer);
     void AskTrack();
+    void AskTitle();
+    // True when the player's version has the wide entry texts; asked once for each Bind.
+    bool HasWideTexts();
     // A switch: the player's own query first; a player that does not know it answers 0,
     // and then the check mark of the switch's item in the system menu decides, as on players
     // that keep the switches only there.
@@ -81,6 +87,11 @@ class PlayerQueries {
     char trackPath_[kFilePathCapacity + 1] = {};
     platform::TextCut trackCut_;
     int32_t trackEntry_ = 0;
+    bool versionAsked_ = false;
+    intptr_t version_ = 0;
+    // Room for the player's wide title, copied at once as its buffer is reused: two units for
+    // each character the field holds, so a pair of surrogates is never cut within the field.
+    char16_t wideTitle_[2 * kPlaylistTitleCapacity + 1] = {};
 };
 
 }  // namespace dotmq::player

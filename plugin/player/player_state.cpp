@@ -115,8 +115,7 @@ void PlayerState::StartTrack(const PlayerAnswers& answers) {
     playlistPosition_ = answers.entry;
     const TrackAnswers& track = answers.track;
     if (track.titleAnswered) {
-        // The player's narrow answers are in the system's code page.
-        fields_.Set(Field::PlaylistTitle, text::FromSystemText(track.title).c_str());
+        fields_.Set(Field::PlaylistTitle, track.title);
     }
     if (track.sampleRateAnswered) {
         sampleRate_ = track.sampleRate;

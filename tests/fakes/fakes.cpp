@@ -45,10 +45,17 @@ void ScriptedPlayer::AnswerText(intptr_t query, uintptr_t wParam, std::string te
     texts_[{query, wParam}] = std::move(text);
 }
 
+void ScriptedPlayer::AnswerWideText(intptr_t query, uintptr_t wParam, std::u16string text) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    timeOuts_.erase({query, wParam});
+    wideTexts_[{query, wParam}] = std::move(text);
+}
+
 void ScriptedPlayer::Fail(intptr_t query, uintptr_t wParam) {
     std::lock_guard<std::mutex> hold(mutex_);
     answers_.erase({query, wParam});
     texts_.erase({query, wParam});
+    wideTexts_.erase({query, wParam});
     timeOuts_.erase({query, wParam});
 }
 
@@ -101,6 +108,21 @@ bool ScriptedPlayer::QueryText(platform::WindowHandle, uint32_t message, uintptr
     }
     const auto found = texts_.find({lParam, wParam});
     if (found == texts_.end() || out == nullptr || capacity == 0) {
+        return false;
+    }
+    platform::CopyPlayerText(found->second.c_str(), out, capacity, cut);
+    return true;
+}
+
+bool ScriptedPlayer::QueryWideText(platform::WindowHandle, uint32_t message, uintptr_t wParam,
+                                   intptr_t lParam, uint32_t timeoutMs, char16_t* out,
+                                   size_t capacity, platform::TextCut* cut) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (Ask(message, wParam, lParam, timeoutMs) || gone_) {
+        return false;
+    }
+    const auto found = wideTexts_.find({lParam, wParam});
+    if (found == wideTexts_.end() || out == nullptr || capacity == 0) {
         return false;
     }
     platform::CopyPlayerText(found->second.c_str(), out, capacity, cut);

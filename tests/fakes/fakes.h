@@ -55,6 +55,8 @@ class ScriptedPlayer final : public platform::PlayerLink {
     intptr_t version = 0x2090;
     void Answer(intptr_t query, uintptr_t wParam, intptr_t answer);
     void AnswerText(intptr_t query, uintptr_t wParam, std::string text);
+    // A text of wide characters (UTF-16 units) for QueryWideText.
+    void AnswerWideText(intptr_t query, uintptr_t wParam, std::u16string text);
     void Fail(intptr_t query, uintptr_t wParam);
     void TimeOut(intptr_t query, uintptr_t wParam);
     // A hung player: every query waits out its time-out and fails.
@@ -69,6 +71,9 @@ class ScriptedPlayer final : public platform::PlayerLink {
     bool QueryText(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
                    intptr_t lParam, uint32_t timeoutMs, char* out, size_t capacity,
                    platform::TextCut* cut) override;
+    bool QueryWideText(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+                       intptr_t lParam, uint32_t timeoutMs, char16_t* out, size_t capacity,
+                       platform::TextCut* cut) override;
     intptr_t Send(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
                   intptr_t lParam) override;
     void Post(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
@@ -90,6 +95,7 @@ class ScriptedPlayer final : public platform::PlayerLink {
     std::mutex mutex_;
     std::map<Key, intptr_t> answers_;
     std::map<Key, std::string> texts_;
+    std::map<Key, std::u16string> wideTexts_;
     std::map<Key, bool> timeOuts_;
     bool hung_ = false;
     bool gone_ = false;

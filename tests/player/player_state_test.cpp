@@ -106,10 +106,12 @@ TEST_F(PlayerStateTest, PollAsksEachQueryWithItsTimeOutInOrder) {
 
     EXPECT_TRUE(state.Poll());
     std::vector<std::pair<Query, uint32_t>> newTrack = {
-        {{105, 0}, 125}, {{105, 1}, 125}, {{126, 1}, 125}, {{124, 0}, 100},
-        {{125, 0}, 125}, {{211, 4}, 200}, {{212, 4}, 125}, {{126, 0}, 125},
-        {{126, 2}, 125}, {{104, 0}, 100}, {{250, 0}, 100}, {{251, 0}, 100},
+        {{105, 0}, 125}, {{105, 1}, 125}, {{126, 1}, 125}, {{124, 0}, 100}, {{125, 0}, 125},
+        {{211, 4}, 200}, {{0, 0}, 125},   {{212, 4}, 125}, {{126, 0}, 125}, {{126, 2}, 125},
+        {{104, 0}, 100}, {{250, 0}, 100}, {{251, 0}, 100},
     };
+    // The version before the first title: this player does not answer it, so the title is
+    // asked in the code page.
     // The new track's tags: the version first, which tells whether the player can be asked for
     // them; this one does not answer it, so it is asked nothing more.
     newTrack.push_back({{0, 0}, 125});
@@ -401,6 +403,44 @@ TEST_F(PlayerStateTest, TextsLongerThanTheirFieldsNeverOverrun) {
     }
     for (int32_t number = 0; number < kPlayerFieldCount; ++number) {
         EXPECT_EQ(state.FieldText(number), addresses[static_cast<size_t>(number)]) << number;
+    }
+}
+
+// A player whose version has the wide entry texts is asked the title in them, which holds what
+// the code page cannot; one that answers null there, or an older player, gives the code page's.
+TEST_F(PlayerStateTest, TheTitleComesInWideCharactersWhenThePlayerHasThem) {
+    const std::u16string longWide = std::u16string(499, u'a') + u"\U0001D11E" + u"zz";
+    struct Case {
+        const char* name;
+        intptr_t version;
+        bool wideAnswered;
+        std::u16string wide;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"wide", 0x5031, true, u"\u03a3 \u03a9 Caf\u00e9 \u6771", "\u03a3 \u03a9 Caf\u00e9 \u6771"},
+        {"a pair of surrogates, and a lone one", 0x5066, true, u"\U0001D11E \xD800!",
+         "\U0001D11E \uFFFD!"},
+        {"cut to the field in whole characters", 0x5031, true, longWide,
+         std::string(499, 'a') + "\U0001D11E"},
+        {"null: the code page", 0x5031, false, u"", "? ? Caf\u00e9 ?"},
+        {"a player before them: the code page", 0x5030, true, u"\u03a3", "? ? Caf\u00e9 ?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::ScriptedPlayer player;
+        platform::ScopedService<platform::PlayerLink> playerGuard{player};
+        player.Answer(kVersionQuery, 0, c.version);
+        player.Answer(kPlaylistPositionQuery.number, 0, 0);
+        player.AnswerText(kEntryFileQuery, 0, "C:\\a.mp3");
+        player.AnswerText(kEntryTitleQuery, 0, "? ? Caf\xe9 ?");
+        if (c.wideAnswered) {
+            player.AnswerWideText(kWideEntryTitleQuery, 0, c.wide);
+        }
+        PlayerState fresh;
+        fresh.Attach(kHostWindow);
+        ASSERT_TRUE(fresh.Poll());
+        EXPECT_EQ(fresh.FieldText(static_cast<int32_t>(Field::PlaylistTitle)), c.expected);
     }
 }
 

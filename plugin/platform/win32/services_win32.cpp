@@ -192,6 +192,17 @@ class Win32PlayerLink final : public PlayerLink {
         CopyPlayerText(reinterpret_cast<const char*>(answer), out, capacity, cut);
         return true;
     }
+    bool QueryWideText(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
+                       uint32_t timeoutMs, char16_t* out, size_t capacity, TextCut* cut) override {
+        static_assert(sizeof(WCHAR) == sizeof(char16_t), "WCHAR is a UTF-16 unit");
+        intptr_t answer = 0;
+        if (out == nullptr || capacity == 0 ||
+            !Query(window, message, wParam, lParam, timeoutMs, &answer) || answer == 0) {
+            return false;
+        }
+        CopyPlayerText(reinterpret_cast<const char16_t*>(answer), out, capacity, cut);
+        return true;
+    }
     intptr_t Send(WindowHandle window, uint32_t message, uintptr_t wParam,
                   intptr_t lParam) override {
         return static_cast<intptr_t>(

@@ -203,6 +203,33 @@ expect_flat() {
 repeat() { printf "%$2s" '' | tr ' ' "$1"; }  # CHAR COUNT
 
 case $case in
+    wide-title-lcd40x4)
+        # A title with letters the code page lacks (Greek, and a CJK character the panel lacks
+        # too), from a later player that answers the wide title query: the Sigma and Omega
+        # reach the A00 panel as its own characters 0xF6 and 0xF4, the CJK character as "?".
+        # The same player answering that query null gives the code page's title, where the
+        # Greek letters are already "?".
+        export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=lcd40x4
+        tracks=$workroot/$case/tracks
+        mkdir -p "$tracks" || fail "cannot make $tracks"
+        sox -n -r 44100 -c 2 "$tracks/tone.wav" synth 1 sine 440 &&
+            lame --quiet -b 128 "$tracks/tone.wav" "$tracks/plain.mp3" ||
+            fail "cannot make the test track (sox, lame)"
+        printf '%s\n' "30|44|128|2|$(windows_path "$tracks/plain.mp3")|ΣΩ Müller 東" \
+            > "$tracks/wide.txt"
+        ini=$(cat "$examples/lcd_40x4.ini") || fail "no example lcd_40x4.ini"
+        for wide in 1 0; do
+            scenario=playlist-run run "wide$wide" 1 "${ini//\\/\\\\}" \
+                "playlist=$(windows_path "$tracks/wide.txt")" steps=600:screen \
+                version=0x5031 "widetext=$wide"
+            if [ $wide = 1 ]; then
+                title="> +$(printf '\xf6\xf4') M$(printf '\xf5')ller \? +"
+            else
+                title="> +\?\? M$(printf '\xf5')ller \? +"
+            fi
+            expect_screen 600 "$title"
+        done
+        ;;
     tags-lcd40x4)
         # An accented title, first as a later player answers it to the extended
         # file-information queries (the file itself untagged), then, with a player that does not
