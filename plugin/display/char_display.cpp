@@ -1,5 +1,7 @@
 #include "display/char_display.h"
 
+#include <cstring>
+
 #include "text/utf8.h"
 
 namespace dotmq {
@@ -27,6 +29,17 @@ constexpr uint8_t kClearedCode = 0x20;
 
 // The most characters PutText folds before it writes them: a line of any real panel.
 constexpr int32_t kFoldPiece = 64;
+
+// ASCII bytes PutText folds at once when the text has them: eight, one 64-bit word.
+constexpr int32_t kFoldWord = 8;
+constexpr uint64_t kHighBits = 0x8080808080808080;  // set in each byte that is not ASCII
+
+// True when none of the kFoldWord bytes at p is above ASCII.
+bool IsAsciiWord(const char* p) {
+    uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    return (word & kHighBits) == 0;
+}
 
 }  // namespace
 
@@ -121,7 +134,18 @@ const char* CharDisplay::PutText(const char* text, int32_t count) {
         int32_t most = columns - cursorColumn;
         most = most < left ? most : left;
         most = most < kFoldPiece ? most : kFoldPiece;
+        // The bytes known to hold no terminating zero: `most` characters take at most
+        // kMostBytesPerChar bytes each, so the bound is never reached before `most` are folded.
+        // Within them whole words of ASCII are folded eight at a time.
+        const char* safeEnd = p + strnlen(p, static_cast<size_t>(most) * text::kMostBytesPerChar);
         int32_t folded = 0;
+        while (most - folded >= kFoldWord && safeEnd - p >= kFoldWord && IsAsciiWord(p)) {
+            for (int32_t i = 0; i < kFoldWord; ++i) {
+                codes[folded + i] = ascii[static_cast<uint8_t>(p[i])];
+            }
+            p += kFoldWord;
+            folded += kFoldWord;
+        }
         while (folded < most && *p != '\0') {
             const auto byte = static_cast<uint8_t>(*p);
             if (byte < text::kAsciiEnd) {
@@ -135,24 +159,43 @@ const char* CharDisplay::PutText(const char* text, int32_t count) {
             }
         }
         left -= folded;
-        for (int32_t k = 0; k < folded;) {
-            // The piece ends with the line, so the cursor reaches the line's end only with the
-            // last code; a refused code leaves it behind.
-            const int32_t shown = shadow.ShownRun(cursorColumn, cursorLine, codes + k, folded - k);
-            cursorColumn += shown;
-            if (cursorColumn >= columns) {
-                cursorColumn = 0;
-                cursorLine = (cursorLine + 1) % lines;
-            }
-            k += shown;
-            if (k < folded) {
-                SendCode(codes[k]);
-                ++k;
-            }
-        }
+        WriteLineRun(codes, folded);
     }
     Settle();
     return p;
+}
+
+void CharDisplay::PutCodes(const uint8_t* codes, int32_t count) {
+    if (codes == nullptr) {
+        return;
+    }
+    int32_t left = count;
+    while (left > 0) {
+        int32_t most = columns - cursorColumn;
+        most = most < left ? most : left;
+        WriteLineRun(codes, most);
+        codes += most;
+        left -= most;
+    }
+    Settle();
+}
+
+void CharDisplay::WriteLineRun(const uint8_t* codes, int32_t count) {
+    for (int32_t k = 0; k < count;) {
+        // The run ends with the line at the latest, so the cursor reaches the line's end only
+        // with the last code; a refused code leaves it behind.
+        const int32_t shown = shadow.ShownRun(cursorColumn, cursorLine, codes + k, count - k);
+        cursorColumn += shown;
+        if (cursorColumn >= columns) {
+            cursorColumn = 0;
+            cursorLine = (cursorLine + 1) % lines;
+        }
+        k += shown;
+        if (k < count) {
+            SendCode(codes[k]);
+            ++k;
+        }
+    }
 }
 
 void CharDisplay::DefineChar(int32_t index, const uint8_t* rows) {

@@ -74,6 +74,10 @@ class CharDisplay {
     // they are, not through the translation table. Returns where the text goes on after the
     // characters written, so a caller can write a long text piece by piece.
     const char* PutText(const char* text, int32_t count);
+    // Writes `count` codes at the cursor that are already folded to the display's character
+    // set (as PutText would have folded them), untranslated: what PutText does after folding,
+    // for a caller that keeps a text's codes from draw to draw.
+    void PutCodes(const uint8_t* codes, int32_t count);
     // Gives custom character `index` the glyph `rows` (CharHeight bytes, one per dot row, top
     // first, the leftmost dot in the highest of the low CharWidth bits). An index the device has
     // not, and null rows, load nothing.
@@ -152,6 +156,9 @@ class CharDisplay {
     bool asciiOnly = false;  // set by a device whose character set is not known to be more
 
   private:
+    // Writes `count` folded codes from the cursor, where `count` reaches at most to the end of
+    // the line: the codes the line already shows are passed over together, the others sent.
+    void WriteLineRun(const uint8_t* codes, int32_t count);
     // The blank that the clearing operations write: the device code of the space.
     uint8_t Blank() const { return translation[static_cast<uint8_t>(' ')]; }
     // Writes `count` blanks from (column, line) and puts the cursor back where it was.

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <cstring>
 
 #include "layout/items.h"
 #include "text/utf8.h"
@@ -29,6 +30,32 @@ int32_t Length(const char* text) {
     return count > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(count);
 }
 
+// Brings the item's codes up to date with its text and the display's character set, folding
+// the text again only when either changed; returns the text's length in characters.
+int32_t Fold(const CharDisplay& display, ScrollItem& item) {
+    const char* text = item.text != nullptr ? item.text : "";
+    const size_t bytes = std::strlen(text);
+    const CharacterSet set = display.GetCharacterSet();
+    if (set != item.foldedSet || bytes != item.foldedText.size() ||
+        std::memcmp(text, item.foldedText.data(), bytes) != 0) {
+        item.foldedText.assign(text, bytes);
+        item.foldedSet = set;
+        item.codes.clear();
+        const uint8_t* ascii = AsciiCodes(set);
+        for (const char* p = text; *p != '\0';) {
+            const auto byte = static_cast<uint8_t>(*p);
+            if (byte < text::kAsciiEnd) {
+                item.codes.push_back(ascii[byte]);
+                ++p;
+            } else {
+                item.codes.push_back(FoldChar(set, text::DecodeNext(p)));
+            }
+        }
+    }
+    const size_t count = item.codes.size();
+    return count > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(count);
+}
+
 // The column as the display's wrapping would take it, computed wide so that an anchor near the
 // ends of the 32-bit range plus or minus a length cannot overflow.
 int32_t OnGrid(int64_t column, const CharDisplay& display) {
@@ -46,24 +73,20 @@ void Blanks(CharDisplay& display, int32_t count) {
 // The window of a marquee: `width` cells showing characters `first` on of the text, where
 // characters past `length` are the separator's (through the translation table) up to `period`,
 // and the text starts again after that; with period 0 blanks stand past the text's end. Written
-// in runs (text, separator, blanks) so that a run of text is folded in one pass.
+// in runs (text, separator, blanks) from the item's folded codes.
 void Window(CharDisplay& display, const ScrollItem& item, int32_t length, int32_t first,
             int32_t period) {
-    const char* at = text::SkipChars(item.text, static_cast<size_t>(first < length ? first : 0));
     int32_t i = 0;
     while (i < item.length) {
         int32_t k = first + i;
         if (period > 0) {
             k %= period;
-            if (k == 0) {
-                at = item.text;
-            }
         }
         const int32_t left = item.length - i;
         if (k < length) {
             // Within a run of text k stays below length, so below period: no wrap inside it.
             const int32_t run = length - k < left ? length - k : left;
-            at = display.PutText(at, run);
+            display.PutCodes(item.codes.data() + k, run);
             i += run;
         } else if (period > 0) {
             const int32_t run = period - k < left ? period - k : left;
@@ -85,12 +108,12 @@ void DrawCentred(CharDisplay& display, ScrollItem& item, int32_t length) {
     const int32_t lead = (item.length - length + 1) / 2;
     if (length == item.lastLength) {
         display.SetCursor(OnGrid(int64_t{item.x} + lead, display), item.y);
-        display.PutText(item.text, length);
+        display.PutCodes(item.codes.data(), length);
         return;
     }
     display.SetCursor(item.x, item.y);
     Blanks(display, lead);
-    display.PutText(item.text, length);
+    display.PutCodes(item.codes.data(), length);
     Blanks(display, item.length - lead - length);
     item.lastLength = length;
 }
@@ -168,7 +191,7 @@ void DrawProgressBar(CharDisplay& display, const ProgressBar& bar, int64_t playe
 }
 
 void BounceScroll(CharDisplay& display, ScrollItem& item) {
-    const int32_t length = Length(item.text);
+    const int32_t length = Fold(display, item);
     if (length <= item.length) {
         DrawCentred(display, item, length);
         return;
@@ -194,7 +217,7 @@ void BounceScroll(CharDisplay& display, ScrollItem& item) {
 }
 
 void LoopScroll(CharDisplay& display, ScrollItem& item) {
-    const int32_t length = Length(item.text);
+    const int32_t length = Fold(display, item);
     if (length <= item.length) {
         DrawCentred(display, item, length);
         return;

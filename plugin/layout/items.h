@@ -1,8 +1,8 @@
 // The layout's items and their drawing: field items aligned at an anchor, scrolling items that
 // bounce or loop in a window (or stand centred when the text fits), and fixed labels.
 //
-// Drawing goes through SetCursor, PutChar and PutString of the display it is given. Texts are
-// written untranslated, blanks and separators through the display's translation table. Every
+// Drawing goes through SetCursor, PutChar, PutText and PutCodes of the display it is given. Texts
+// are written untranslated, blanks and separators through the display's translation table. Every
 // position handed to the display is first brought onto its grid, so no sum of a far-off
 // anchor and a length can overflow, and nothing lands outside the grid.
 //
@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "display/char_display.h"
 
@@ -46,6 +47,12 @@ struct ScrollItem {
     int32_t tickCounter = 0;  // ticks up to the next step; below 0 while resting
     bool forward = true;      // bouncing: the window moves right over the text
     int32_t lastLength = 0;   // the text's length at the previous centred draw
+
+    // The text as it was last folded, the character set it was folded to and its codes, one a
+    // character: the window is rewritten at every tick while the text seldom changes.
+    std::string foldedText;
+    CharacterSet foldedSet = CharacterSet::A00;
+    std::vector<uint8_t> codes;
 };
 
 // A fixed label, drawn once at the first draw.

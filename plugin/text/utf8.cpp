@@ -140,21 +140,6 @@ size_t CharCount(const char* text) {
     return count;
 }
 
-const char* SkipChars(const char* text, size_t count) {
-    const char* p = text;
-    while (count > 0 && *p != '\0') {
-        if (static_cast<unsigned char>(*p) < kAsciiEnd) {
-            ++p;
-        } else {
-            const char* next = p;
-            DecodeNext(next);
-            p = next;
-        }
-        --count;
-    }
-    return p;
-}
-
 size_t CopyChars(const char* text, size_t mostChars, char* out, size_t outSize) {
     size_t written = 0;
     const char* p = text;

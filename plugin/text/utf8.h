@@ -35,9 +35,6 @@ size_t Encode(uint32_t codePoint, char* out);
 // Characters of a zero-terminated text; 0 for null.
 size_t CharCount(const char* text);
 
-// The text `count` characters on from `text`, or its terminating zero when it is shorter.
-const char* SkipChars(const char* text, size_t count);
-
 // Copies up to `mostChars` characters of `text` into `out` (outSize bytes, at least 1), as many
 // as fit whole, and terminates it; the copy may overlap the source when out <= text. Returns the
 // bytes copied.

@@ -207,14 +207,24 @@ TEST(Shadow, TextIsSentAsItsCodesOneByOneWouldBe) {
          longer.substr(0, 66) + "Qkkk",
          {}},
         {"accented", 40, 0, 0, "Cafe Muller", "Café Müller", "Cafe M\xF5ller", {}},
+        {"accented after eight plain",
+         40,
+         0,
+         0,
+         "",
+         "abcdefghijé Müller",
+         "abcdefghije M\xF5ller",
+         {}},
         {"refused in a run", 40, 0, 0, "abcdefghij", "abc#efghij", "abc#efghij", {'#'}},
     };
     for (const Case& c : cases) {
+        // Sent code by code, as a text, and as the text's codes folded before.
         ScreenDisplay byCodes;
         ScreenDisplay asText;
-        Log sent[2];
-        ScreenDisplay* displays[2] = {&byCodes, &asText};
-        for (int32_t i = 0; i < 2; ++i) {
+        ScreenDisplay asFolded;
+        Log sent[3];
+        ScreenDisplay* displays[3] = {&byCodes, &asText, &asFolded};
+        for (int32_t i = 0; i < 3; ++i) {
             ScreenDisplay& display = *displays[i];
             display.SetSize(c.columns, 4);
             display.SetCursor(c.column, c.line);
@@ -224,17 +234,23 @@ TEST(Shadow, TextIsSentAsItsCodesOneByOneWouldBe) {
                 display.SetCursor(c.column, c.line);
                 if (i == 0) {
                     display.PutString(c.codes.c_str(), kNoTranslation);
-                } else {
+                } else if (i == 1) {
                     display.PutText(c.text.c_str(), INT32_MAX);
+                } else {
+                    display.PutCodes(reinterpret_cast<const uint8_t*>(c.codes.data()),
+                                     static_cast<int32_t>(c.codes.size()));
                 }
             });
         }
-        EXPECT_EQ(sent[1], sent[0]) << c.name;
-        for (int32_t line = 0; line < 4; ++line) {
-            EXPECT_EQ(asText.Line(line), byCodes.Line(line)) << c.name;
+        for (int32_t i = 1; i < 3; ++i) {
+            const ScreenDisplay& display = *displays[i];
+            EXPECT_EQ(sent[i], sent[0]) << c.name << " " << i;
+            for (int32_t line = 0; line < 4; ++line) {
+                EXPECT_EQ(display.Line(line), byCodes.Line(line)) << c.name << " " << i;
+            }
+            EXPECT_EQ(display.CursorColumn(), byCodes.CursorColumn()) << c.name << " " << i;
+            EXPECT_EQ(display.CursorLine(), byCodes.CursorLine()) << c.name << " " << i;
         }
-        EXPECT_EQ(asText.CursorColumn(), byCodes.CursorColumn()) << c.name;
-        EXPECT_EQ(asText.CursorLine(), byCodes.CursorLine()) << c.name;
     }
 }
 

@@ -198,6 +198,73 @@ TEST_F(ItemDrawing, ALoopingAccentedTextRunsOnIntoItsSeparatorInOrder) {
                                                          "+ABC", "ABCD", "BCDE"}));
 }
 
+TEST_F(ItemDrawing, AMarqueeShowsItsNewTextWhenItChangesToOneOfTheSameSize) {
+    // The title marquee keeps its text's codes from tick to tick: the next track's title, of
+    // the same length in bytes or in characters, must show as itself.
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"ABCDEFGHIJKL", "MNOPQRSTUVWX"},  // scrolls
+        {"ABCD", "WXYZ"},                  // centred
+        {"ÀBCDEFGHIJKL", "ÉBCDEFGHIJKL"},  // one accented letter for another
+        {"ÀBCDEFGHIJK", "ZBCDEFGHIJKL"},   // as many bytes, one character more
+    };
+    const std::string ini =
+        "[PlayItems]\nitem1=16\nitem1x=0\nitem1y=0\nitem1length=10\n"
+        "item1ScrollDelay=0\nitem1ScrollEndDelay=0\nitem1ScrollType=0\n";
+    for (const Case& c : cases) {
+        std::string shown[2];
+        for (int32_t changed = 0; changed < 2; ++changed) {
+            PlayerScript player;
+            LayoutUnderTest layout;
+            fakes::ScreenDisplay panel;
+            player.Plays(0, 1, "C:\\a.mp3", changed != 0 ? c.before : c.after, 100);
+            layout.Load(ini, 40);
+            layout.layout.Start(panel);
+            if (changed != 0) {
+                for (int32_t tick = 0; tick < 3; ++tick) {
+                    layout.layout.Tick();
+                }
+                // The next track starts its marquee afresh, as the first track of a run does.
+                player.Plays(0, 1, "C:\\b.mp3", c.after, 100);
+            }
+            for (int32_t tick = 0; tick < 3; ++tick) {
+                layout.layout.Tick();
+            }
+            shown[changed] = panel.Line(0);
+        }
+        EXPECT_EQ(shown[1], shown[0]) << c.after;
+    }
+}
+
+TEST_F(ItemDrawing, AMarqueeFollowsTheCharacterSetOfEachDisplayRun) {
+    // The same text on A00 and on A02 gives different codes; a run on A02 after one on A00
+    // shows what a run on A02 alone shows.
+    const std::string ini = Marquee("ÄBCDÉFGHÏJKL", 0, 10, 0, 0);
+    std::string alone;
+    {
+        LayoutUnderTest layout;
+        fakes::ScreenDisplay panel;
+        panel.SetCharacterSet(CharacterSet::A02);
+        layout.Load(ini, 40);
+        layout.layout.Start(panel);
+        layout.layout.Tick();
+        layout.layout.Tick();  // where the other run's marquee stands after its second tick
+        alone = panel.Line(0);
+    }
+    Run(ini);
+    under.layout.Tick();
+    const std::string onA00 = screen.Line(0);
+    fakes::ScreenDisplay a02;
+    a02.SetCharacterSet(CharacterSet::A02);
+    under.layout.Start(a02);
+    under.layout.Tick();
+    EXPECT_NE(onA00, alone);
+    EXPECT_EQ(a02.Line(0), alone);
+}
+
 TEST_F(ItemDrawing, ARightAlignedTextEndsAtItsAnchorWhateverItsCharacters) {
     // Character counts place the text: a multi-byte character at every kind of place in texts
     // shorter than, as long as and longer than eight bytes.
