@@ -1,5 +1,8 @@
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
 
 #include "layout/items.h"
 #include "text/utf8.h"
@@ -31,29 +34,47 @@ int32_t Length(const char* text) {
 }
 
 // Brings the item's codes up to date with its text and the display's character set, folding
-// the text again only when either changed; returns the text's length in characters.
+// the text again only when either changed; returns the text's length in characters. When the
+// heap has no room for a longer text the item shows none, and tries again at the next tick.
 int32_t Fold(const CharDisplay& display, ScrollItem& item) {
     const char* text = item.text != nullptr ? item.text : "";
     const size_t bytes = std::strlen(text);
     const CharacterSet set = display.GetCharacterSet();
-    if (set != item.foldedSet || bytes != item.foldedText.size() ||
-        std::memcmp(text, item.foldedText.data(), bytes) != 0) {
-        item.foldedText.assign(text, bytes);
-        item.foldedSet = set;
-        item.codes.clear();
-        const uint8_t* ascii = AsciiCodes(set);
-        for (const char* p = text; *p != '\0';) {
-            const auto byte = static_cast<uint8_t>(*p);
-            if (byte < text::kAsciiEnd) {
-                item.codes.push_back(ascii[byte]);
-                ++p;
-            } else {
-                item.codes.push_back(FoldChar(set, text::DecodeNext(p)));
-            }
+    if (set == item.foldedSet && bytes == item.foldedBytes &&
+        (bytes == 0 || std::memcmp(text, item.foldedText.get(), bytes) == 0)) {
+        return item.codeCount;
+    }
+    item.foldedBytes = 0;
+    item.codeCount = 0;
+    if (bytes > item.foldCapacity) {
+        std::unique_ptr<char[]> freshText(new (std::nothrow) char[bytes]);
+        std::unique_ptr<uint8_t[]> freshCodes(new (std::nothrow) uint8_t[bytes]);
+        if (freshText == nullptr || freshCodes == nullptr) {
+            return 0;
+        }
+        item.foldedText = std::move(freshText);
+        item.codes = std::move(freshCodes);
+        item.foldCapacity = bytes;
+    }
+    if (bytes > 0) {
+        std::memcpy(item.foldedText.get(), text, bytes);
+    }
+    item.foldedBytes = bytes;
+    item.foldedSet = set;
+    const uint8_t* ascii = AsciiCodes(set);
+    size_t count = 0;
+    for (const char* p = text; *p != '\0';) {
+        const auto byte = static_cast<uint8_t>(*p);
+        if (byte < text::kAsciiEnd) {
+            item.codes[count++] = ascii[byte];
+            ++p;
+        } else {
+            item.codes[count++] = FoldChar(set, text::DecodeNext(p));
         }
     }
-    const size_t count = item.codes.size();
-    return count > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(count);
+    item.codeCount =
+        count > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(count);
+    return item.codeCount;
 }
 
 // The column as the display's wrapping would take it, computed wide so that an anchor near the
@@ -86,7 +107,7 @@ void Window(CharDisplay& display, const ScrollItem& item, int32_t length, int32_
         if (k < length) {
             // Within a run of text k stays below length, so below period: no wrap inside it.
             const int32_t run = length - k < left ? length - k : left;
-            display.PutCodes(item.codes.data() + k, run);
+            display.PutCodes(item.codes.get() + k, run);
             i += run;
         } else if (period > 0) {
             const int32_t run = period - k < left ? period - k : left;
@@ -108,12 +129,12 @@ void DrawCentred(CharDisplay& display, ScrollItem& item, int32_t length) {
     const int32_t lead = (item.length - length + 1) / 2;
     if (length == item.lastLength) {
         display.SetCursor(OnGrid(int64_t{item.x} + lead, display), item.y);
-        display.PutCodes(item.codes.data(), length);
+        display.PutCodes(item.codes.get(), length);
         return;
     }
     display.SetCursor(item.x, item.y);
     Blanks(display, lead);
-    display.PutCodes(item.codes.data(), length);
+    display.PutCodes(item.codes.get(), length);
     Blanks(display, item.length - lead - length);
     item.lastLength = length;
 }

@@ -9,9 +9,10 @@
 // Threads: whoever owns the layout, one thread at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "display/char_display.h"
 
@@ -48,11 +49,16 @@ struct ScrollItem {
     bool forward = true;      // bouncing: the window moves right over the text
     int32_t lastLength = 0;   // the text's length at the previous centred draw
 
-    // The text as it was last folded, the character set it was folded to and its codes, one a
-    // character: the window is rewritten at every tick while the text seldom changes.
-    std::string foldedText;
+    // The text as it was last folded (foldedBytes bytes), the character set it was folded to
+    // and its codes, one a character: the window is rewritten at every tick while the text
+    // seldom changes. Both buffers hold foldCapacity bytes, a code takes at least a byte of
+    // the text, and they only grow, from the heap without throwing.
+    std::unique_ptr<char[]> foldedText;
+    std::unique_ptr<uint8_t[]> codes;
+    size_t foldCapacity = 0;
+    size_t foldedBytes = 0;
+    int32_t codeCount = 0;
     CharacterSet foldedSet = CharacterSet::A00;
-    std::vector<uint8_t> codes;
 };
 
 // A fixed label, drawn once at the first draw.
