@@ -136,6 +136,7 @@ const PlayerAnswers& PlayerQueries::Ask() {
 void PlayerQueries::AskTrack() {
     TrackAnswers& track = answers_.track;
     AskTitle();
+    track.playerVersion = version_;
     intptr_t answer = 0;
     track.sampleRateAnswered = Query(kSampleRateQuery.number, kSampleRateQuery.wParam,
                                      kSampleRateQuery.timeoutMs, &answer);

@@ -110,7 +110,7 @@ void PlayerState::StartTrack(const PlayerAnswers& answers) {
     if (answers.pathCut.length > kFilePathCapacity) {
         ClearTag();
     } else {
-        ReadTrackTags(answers.path);
+        ReadTrackTags(answers.path, answers.track.playerVersion);
     }
     playlistPosition_ = answers.entry;
     const TrackAnswers& track = answers.track;
@@ -133,9 +133,9 @@ void PlayerState::ClearTag() {
     trackTagsFound_ = false;
 }
 
-void PlayerState::ReadTrackTags(const char* path) {
+void PlayerState::ReadTrackTags(const char* path, intptr_t playerVersion) {
     ReadTag(path);
-    trackTagsFound_ = tagReader_.Read(hostWindow_, path, &trackTags_);
+    trackTagsFound_ = tagReader_.Read(hostWindow_, playerVersion, path, &trackTags_);
 }
 
 void PlayerState::ReadTag(const char* path) {

@@ -86,7 +86,7 @@ class PlayerState {
     void StartTrack(const PlayerAnswers& answers);
     void ReadTag(const char* path);
     // The ID3v1 tag (ReadTag) and the track's other tags, as a new track reads them.
-    void ReadTrackTags(const char* path);
+    void ReadTrackTags(const char* path, intptr_t playerVersion);
     void ClearTag();
     void BuildTrackFields();
     // The fields that can change from poll to poll, each formatted only when its value did.

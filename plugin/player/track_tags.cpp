@@ -18,20 +18,8 @@ void TrackTags::Clear() {
     title[0] = artist[0] = album[0] = year[0] = comment[0] = genre[0] = '\0';
 }
 
-intptr_t TrackTagReader::Version(platform::WindowHandle player) {
-    if (player != versionOf_ || version_ == 0) {
-        intptr_t answer = 0;
-        version_ = platform::Service<platform::PlayerLink>().Query(
-                       player, platform::kWmUser, 0, kVersionQuery, kVersionTimeoutMs, &answer)
-                       ? answer
-                       : 0;
-        versionOf_ = player;
-    }
-    return version_;
-}
-
-bool TrackTagReader::AskPlayer(platform::WindowHandle player, const char* path, TrackTags* out) {
-    const intptr_t version = Version(player);
+bool TrackTagReader::AskPlayer(platform::WindowHandle player, intptr_t version, const char* path,
+                               TrackTags* out) {
     if (version < kFileInfoVersion) {
         return false;
     }
@@ -61,12 +49,13 @@ bool TrackTagReader::AskPlayer(platform::WindowHandle player, const char* path, 
     return out->Any();
 }
 
-bool TrackTagReader::Read(platform::WindowHandle player, const char* path, TrackTags* out) {
+bool TrackTagReader::Read(platform::WindowHandle player, intptr_t version, const char* path,
+                          TrackTags* out) {
     out->Clear();
     if (path == nullptr || path[0] == '\0') {
         return false;
     }
-    if (AskPlayer(player, path, out)) {
+    if (AskPlayer(player, version, path, out)) {
         return true;
     }
     out->Clear();

@@ -38,18 +38,15 @@ class TrackTagReader {
   public:
     // The tags of the file at `path` (as the player names it): true, with *out filled, when the
     // player or a tag of the file other than ID3v1 gave any text; false, with *out empty,
-    // otherwise. `player` is the player's main window. Each query waits at most its time-out,
+    // otherwise. `player` is the player's main window and `version` its answer to the version
+    // query (0: it did not say, and is asked nothing). Each query waits at most its time-out,
     // and a player that answers one with 0 (or not in time) is asked nothing more for this
-    // track: a hung player holds up a track change by at most the version query and one more.
-    bool Read(platform::WindowHandle player, const char* path, TrackTags* out);
+    // track: a hung player holds up a track change by at most one query.
+    bool Read(platform::WindowHandle player, intptr_t version, const char* path, TrackTags* out);
 
   private:
-    // The player's version, asked once for each player window; 0 when it did not answer.
-    intptr_t Version(platform::WindowHandle player);
-    bool AskPlayer(platform::WindowHandle player, const char* path, TrackTags* out);
-
-    platform::WindowHandle versionOf_ = nullptr;
-    intptr_t version_ = 0;
+    bool AskPlayer(platform::WindowHandle player, intptr_t version, const char* path,
+                   TrackTags* out);
 };
 
 }  // namespace dotmq::player

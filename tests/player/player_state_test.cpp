@@ -111,16 +111,13 @@ TEST_F(PlayerStateTest, PollAsksEachQueryWithItsTimeOutInOrder) {
         {{104, 0}, 100}, {{250, 0}, 100}, {{251, 0}, 100},
     };
     // The version before the first title: this player does not answer it, so the title is
-    // asked in the code page.
-    // The new track's tags: the version first, which tells whether the player can be asked for
-    // them; this one does not answer it, so it is asked nothing more.
-    newTrack.push_back({{0, 0}, 125});
+    // asked in the code page, and the new track's tags are not asked of the player at all.
     EXPECT_EQ(QueriesOf(host.Calls()), newTrack);
 
     host.ClearCalls();
     EXPECT_FALSE(state.Poll());
     std::vector<std::pair<Query, uint32_t>> sameTrack(newTrack.begin(), newTrack.begin() + 6);
-    sameTrack.insert(sameTrack.end(), newTrack.end() - 4, newTrack.end() - 1);
+    sameTrack.insert(sameTrack.end(), newTrack.end() - 3, newTrack.end());
     EXPECT_EQ(QueriesOf(host.Calls()), sameTrack);
 }
 
