@@ -1,5 +1,7 @@
 #include "core/player_model.h"
 
+#include "platform/file_info_request.h"
+
 namespace dotmq::host {
 
 namespace {
@@ -8,20 +10,8 @@ constexpr uint32_t kLatin1End = 0x100;        // a narrow answer holds Latin-1; 
 constexpr uint32_t kFirstSupplementary = 0x10000;
 constexpr uint32_t kReplacement = 0xFFFD;
 
-// The request of the extended file-information queries as the player takes it (wParam): the
-// file, the metadata's name, the buffer for the answer and its length in characters.
-struct FileInfoRequest {
-    const char* file;
-    const char* name;
-    char* answer;
-    size_t answerLength;
-};
-struct WideFileInfoRequest {
-    const wchar_t* file;
-    const wchar_t* name;
-    wchar_t* answer;
-    size_t answerLength;
-};
+using platform::FileInfoRequest;
+using platform::WideFileInfoRequest;
 
 // The next character of a UTF-8 text; a byte that starts no sequence stands for itself.
 uint32_t NextCharacter(const char*& p) {

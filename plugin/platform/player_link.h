@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/file_info_request.h"
 #include "platform/handles.h"
 
 namespace dotmq::platform {
@@ -37,23 +38,6 @@ void CopyPlayerText(const char* text, char* out, size_t capacity, TextCut* cut);
 // The same for a text of the player's wide characters (16-bit units of UTF-16, the WCHAR of the
 // player's system): `capacity` counts units, and TextCut counts and digests units.
 void CopyPlayerText(const char16_t* text, char16_t* out, size_t capacity, TextCut* cut);
-
-// The request of the extended file-information queries (their wParam), in the player's own
-// layout: the file as the player names it, the name of the metadata ("title", "artist", ...),
-// the buffer the player writes the answer into and its length in characters. The narrow form
-// holds code-page texts, the wide one UTF-16.
-struct FileInfoRequest {
-    const char* file;
-    const char* name;
-    char* answer;
-    size_t answerLength;
-};
-struct WideFileInfoRequest {
-    const wchar_t* file;
-    const wchar_t* name;
-    wchar_t* answer;
-    size_t answerLength;
-};
 
 class PlayerLink {
   public:
