@@ -21,6 +21,7 @@
 #include "platform/player_link.h"
 #include "platform/posix/local_time.h"
 #include "platform/profile_reader.h"
+#include "platform/regular_file.h"
 #include "platform/service.h"
 #include "platform/settings.h"
 #include "platform/spin.h"
@@ -127,24 +128,21 @@ class NoPlayer final : public PlayerLink {
     uint32_t GetMenuState(MenuHandle, uint32_t) override { return kNoMenuItem; }
 };
 
-// Only a regular file has a tail to read. The file is opened without blocking, so a name that
-// turns out to be a FIFO (whose open would wait for a writer) or a device never holds up the
-// poll; anything but a regular file is then let go unread.
+// Only a regular file has a tail to read (OpenRegularFile: a FIFO or a device never holds up
+// the poll).
 class PosixFileTail final : public FileTail {
   public:
     bool ReadTail(const char* path, uint8_t* out, uint32_t count) override {
-        if (path == nullptr) {
+        std::FILE* stream = OpenRegularFile(path);
+        if (stream == nullptr) {
             return false;
         }
-        const int file = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        if (file < 0) {
-            return false;
-        }
+        const int file = fileno(stream);
         struct stat status {};
-        const bool read = fstat(file, &status) == 0 && S_ISREG(status.st_mode) &&
+        const bool read = fstat(file, &status) == 0 &&
                           status.st_size >= static_cast<off_t>(count) &&
                           ReadAt(file, status.st_size - static_cast<off_t>(count), out, count);
-        close(file);
+        std::fclose(stream);
         return read;
     }
 
