@@ -20,29 +20,30 @@ bool InProcessPlayerLink::Query(platform::WindowHandle window, uint32_t message,
     return Answer(window, message, wParam, lParam, answer);
 }
 
-bool InProcessPlayerLink::QueryText(platform::WindowHandle window, uint32_t message,
-                                    uintptr_t wParam, intptr_t lParam, uint32_t, char* out,
-                                    size_t capacity, platform::TextCut* cut) {
+template <class Char>
+bool InProcessPlayerLink::AnswerText(platform::WindowHandle window, uint32_t message,
+                                     uintptr_t wParam, intptr_t lParam, Char* out, size_t capacity,
+                                     platform::TextCut* cut) {
     std::lock_guard<std::mutex> hold(mutex_);
     intptr_t answer = 0;
     if (!Answer(window, message, wParam, lParam, &answer) || answer == 0) {
         return false;
     }
     // The model's text buffer is reused by the next text query: copied before the lock goes.
-    platform::CopyPlayerText(reinterpret_cast<const char*>(answer), out, capacity, cut);
+    platform::CopyPlayerText(reinterpret_cast<const Char*>(answer), out, capacity, cut);
     return true;
+}
+
+bool InProcessPlayerLink::QueryText(platform::WindowHandle window, uint32_t message,
+                                    uintptr_t wParam, intptr_t lParam, uint32_t, char* out,
+                                    size_t capacity, platform::TextCut* cut) {
+    return AnswerText(window, message, wParam, lParam, out, capacity, cut);
 }
 
 bool InProcessPlayerLink::QueryWideText(platform::WindowHandle window, uint32_t message,
                                         uintptr_t wParam, intptr_t lParam, uint32_t, char16_t* out,
                                         size_t capacity, platform::TextCut* cut) {
-    std::lock_guard<std::mutex> hold(mutex_);
-    intptr_t answer = 0;
-    if (!Answer(window, message, wParam, lParam, &answer) || answer == 0) {
-        return false;
-    }
-    platform::CopyPlayerText(reinterpret_cast<const char16_t*>(answer), out, capacity, cut);
-    return true;
+    return AnswerText(window, message, wParam, lParam, out, capacity, cut);
 }
 
 intptr_t InProcessPlayerLink::Send(platform::WindowHandle window, uint32_t message,

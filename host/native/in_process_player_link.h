@@ -42,6 +42,10 @@ class InProcessPlayerLink final : public platform::PlayerLink {
     // The player's answer, with the mutex held; false for a window that is not the player's.
     bool Answer(platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
                 intptr_t* answer);
+    // A text query's answer (narrow or wide) copied out under the mutex.
+    template <class Char>
+    bool AnswerText(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+                    intptr_t lParam, Char* out, size_t capacity, platform::TextCut* cut);
 
     PlayerModel& player_;
     std::mutex mutex_;
