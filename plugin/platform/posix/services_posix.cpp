@@ -20,8 +20,8 @@
 #include "platform/module_file.h"
 #include "platform/player_link.h"
 #include "platform/posix/local_time.h"
+#include "platform/posix/regular_descriptor.h"
 #include "platform/profile_reader.h"
-#include "platform/regular_file.h"
 #include "platform/service.h"
 #include "platform/settings.h"
 #include "platform/spin.h"
@@ -128,21 +128,19 @@ class NoPlayer final : public PlayerLink {
     uint32_t GetMenuState(MenuHandle, uint32_t) override { return kNoMenuItem; }
 };
 
-// Only a regular file has a tail to read (OpenRegularFile: a FIFO or a device never holds up
-// the poll).
+// Only a regular file has a tail to read (OpenRegularDescriptor: a FIFO or a device never
+// holds up the poll).
 class PosixFileTail final : public FileTail {
   public:
     bool ReadTail(const char* path, uint8_t* out, uint32_t count) override {
-        std::FILE* stream = OpenRegularFile(path);
-        if (stream == nullptr) {
+        int64_t size = 0;
+        const int file = OpenRegularDescriptor(path, &size);
+        if (file < 0) {
             return false;
         }
-        const int file = fileno(stream);
-        struct stat status {};
-        const bool read = fstat(file, &status) == 0 &&
-                          status.st_size >= static_cast<off_t>(count) &&
-                          ReadAt(file, status.st_size - static_cast<off_t>(count), out, count);
-        std::fclose(stream);
+        const bool read = size >= static_cast<int64_t>(count) &&
+                          ReadAt(file, static_cast<off_t>(size - count), out, count);
+        close(file);
         return read;
     }
 
@@ -211,23 +209,16 @@ class Latin1CodePage final : public CodePage {
     }
 };
 
-// As the tail reader: opened without blocking, and only a regular file is kept.
+// As the tail reader: only a regular file, opened without waiting.
 class PosixFileReader final : public FileReader {
   public:
     std::unique_ptr<OpenFile> Open(const char* path) override {
-        if (path == nullptr) {
-            return nullptr;
-        }
-        const int file = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        int64_t size = 0;
+        const int file = OpenRegularDescriptor(path, &size);
         if (file < 0) {
             return nullptr;
         }
-        struct stat status {};
-        if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
-            close(file);
-            return nullptr;
-        }
-        return std::make_unique<PosixOpenFile>(file, static_cast<int64_t>(status.st_size));
+        return std::make_unique<PosixOpenFile>(file, size);
     }
 };
 

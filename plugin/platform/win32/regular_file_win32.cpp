@@ -3,22 +3,26 @@
 #include <windows.h>
 
 #include "platform/regular_file.h"
+#include "platform/win32/disk_file.h"
 
 namespace dotmq::platform {
 
-// A folder does not open without backup semantics; a pipe or a device ("CON", "\\.\pipe\x")
-// opens at once but is no disk file, and reading it could wait for ever.
-std::FILE* OpenRegularFile(const char* path) {
+HANDLE OpenDiskFile(const char* path, DWORD share) {
     if (path == nullptr) {
-        return nullptr;
+        return INVALID_HANDLE_VALUE;
     }
-    HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return nullptr;
-    }
-    if (GetFileType(handle) != FILE_TYPE_DISK) {
+    HANDLE handle = CreateFileA(path, GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_DISK) {
         CloseHandle(handle);
+        return INVALID_HANDLE_VALUE;
+    }
+    return handle;
+}
+
+std::FILE* OpenRegularFile(const char* path) {
+    HANDLE handle = OpenDiskFile(path, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    if (handle == INVALID_HANDLE_VALUE) {
         return nullptr;
     }
     const int file = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);

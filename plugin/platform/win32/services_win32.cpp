@@ -16,6 +16,7 @@
 #include "platform/settings.h"
 #include "platform/spin.h"
 #include "platform/threads.h"
+#include "platform/win32/disk_file.h"
 
 namespace dotmq::platform {
 
@@ -225,11 +226,8 @@ class Win32PlayerLink final : public PlayerLink {
 class Win32FileTail final : public FileTail {
   public:
     bool ReadTail(const char* path, uint8_t* out, uint32_t count) override {
-        if (path == nullptr) {
-            return false;
-        }
-        HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Only a file on a disk has a tail: a pipe or a device opened by name has none.
+        HANDLE file = OpenDiskFile(path, FILE_SHARE_READ);
         if (file == INVALID_HANDLE_VALUE) {
             return false;
         }
@@ -237,9 +235,7 @@ class Win32FileTail final : public FileTail {
         LARGE_INTEGER size;
         LARGE_INTEGER back;
         back.QuadPart = -static_cast<LONGLONG>(count);
-        // Only a file on a disk has a tail: a pipe or a device opened by name has none.
-        if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) &&
-            size.QuadPart >= static_cast<LONGLONG>(count) &&
+        if (GetFileSizeEx(file, &size) && size.QuadPart >= static_cast<LONGLONG>(count) &&
             SetFilePointerEx(file, back, nullptr, FILE_END)) {
             DWORD got = 0;
             read = ReadFile(file, out, count, &got, nullptr) != 0 && got == count;
@@ -297,17 +293,13 @@ class Win32CodePage final : public CodePage {
 class Win32FileReader final : public FileReader {
   public:
     std::unique_ptr<OpenFile> Open(const char* path) override {
-        if (path == nullptr) {
-            return nullptr;
-        }
-        HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Only a file on a disk: a pipe or a device opened by name could block a read.
+        HANDLE file = OpenDiskFile(path, FILE_SHARE_READ | FILE_SHARE_WRITE);
         if (file == INVALID_HANDLE_VALUE) {
             return nullptr;
         }
         LARGE_INTEGER size;
-        // Only a file on a disk: a pipe or a device opened by name could block a read.
-        if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
+        if (!GetFileSizeEx(file, &size)) {
             CloseHandle(file);
             return nullptr;
         }
