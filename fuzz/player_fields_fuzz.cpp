@@ -10,8 +10,8 @@
 //    length the player gave, never shorter than the whole seconds played, and the remaining
 //    time is the total less the elapsed whole seconds, or 00:00;
 //  - a new track is seen exactly when the file name differs from the last poll's;
-//  - on a new track the tag is read from that file, and the tag fields, genre, title and
-//    artist follow from the tail as the tag's layout says;
+//  - on a new track the tag is read from that file (its name read in the code page), and the tag
+//    fields, genre, title and artist follow from the tail as the tag's layout says;
 //  - the calendar fields are the local time's.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -25,6 +25,7 @@
 #include "emu/virtual_clock.h"
 #include "fakes.h"
 #include "fuzz_support.h"
+#include "platform/code_page.h"
 #include "platform/file_reader.h"
 #include "platform/file_tail.h"
 #include "platform/service.h"
@@ -338,8 +339,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 playlistTitle = utf8;
             }
             Check(text(Field::PlaylistTitle) == playlistTitle, "the playlist title is not given");
+            // The file is opened by the player's name for it, read in the code page (Latin-1
+            // natively); a name cut to the field names no file.
             const bool fits = given.size() <= kFilePathCapacity;
-            Check(files.asked == (fits ? 1 : 0) && (!fits || files.askedPath == given),
+            Check(files.asked == (fits ? 1 : 0) &&
+                      (!fits || files.askedPath ==
+                                    platform::Service<platform::CodePage>().ToUtf8(given.c_str())),
                   "the tag was not read from the new file");
             const bool tagged = fits && files.readable && std::memcmp(files.tail, "TAG", 3) == 0;
             const uint8_t* block = files.tail + 3;

@@ -27,13 +27,47 @@ uint32_t NextCharacter(const char*& p) {
     return value;
 }
 
-// The wide file name as the narrow one it was made from (the players' paths here are ASCII).
-std::string Narrow(const wchar_t* wide) {
-    std::string narrow;
-    for (const wchar_t* p = wide; *p != L'\0'; ++p) {
-        narrow += static_cast<uint32_t>(*p) < kLatin1End ? static_cast<char>(*p) : '?';
+void AppendUtf8(uint32_t codePoint, std::string* out) {
+    if (codePoint < 0x80) {
+        *out += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        *out += static_cast<char>(0xC0 | (codePoint >> 6));
+        *out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < kFirstSupplementary) {
+        *out += static_cast<char>(0xE0 | (codePoint >> 12));
+        *out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        *out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        *out += static_cast<char>(0xF0 | (codePoint >> 18));
+        *out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        *out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        *out += static_cast<char>(0x80 | (codePoint & 0x3F));
     }
-    return narrow;
+}
+
+// A request's wide text as UTF-8: UTF-16 with its pairs where wchar_t has 16 bits (the
+// player's system), one character a unit where it is wider.
+std::string FromWide(const wchar_t* wide) {
+    std::string utf8;
+    for (const wchar_t* p = wide; *p != L'\0'; ++p) {
+        auto codePoint = static_cast<uint32_t>(*p);
+        const auto next = static_cast<uint32_t>(p[1]);
+        if (codePoint >= 0xD800 && codePoint < 0xDC00 && next >= 0xDC00 && next < 0xE000) {
+            codePoint = kFirstSupplementary + ((codePoint - 0xD800) << 10) + (next - 0xDC00);
+            ++p;
+        }
+        AppendUtf8(codePoint, &utf8);
+    }
+    return utf8;
+}
+
+// A request's narrow text, in the code page (Latin-1 here), as UTF-8.
+std::string FromCodePage(const char* narrow) {
+    std::string utf8;
+    for (const char* p = narrow; *p != '\0'; ++p) {
+        AppendUtf8(static_cast<unsigned char>(*p), &utf8);
+    }
+    return utf8;
 }
 
 template <class Char>
@@ -89,12 +123,12 @@ intptr_t PlayerModel::FileInfo(intptr_t query, uintptr_t request) const {
     std::string name;
     if (wide) {
         const auto* asked = reinterpret_cast<const WideFileInfoRequest*>(request);
-        file = Narrow(asked->file);
-        name = Narrow(asked->name);
+        file = FromWide(asked->file);
+        name = FromWide(asked->name);
     } else {
         const auto* asked = reinterpret_cast<const FileInfoRequest*>(request);
-        file = asked->file;
-        name = asked->name;
+        file = FromCodePage(asked->file);
+        name = FromCodePage(asked->name);
     }
     for (const PlaylistEntry& entry : playlist) {
         if (entry.file != file) {

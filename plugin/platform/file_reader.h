@@ -20,9 +20,9 @@ class OpenFile {
 
 class FileReader {
   public:
-    // Opens the file at `path` (as the player names it) read-only and shared for reading and
-    // writing, so a player that has it open is not disturbed, and without waiting: only a
-    // regular file on a disk opens, never a FIFO, a device or a folder. Null when it cannot be
+    // Opens the file at `path` (the player's name for it, in UTF-8) read-only and shared for
+    // reading and writing, so a player that has it open is not disturbed, and without waiting: only
+    // a regular file on a disk opens, never a FIFO, a device or a folder. Null when it cannot be
     // opened. Any thread may call.
     virtual std::unique_ptr<OpenFile> Open(const char* path) = 0;
 

@@ -1,8 +1,10 @@
 #include "player/display_fields.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "folder_separators.h"
 
@@ -128,12 +130,11 @@ void CopyFolderName(const char* path, char* out, size_t capacity) {
     if (IsSeparator(path[at])) {
         ++at;
     }
-    size_t copied = 0;
-    while (copied + 1 < capacity && path[at + copied] != '\0' && !IsSeparator(path[at + copied])) {
-        out[copied] = path[at + copied];
-        ++copied;
+    size_t end = at;
+    while (path[end] != '\0' && !IsSeparator(path[end])) {
+        ++end;
     }
-    out[copied] = '\0';
+    text::CopyChars(std::string(path + at, end - at).c_str(), SIZE_MAX, out, capacity);
 }
 
 const char* WeekdayName(int32_t dayOfWeek) {

@@ -133,7 +133,8 @@ void TrimTagSlot(const uint8_t* slot, size_t size, char* out);
 // The name of the folder that holds `path`, folders separated as the system separates them
 // (folder_separators.h: the backslash on Windows, the slash too elsewhere): C:\Music\Band\x.mp3
 // gives Band, \\server\share\x.mp3 gives share, a path without a separator gives the whole
-// path, a file in a drive's root the empty text. Cut to capacity - 1 characters.
+// path, a file in a drive's root the empty text. The path and the name are UTF-8; the name is
+// cut to the whole characters that fit capacity - 1 bytes.
 void CopyFolderName(const char* path, char* out, size_t capacity);
 
 // "Sunday" for 0 to "Saturday" for 6; "January" for 1 to "December" for 12; the empty text for

@@ -1,8 +1,10 @@
 #include "player/file_info_query.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
+#include "platform/code_page.h"
 #include "platform/player_link.h"
 #include "platform/service.h"
 #include "platform/window_system.h"
@@ -31,6 +33,7 @@ struct FileInfoSpace {
     char narrowAnswer[kFileInfoAnswerLength + 1] = {};
     wchar_t wideAnswer[kFileInfoAnswerLength + 1] = {};
     wchar_t widePath[kFileInfoPathLength] = {};
+    char narrowPath[kFileInfoPathLength] = {};
 };
 
 FileInfoSpace& Space() {
@@ -92,7 +95,7 @@ bool AskFileInfo(platform::WindowHandle player, intptr_t query, bool wide, const
     intptr_t answer = 0;
     std::string utf8;
     if (wide) {
-        ToWide(text::FromSystemText(path).c_str(), space.widePath, kFileInfoPathLength);
+        ToWide(path, space.widePath, kFileInfoPathLength);
         ToWide(name, space.wideName, kNameLength);
         space.wideAnswer[0] = L'\0';
         space.wide = {space.widePath, space.wideName, space.wideAnswer, kFileInfoAnswerLength + 1};
@@ -104,9 +107,18 @@ bool AskFileInfo(platform::WindowHandle player, intptr_t query, bool wide, const
         space.wideAnswer[kFileInfoAnswerLength] = L'\0';
         utf8 = FromWide(space.wideAnswer);
     } else {
+        // The narrow query names the file in the code page: a name the code page cannot hold,
+        // or one too long for the room, names no file the player knows.
+        std::string narrowPath;
+        if (!platform::Service<platform::CodePage>().FromUtf8(path, &narrowPath) ||
+            narrowPath.size() >= kFileInfoPathLength) {
+            return false;
+        }
+        std::memcpy(space.narrowPath, narrowPath.c_str(), narrowPath.size() + 1);
         platform::CopyPlayerText(name, space.narrowName, kNameLength, nullptr);
         space.narrowAnswer[0] = '\0';
-        space.narrow = {path, space.narrowName, space.narrowAnswer, kFileInfoAnswerLength + 1};
+        space.narrow = {space.narrowPath, space.narrowName, space.narrowAnswer,
+                        kFileInfoAnswerLength + 1};
         if (!link.Query(player, platform::kWmUser, reinterpret_cast<uintptr_t>(&space.narrow),
                         query, timeoutMs, &answer) ||
             answer != 1) {

@@ -15,7 +15,8 @@ namespace dotmq::player {
 
 // Asks the player, with query number `query` and a request of the narrow kind or, when `wide`,
 // the wide one, for the metadata `name` ("title", "artist", ...) of the file `path` (the
-// player's own name for it, in the code page). True when the player answered 1; its answer is
+// player's own name for it, in UTF-8; the narrow request has it in the code page, and a name
+// the code page cannot hold is not asked about). True when the player answered 1; its answer is
 // then in `out` (capacity bytes, at least 1) as UTF-8, cut to whole characters.
 bool AskFileInfo(platform::WindowHandle player, intptr_t query, bool wide, const char* path,
                  const char* name, uint32_t timeoutMs, char* out, size_t capacity);

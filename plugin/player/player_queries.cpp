@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/code_page.h"
 #include "platform/service.h"
 #include "platform/window_system.h"
 #include "player/player_messages.h"
@@ -43,6 +44,7 @@ void PlayerQueries::Bind(platform::WindowHandle window, platform::MenuHandle men
     menu_ = menu;
     versionAsked_ = false;
     version_ = 0;
+    wideFileNames_ = WideFileNames::Untried;
 }
 
 bool PlayerQueries::HasWideTexts() {
@@ -105,9 +107,7 @@ const PlayerAnswers& PlayerQueries::Ask() {
     // file name belongs: such an entry is not asked about. A playlist length the player did not
     // give bounds nothing.
     const bool noEntry = out.entry < 0 || (lengthAnswered && out.entry >= out.playlistLength);
-    if (noEntry || !link_->QueryText(window_, platform::kWmUser, static_cast<uintptr_t>(out.entry),
-                                     kEntryFileQuery, kEntryFileTimeoutMs, out.path,
-                                     sizeof out.path, &out.pathCut)) {
+    if (noEntry || !AskFile()) {
         out.path[0] = '\0';
         out.pathCut = platform::TextCut{};
     }
@@ -131,6 +131,40 @@ const PlayerAnswers& PlayerQueries::Ask() {
     out.shuffleOn = AskSwitch(kShuffleQuery, kShuffleMenuItem);
     out.repeatOn = AskSwitch(kRepeatQuery, kRepeatMenuItem);
     return out;
+}
+
+bool PlayerQueries::AskFile() {
+    PlayerAnswers& out = answers_;
+    const auto entry = static_cast<uintptr_t>(out.entry);
+    const bool wide = HasWideTexts();
+    if (wide && wideFileNames_ != WideFileNames::Unknown) {
+        if (link_->QueryWideText(window_, platform::kWmUser, entry, kWideEntryFileQuery,
+                                 kEntryFileTimeoutMs, wideFile_,
+                                 sizeof wideFile_ / sizeof wideFile_[0], &out.pathCut)) {
+            wideFileNames_ = WideFileNames::Answered;
+            text::CopyChars(FromUtf16(wideFile_).c_str(), kFilePathCapacity, out.path,
+                            sizeof out.path);
+            return true;
+        }
+        // A player that knows the wide query and gives nothing is busy or has no such entry:
+        // its narrow answer would be no better.
+        if (wideFileNames_ == WideFileNames::Answered) {
+            return false;
+        }
+    }
+    char narrow[kFilePathCapacity + 1];
+    if (!link_->QueryText(window_, platform::kWmUser, entry, kEntryFileQuery, kEntryFileTimeoutMs,
+                          narrow, sizeof narrow, &out.pathCut)) {
+        return false;
+    }
+    if (wide) {
+        wideFileNames_ = WideFileNames::Unknown;
+    }
+    // The name is the player's own, in the system's code page, to be opened by it: read strictly
+    // in the code page, never guessed to be UTF-8.
+    text::CopyChars(platform::Service<platform::CodePage>().ToUtf8(narrow).c_str(),
+                    kFilePathCapacity, out.path, sizeof out.path);
+    return true;
 }
 
 void PlayerQueries::AskTrack() {

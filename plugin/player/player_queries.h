@@ -3,11 +3,18 @@
 // A round asks, in this order: the play position and the track length, the bit rate, the
 // playlist length, the playlist position, the file of that entry, and, only when that file is
 // not the one of the previous round, the entry's title, the sample rate and the channels; then
-// the play status and the shuffle and repeat switches. The title is asked in wide characters of
-// a player whose version has them (the version is asked once, at the first change of file), and
-// in the code page when the player does not answer that. Every query waits at most its own
-// time-out (player_messages.h), so a hung player holds a round up for at most 1,475 ms (1,600 ms
-// when it asks the wide title first), or 1,100 ms when the file has not changed.
+// the play status and the shuffle and repeat switches.
+//
+// The player's version is asked once, before the first file name. The file name and the title
+// are asked in wide characters of a player whose version has them, and in the code page when it
+// does not answer that; a player that answers the narrow file name and not the wide one is asked
+// only the narrow one from then on, and one that has answered the wide one is asked only that.
+// Both forms end up as UTF-8.
+//
+// Every query waits at most its own time-out (player_messages.h), so a hung player holds a
+// round up for at most 1,475 ms, or 1,100 ms when the file has not changed. A player whose
+// version has the wide texts can add 125 ms for its title, and 200 ms for the file name while it
+// has answered neither form of it yet.
 //
 // Threads: one thread at a time. The object asks nothing by itself: whoever owns it calls Ask.
 #pragma once
@@ -47,8 +54,10 @@ struct PlayerAnswers {
     // The entry asked about: the player's playlist position, or, when it did not say, the
     // entry whose file the previous change of file came from.
     int32_t entry = 0;
-    // The entry's file; empty when the query failed or the entry is no entry of the playlist.
-    char path[kFilePathCapacity + 1] = {};
+    // The entry's file (UTF-8); empty when the query failed or the entry is no entry of the
+    // playlist. pathCut describes the player's whole answer, in the units of the form it came in:
+    // a length past kFilePathCapacity means the name was cut to the field.
+    char path[text::BytesFor(kFilePathCapacity)] = {};
     platform::TextCut pathCut;
     TrackAnswers track;
     int32_t playStatus = 0;  // 1 playing, 3 paused, anything else stopped; 0 when it failed
@@ -73,6 +82,8 @@ class PlayerQueries {
 
   private:
     bool Query(intptr_t number, uintptr_t wParam, uint32_t timeoutMs, intptr_t* answer);
+    // The entry's file name into the answers' path and pathCut; false when none came back.
+    bool AskFile();
     void AskTrack();
     void AskTitle();
     // True when the player's version has the wide entry texts; asked once for each Bind.
@@ -87,11 +98,18 @@ class PlayerQueries {
     platform::MenuHandle menu_ = nullptr;
     PlayerAnswers answers_;
     // The file the track answers belong to, and the entry it came from.
-    char trackPath_[kFilePathCapacity + 1] = {};
+    char trackPath_[text::BytesFor(kFilePathCapacity)] = {};
     platform::TextCut trackCut_;
     int32_t trackEntry_ = 0;
     bool versionAsked_ = false;
     intptr_t version_ = 0;
+    // What the player made of the wide file-name query so far, for each Bind.
+    enum class WideFileNames { Untried, Answered, Unknown };
+    WideFileNames wideFileNames_ = WideFileNames::Untried;
+    // Room for the player's wide file name: as many units as the field holds characters, so a
+    // name that fits here fits the field, and the cut is counted where the system counts a
+    // path's length.
+    char16_t wideFile_[kFilePathCapacity + 1] = {};
     // Room for the player's wide title, copied at once as its buffer is reused: two units for
     // each character the field holds, so a pair of surrogates is never cut within the field.
     char16_t wideTitle_[2 * kPlaylistTitleCapacity + 1] = {};

@@ -171,9 +171,9 @@ void PlayerState::BuildTrackFields() {
     if (tagArtist[0] != '\0') {
         fields_.Set(Field::Artist, tagArtist);
     } else {
-        CopyFolderName(fields_.Text(Field::FilePath), fields_.Buffer(Field::Artist),
-                       fields_.Capacity(Field::Artist) + 1);
-        fields_.Set(Field::Artist, text::FromSystemText(fields_.Text(Field::Artist)).c_str());
+        char folder[text::BytesFor(kFilePathCapacity)];
+        CopyFolderName(fields_.Text(Field::FilePath), folder, sizeof folder);
+        fields_.Set(Field::Artist, folder);
     }
     if (trackTagsFound_) {
         fields_.Set(Field::Genre, trackTags_.genre);

@@ -107,16 +107,18 @@ TEST_F(PlayerStateTest, PollAsksEachQueryWithItsTimeOutInOrder) {
     EXPECT_TRUE(state.Poll());
     std::vector<std::pair<Query, uint32_t>> newTrack = {
         {{105, 0}, 125}, {{105, 1}, 125}, {{126, 1}, 125}, {{124, 0}, 100}, {{125, 0}, 125},
-        {{211, 4}, 200}, {{0, 0}, 125},   {{212, 4}, 125}, {{126, 0}, 125}, {{126, 2}, 125},
+        {{0, 0}, 125},   {{211, 4}, 200}, {{212, 4}, 125}, {{126, 0}, 125}, {{126, 2}, 125},
         {{104, 0}, 100}, {{250, 0}, 100}, {{251, 0}, 100},
     };
-    // The version before the first title: this player does not answer it, so the title is
-    // asked in the code page, and the new track's tags are not asked of the player at all.
+    // The version before the first file name: this player does not answer it, so the file name
+    // and the title are asked in the code page, and the new track's tags are not asked of the
+    // player at all.
     EXPECT_EQ(QueriesOf(host.Calls()), newTrack);
 
     host.ClearCalls();
     EXPECT_FALSE(state.Poll());
-    std::vector<std::pair<Query, uint32_t>> sameTrack(newTrack.begin(), newTrack.begin() + 6);
+    std::vector<std::pair<Query, uint32_t>> sameTrack(newTrack.begin(), newTrack.begin() + 5);
+    sameTrack.push_back(newTrack[6]);
     sameTrack.insert(sameTrack.end(), newTrack.end() - 3, newTrack.end());
     EXPECT_EQ(QueriesOf(host.Calls()), sameTrack);
 }
@@ -438,6 +440,68 @@ TEST_F(PlayerStateTest, TheTitleComesInWideCharactersWhenThePlayerHasThem) {
         fresh.Attach(kHostWindow);
         ASSERT_TRUE(fresh.Poll());
         EXPECT_EQ(fresh.FieldText(static_cast<int32_t>(Field::PlaylistTitle)), c.expected);
+    }
+}
+
+// The file name, which every round asks, comes the same way as the title: in wide characters of
+// a player whose version has them. What the player answers first decides which form the rounds
+// after ask, so a player that answers only one of them costs one query a round, hung or not.
+TEST_F(PlayerStateTest, TheFileNameComesInWideCharactersWhenThePlayerHasThem) {
+    struct Case {
+        const char* name;
+        intptr_t version;
+        bool wideAnswered;
+        std::string path, artist;
+        std::vector<intptr_t> askedAfter;  // the file queries of each later round
+    };
+    const Case cases[] = {
+        {"wide",
+         0x5031,
+         true,
+         "C:\\M\u00fcsik\\\u03a3\u6771\\a.mp3",
+         "\u03a3\u6771",
+         {kWideEntryFileQuery}},
+        {"null: the code page, and only it from then on",
+         0x5031,
+         false,
+         "C:\\M\u00fcsik\\Caf\u00e9\\a.mp3",
+         "Caf\u00e9",
+         {kEntryFileQuery}},
+        {"a player before them: the code page",
+         0x5030,
+         true,
+         "C:\\M\u00fcsik\\Caf\u00e9\\a.mp3",
+         "Caf\u00e9",
+         {kEntryFileQuery}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::ScriptedPlayer player;
+        platform::ScopedService<platform::PlayerLink> playerGuard{player};
+        player.Answer(kVersionQuery, 0, c.version);
+        player.Answer(kPlaylistPositionQuery.number, 0, 0);
+        player.AnswerText(kEntryFileQuery, 0, "C:\\M\xfcsik\\Caf\xe9\\a.mp3");
+        if (c.wideAnswered) {
+            player.AnswerWideText(kWideEntryFileQuery, 0, u"C:\\M\u00fcsik\\\u03a3\u6771\\a.mp3");
+        }
+        PlayerState fresh;
+        fresh.Attach(kHostWindow);
+        ASSERT_TRUE(fresh.Poll());
+        EXPECT_EQ(fresh.FieldText(static_cast<int32_t>(Field::FilePath)), c.path);
+        EXPECT_EQ(fresh.FieldText(static_cast<int32_t>(Field::Artist)), c.artist);
+
+        for (const bool hung : {false, true}) {
+            player.Hang(hung);
+            player.ClearCalls();
+            fresh.Poll();
+            std::vector<intptr_t> asked;
+            for (const auto& call : player.Calls()) {
+                if (call.lParam == kEntryFileQuery || call.lParam == kWideEntryFileQuery) {
+                    asked.push_back(call.lParam);
+                }
+            }
+            EXPECT_EQ(asked, c.askedAfter) << (hung ? "hung" : "answering");
+        }
     }
 }
 

@@ -175,6 +175,44 @@ TEST_F(TagTest, FieldsFromTagsTheTaggerWrote) {
     }
 }
 
+// A file whose name has characters the code page lacks: a later player names it whole in wide
+// characters, while its narrow answer has "?" for them and names no file.
+TEST_F(TagTest, AFileTheCodePageCannotNameIsReadByItsWideName) {
+    const std::string path = File("\u03a3\u6771.mp3", 4000);
+    ASSERT_TRUE(RunTagger({"-1", "-t", "Wide Name", "-g", "17", path}));
+    const std::string narrow = folder_ + "/??.mp3";
+    std::u16string wide(folder_.begin(), folder_.end());  // the folder's name is ASCII
+    wide += u"/\u03a3\u6771.mp3";
+    struct Case {
+        const char* name;
+        intptr_t version;
+        bool wideAnswered;
+        const std::string& path;
+        const char *title, *genre;
+    };
+    const Case cases[] = {
+        {"wide", 0x5031, true, path, "Wide Name", "Rock"},
+        {"null: the code page's name", 0x5031, false, narrow, "", ""},
+        {"a player before it: the code page's name", 0x5030, true, narrow, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::ScriptedPlayer player;
+        platform::ScopedService<platform::PlayerLink> playerGuard{player};
+        player.Answer(kVersionQuery, 0, c.version);
+        player.Answer(kPlaylistPositionQuery.number, 0, 0);
+        player.AnswerText(kEntryFileQuery, 0, narrow);
+        if (c.wideAnswered) {
+            player.AnswerWideText(kWideEntryFileQuery, 0, wide);
+        }
+        PlayerState fresh;
+        ASSERT_TRUE(fresh.Poll());
+        EXPECT_EQ(std::string(fresh.FieldText(static_cast<int32_t>(Field::FilePath))), c.path);
+        EXPECT_STREQ(fresh.FieldText(static_cast<int32_t>(Field::TagTitle)), c.title);
+        EXPECT_STREQ(fresh.FieldText(static_cast<int32_t>(Field::Genre)), c.genre);
+    }
+}
+
 TEST_F(TagTest, FilesWithoutATag) {
     // Last 128 bytes that begin with the letters tag in lower case.
     const std::string lowerCase = File("lower.mp3", 4000);

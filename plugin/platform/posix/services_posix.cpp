@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/code_page.h"
@@ -25,6 +26,7 @@
 #include "platform/service.h"
 #include "platform/settings.h"
 #include "platform/spin.h"
+#include "text/utf8.h"
 
 namespace dotmq::platform {
 
@@ -207,6 +209,21 @@ class Latin1CodePage final : public CodePage {
         }
         return utf8;
     }
+
+    bool FromUtf8(const char* text, std::string* out) override {
+        out->clear();
+        bool whole = true;
+        for (const char* p = text; p != nullptr && *p != '\0';) {
+            const uint32_t codePoint = text::DecodeNext(p);
+            whole = whole && codePoint <= kLastLatin1;
+            *out += codePoint <= kLastLatin1 ? static_cast<char>(codePoint) : kLackedCharacter;
+        }
+        return whole;
+    }
+
+  private:
+    static constexpr uint32_t kLastLatin1 = 0xFF;
+    static constexpr char kLackedCharacter = '?';  // the default character of the code pages
 };
 
 // As the tail reader: only a regular file, opened without waiting.

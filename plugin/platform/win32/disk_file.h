@@ -8,8 +8,10 @@
 namespace dotmq::platform {
 
 // A handle open for reading with the sharing `share` (FILE_SHARE_ flags), or
-// INVALID_HANDLE_VALUE for a missing or unreadable file and for anything not on a disk. The
-// caller closes it. Any thread may call.
-HANDLE OpenDiskFile(const char* path, DWORD share);
+// INVALID_HANDLE_VALUE for a missing or unreadable file and for anything not on a disk. `path`
+// is written in `codePage`: CP_UTF8 for the player's file names, which may hold any character,
+// CP_ACP for a name the system gave in its code page. The caller closes the handle. Any thread
+// may call.
+HANDLE OpenDiskFile(const char* path, UINT codePage, DWORD share);
 
 }  // namespace dotmq::platform

@@ -2,16 +2,20 @@
 #include <io.h>
 #include <windows.h>
 
+#include <string>
+
 #include "platform/regular_file.h"
 #include "platform/win32/disk_file.h"
+#include "platform/win32/wide_chars.h"
 
 namespace dotmq::platform {
 
-HANDLE OpenDiskFile(const char* path, DWORD share) {
-    if (path == nullptr) {
+HANDLE OpenDiskFile(const char* path, UINT codePage, DWORD share) {
+    const std::wstring wide = WideFromBytes(path, codePage);
+    if (wide.empty()) {
         return INVALID_HANDLE_VALUE;
     }
-    HANDLE handle = CreateFileA(path, GENERIC_READ, share, nullptr, OPEN_EXISTING,
+    HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_DISK) {
         CloseHandle(handle);
@@ -21,7 +25,8 @@ HANDLE OpenDiskFile(const char* path, DWORD share) {
 }
 
 std::FILE* OpenRegularFile(const char* path) {
-    HANDLE handle = OpenDiskFile(path, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    // The settings file's name comes from the system in its code page.
+    HANDLE handle = OpenDiskFile(path, CP_ACP, FILE_SHARE_READ | FILE_SHARE_WRITE);
     if (handle == INVALID_HANDLE_VALUE) {
         return nullptr;
     }

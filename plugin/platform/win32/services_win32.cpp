@@ -17,6 +17,7 @@
 #include "platform/spin.h"
 #include "platform/threads.h"
 #include "platform/win32/disk_file.h"
+#include "platform/win32/wide_chars.h"
 
 namespace dotmq::platform {
 
@@ -227,7 +228,7 @@ class Win32FileTail final : public FileTail {
   public:
     bool ReadTail(const char* path, uint8_t* out, uint32_t count) override {
         // Only a file on a disk has a tail: a pipe or a device opened by name has none.
-        HANDLE file = OpenDiskFile(path, FILE_SHARE_READ);
+        HANDLE file = OpenDiskFile(path, CP_UTF8, FILE_SHARE_READ);
         if (file == INVALID_HANDLE_VALUE) {
             return false;
         }
@@ -269,24 +270,14 @@ class Win32OpenFile final : public OpenFile {
 class Win32CodePage final : public CodePage {
   public:
     std::string ToUtf8(const char* text) override {
-        if (text == nullptr || *text == '\0') {
-            return std::string();
-        }
-        const int wideLength = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-        if (wideLength <= 0) {
-            return std::string();
-        }
-        std::wstring wide(static_cast<size_t>(wideLength), L'\0');
-        MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], wideLength);
-        const int length =
-            WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-        if (length <= 0) {
-            return std::string();
-        }
-        std::string utf8(static_cast<size_t>(length), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &utf8[0], length, nullptr, nullptr);
-        utf8.resize(static_cast<size_t>(length - 1));  // without the terminating zero
-        return utf8;
+        return BytesFromWide(WideFromBytes(text, CP_ACP), CP_UTF8, 0, nullptr);
+    }
+
+    bool FromUtf8(const char* text, std::string* out) override {
+        // No best fit: a name with "e" for "é" would name another file, or none.
+        BOOL lacking = FALSE;
+        *out = BytesFromWide(WideFromBytes(text, CP_UTF8), CP_ACP, WC_NO_BEST_FIT_CHARS, &lacking);
+        return lacking == FALSE;
     }
 };
 
@@ -294,7 +285,7 @@ class Win32FileReader final : public FileReader {
   public:
     std::unique_ptr<OpenFile> Open(const char* path) override {
         // Only a file on a disk: a pipe or a device opened by name could block a read.
-        HANDLE file = OpenDiskFile(path, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        HANDLE file = OpenDiskFile(path, CP_UTF8, FILE_SHARE_READ | FILE_SHARE_WRITE);
         if (file == INVALID_HANDLE_VALUE) {
             return nullptr;
         }

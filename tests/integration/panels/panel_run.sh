@@ -230,6 +230,41 @@ case $case in
             expect_screen 600 "$title"
         done
         ;;
+    wide-file-lcd40x4)
+        # Files in a folder whose name the code page cannot hold ("ΣΩ 東"), from a later player
+        # that answers the wide file-name query and not the extended file-information ones: the
+        # plug-in opens them by their whole names and shows their tags, the ID3v2.4 one (read by
+        # the tag library) and the ID3v1 one (read from the file's last bytes). The same player
+        # answering the wide query null names the file in the code page, "?? ?", which opens no
+        # file: the playlist title stands, and the folder's name as the code page has it.
+        export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=lcd40x4
+        tracks=$workroot/$case/tracks
+        folder="$tracks/ΣΩ 東"
+        mkdir -p "$folder" || fail "cannot make $folder"
+        sox -n -r 44100 -c 2 "$tracks/tone.wav" synth 1 sine 440 &&
+            lame --quiet -b 128 "$tracks/tone.wav" "$folder/v2.mp3" &&
+            cp "$folder/v2.mp3" "$folder/v1.mp3" &&
+            eyeD3 --quiet --no-color --to-v2.4 --encoding utf8 -t "Café Müller" -a "Björk" \
+                "$folder/v2.mp3" > /dev/null &&
+            eyeD3 --quiet --no-color --v1 -t "Night Train" -a "Other Band" \
+                "$folder/v1.mp3" > /dev/null ||
+            fail "cannot make the test tracks (sox, lame, eyeD3)"
+        ini=$(cat "$examples/lcd_40x4.ini") || fail "no example lcd_40x4.ini"
+        for run in v2:1 v1:1 v2:0; do
+            song=${run%:*} wide=${run#*:}
+            printf '%s\n' "30|44|128|2|$(windows_path "$folder/$song.mp3")|Playlist Title" \
+                > "$tracks/$song.txt"
+            # Wine finds a Unix file by a name beyond ASCII only in a UTF-8 locale.
+            LC_ALL=C.UTF-8 scenario=playlist-run run "$song-wide$wide" 1 "${ini//\\/\\\\}" \
+                "playlist=$(windows_path "$tracks/$song.txt")" steps=600:screen \
+                version=0x5031 "widetext=$wide" fileinfo=0
+            case $run in
+                v2:1) expect_screen 600 "> +Cafe M$(printf '\xf5')ller +" " +Bj$(printf '\xef')rk +" ;;
+                v1:1) expect_screen 600 "> +Night Train +" " +Other Band +" ;;
+                v2:0) expect_screen 600 "> +Playlist Title +" " +\?\? \? +" ;;
+            esac
+        done
+        ;;
     tags-lcd40x4)
         # An accented title, first as a later player answers it to the extended
         # file-information queries (the file itself untagged), then, with a player that does not
