@@ -406,6 +406,9 @@ std::string Preview::Start() {
         auto hold = link_.Locked();
         player_.shuffle = options_.shuffle;
         player_.repeat = options_.repeat;
+        // A player of today: titles and file names in wide characters, so a song in a folder
+        // named in any script shows its tags as it would in the player.
+        player_.version = host::kWideEntryTextVersion;
         playlist_.Play(player_);
     }
     useClock_.emplace(time);

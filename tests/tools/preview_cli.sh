@@ -99,6 +99,34 @@ done
 timeout 60 "$dotmq" preview --speed 0 --repeat --seconds 3 zero.wav >/dev/null ||
     fail "repeat over a track of no sound: status $?"
 
+# --- a song in a folder named beyond Latin-1: the preview's player names it whole, as a player of
+# today does, so its tag shows; an untagged one shows its folder's name, in the panel's "?"
+mkdir -p "東京 Σ" && lame --silent short.wav "東京 Σ/tagged.mp3" && cp "東京 Σ/tagged.mp3" "東京 Σ/plain.mp3" &&
+    eyeD3 --quiet --no-color --to-v2.4 --encoding utf8 -t "Tokyo Song" -a "Band" \
+        "東京 Σ/tagged.mp3" >/dev/null || fail "cannot make the songs in 東京 Σ (lame, eyeD3)"
+cat >title.ini <<'EOF'
+[Panel]
+Columns=20
+Lines=2
+[PlayItems]
+item1=16
+item1x=0
+item1y=0
+item1length=20
+item2=17
+item2x=0
+item2y=1
+item2length=20
+EOF
+for song in tagged:'Tokyo Song':Band plain:plain:'\?\? \?'; do
+    IFS=: read -r file title artist <<<"$song"
+    "$dotmq" preview --speed 0 --seconds 3 --ini title.ini "東京 Σ/$file.mp3" >text.txt 2>err.txt ||
+        fail "$file.mp3 in 東京 Σ: status $?: $(cat err.txt)"
+    { tail -2 text.txt | head -1 | grep -q -E "^\| *$title *\|$" &&
+        tail -1 text.txt | grep -q -E "^\| *$artist *\|$"; } ||
+        fail "$file.mp3 in 東京 Σ: not $title by $artist: $(tail -3 text.txt)"
+done
+
 # --- speeds that mean nothing are refused, not run at some other pace
 for speed in 1e-300 0.001 -1 1e300 inf nan fast; do
     "$dotmq" preview --speed "$speed" --seconds 1 good.wav </dev/null >out.txt 2>err.txt
