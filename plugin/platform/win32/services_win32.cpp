@@ -274,10 +274,16 @@ class Win32CodePage final : public CodePage {
     }
 
     bool FromUtf8(const char* text, std::string* out) override {
+        // A system set to UTF-8 as its code page takes the text as it is; the conversion below
+        // would refuse its flags.
+        if (GetACP() == CP_UTF8) {
+            *out = text != nullptr ? text : "";
+            return true;
+        }
         // No best fit: a name with "e" for "é" would name another file, or none.
         BOOL lacking = FALSE;
         *out = BytesFromWide(WideFromBytes(text, CP_UTF8), CP_ACP, WC_NO_BEST_FIT_CHARS, &lacking);
-        return lacking == FALSE;
+        return lacking == FALSE && (!out->empty() || text == nullptr || *text == '\0');
     }
 };
 

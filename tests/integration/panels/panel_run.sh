@@ -268,8 +268,10 @@ case $case in
     tags-lcd40x4)
         # An accented title, first as a later player answers it to the extended
         # file-information queries (the file itself untagged), then, with a player that does not
-        # answer them, as the plug-in reads it from the file's ID3v2.4 tag: both times the same
-        # on the A00 panel, the ü its own character 0xF5 and the é a plain e.
+        # answer them, as the plug-in reads it from the file's ID3v2.4 tag, and last as an older
+        # player answers the narrow query about a file in a folder with an accent, named to it in
+        # the code page: every time the same on the A00 panel, the ü its own character 0xF5 and
+        # the é a plain e.
         export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=lcd40x4
         tracks=$workroot/$case/tracks
         mkdir -p "$tracks" || fail "cannot make $tracks"
@@ -283,15 +285,16 @@ case $case in
             "@title=Café Müller" "@artist=Björk" > "$tracks/answered.txt"
         printf '%s\n' "30|44|128|2|$(windows_path "$tracks/tagged.mp3")|Playlist Tagged" \
             > "$tracks/tagged.txt"
+        printf '%s\n' "30|44|128|2|$(windows_path "$tracks/Café/plain.mp3")|Playlist Plain" \
+            "@title=Café Müller" "@artist=Björk" > "$tracks/narrow.txt"
         ini=$(cat "$examples/lcd_40x4.ini") || fail "no example lcd_40x4.ini"
         title=">               Cafe M$(printf '\xf5')ller             "
         artist="                   Bj$(printf '\xef')rk                "
-        for player in answered tagged; do
-            answers=1
-            [ $player = tagged ] && answers=0
+        for player in answered:0x5013:1 tagged:0x5013:0 narrow:0x2090:1; do
+            IFS=: read -r player version answers <<<"$player"
             scenario=playlist-run run "$player" 1 "${ini//\\/\\\\}" \
                 "playlist=$(windows_path "$tracks/$player.txt")" steps=600:screen \
-                version=0x5013 "fileinfo=$answers"
+                "version=$version" "fileinfo=$answers"
             expect_screen 600 "$title" "$artist"
         done
         ;;
