@@ -51,7 +51,7 @@ bool PlayerQueries::HasWideTexts() {
     if (!versionAsked_) {
         versionAsked_ = true;
         // A player too busy to say keeps to the code page: that costs only the characters the
-        // code page lacks, where asking again would cost a time-out at every change of file.
+        // code page lacks, where asking again would cost a time-out at every round.
         if (!Query(kVersionQuery, 0, kVersionTimeoutMs, &version_)) {
             version_ = 0;
         }

@@ -38,7 +38,7 @@ struct TrackAnswers {
     int32_t sampleRate = 0;
     bool channelsAnswered = false;
     int32_t channels = 0;
-    // The player's version, asked once for the player window at its first change of file; 0
+    // The player's version, asked once for the player window before its first file name; 0
     // when the player did not say. It tells which queries the player knows.
     intptr_t playerVersion = 0;
 };
