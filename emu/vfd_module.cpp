@@ -75,8 +75,7 @@ void EmulatedVfdModule::Take(uint8_t byte, uint64_t nowNanos) {
                     DefineGlyph();
                     break;
                 case kBrightness:
-                    brightness_ = arguments_[0];
-                    break;
+                    break;  // the module has one look here: its level is taken and not shown
             }
             command_ = 0;
             arguments_.clear();

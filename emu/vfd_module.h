@@ -59,7 +59,6 @@ class EmulatedVfdModule final : public PortPeripheral {
     // Dot rows of user character `index` (0 to 2), top row first, bit value 16 leftmost.
     std::array<uint8_t, kGlyphRows> Glyph(int32_t index) const { return glyphs_[index]; }
     int32_t WritePosition() const { return position_; }
-    uint8_t Brightness() const { return brightness_; }
     // Every byte the module took, in order; bytes lost to Busy are not among them.
     const std::vector<uint8_t>& Received() const { return received_; }
     // Strobes that came while Busy was high.
@@ -76,7 +75,6 @@ class EmulatedVfdModule final : public PortPeripheral {
     std::array<uint8_t, kColumns * kLines> cells_;
     std::array<std::array<uint8_t, kGlyphRows>, kUserCharCount> glyphs_{};
     int32_t position_ = 0;
-    uint8_t brightness_ = 0xFF;
     bool strobeLow_ = false;
     bool stuckBusy_ = false;
     uint64_t busyUntil_ = 0;
