@@ -53,9 +53,9 @@ const std::string kExample = std::string(DOTMQ_EXAMPLES_DIR) + "/lcd_40x4.ini";
 class DiscardingDisplay final : public CharDisplay {
   public:
     DiscardingDisplay() {
-        customCharCount = 8;
-        cellWidth = 5;
-        cellHeight = 8;
+        customCharCount_ = 8;
+        cellWidth_ = 5;
+        cellHeight_ = 8;
     }
 
   private:

@@ -104,17 +104,17 @@ class ClockedPlayer final : public platform::PlayerLink {
 class DrawnPicture final : public CharDisplay {
   public:
     DrawnPicture() : cells_(' ') {
-        customCharCount = kGlyphs;
-        cellWidth = 5;
-        cellHeight = kRows;
-        cells_.Resize(columns, lines);
+        customCharCount_ = kGlyphs;
+        cellWidth_ = 5;
+        cellHeight_ = kRows;
+        cells_.Resize(columns_, lines_);
     }
     uint8_t Code(int32_t column, int32_t line) const { return cells_.Get(column, line); }
     const uint8_t* Glyph(int32_t index) const { return glyphs_[index]; }
 
   private:
     bool DeviceWriteChar(uint8_t code) override {
-        cells_.Set(cursorColumn, cursorLine, code == 0xFE ? ' ' : code);
+        cells_.Set(cursorColumn_, cursorLine_, code == 0xFE ? ' ' : code);
         return true;
     }
     void DeviceClear() override { cells_.Fill(); }

@@ -42,9 +42,9 @@ constexpr const char* kSettings =
 class FirstLineDisplay final : public CharDisplay {
   public:
     FirstLineDisplay() {
-        customCharCount = 8;
-        cellWidth = 5;
-        cellHeight = 8;
+        customCharCount_ = 8;
+        cellWidth_ = 5;
+        cellHeight_ = 8;
     }
     std::string line = std::string(kColumns, ' ');
 

@@ -14,9 +14,9 @@ bool ShapeOf(const std::string& module, const std::string& path, DeviceShape* sh
 }
 
 LintDisplay::LintDisplay(const DeviceShape& shape) {
-    cellWidth = shape.cellWidth;
-    cellHeight = shape.cellHeight;
-    customCharCount = shape.customChars;
+    cellWidth_ = shape.cellWidth;
+    cellHeight_ = shape.cellHeight;
+    customCharCount_ = shape.customChars;
 }
 
 void LintDisplay::DeviceDefineChar(int32_t index, const uint8_t*) {

@@ -45,66 +45,66 @@ bool IsAsciiWord(const char* p) {
 
 CharDisplay::CharDisplay() {
     for (int code = 0; code < 256; ++code) {
-        translation[code] = static_cast<uint8_t>(code);
+        translation_[code] = static_cast<uint8_t>(code);
     }
-    shadow.Resize(columns, lines);
+    shadow_.Resize(columns_, lines_);
 }
 
 void CharDisplay::SetSize(int32_t newColumns, int32_t newLines) {
     newColumns = Within(newColumns, kMostColumns);
     newLines = Within(newLines, kMostLines);
     DeviceResize(newColumns, newLines);
-    lines = newLines;
-    columns = newColumns;
-    cursorColumn = Wrap(cursorColumn, columns);
-    cursorLine = Wrap(cursorLine, lines);
-    shadow.Resize(columns, lines);
-    doubtPending = false;
+    lines_ = newLines;
+    columns_ = newColumns;
+    cursorColumn_ = Wrap(cursorColumn_, columns_);
+    cursorLine_ = Wrap(cursorLine_, lines_);
+    shadow_.Resize(columns_, lines_);
+    doubtPending_ = false;
 }
 
 void CharDisplay::ClearLine(int32_t line) {
-    BlankCells(0, Wrap(line, lines), columns);
+    BlankCells(0, Wrap(line, lines_), columns_);
 }
 
 void CharDisplay::ClearChars(int32_t column, int32_t line, int32_t count) {
     if (count < 1) {
         return;
     }
-    column = Wrap(column, columns);
-    const int32_t end = count > columns - column ? columns : column + count;
-    BlankCells(column, Wrap(line, lines), end - column);
+    column = Wrap(column, columns_);
+    const int32_t end = count > columns_ - column ? columns_ : column + count;
+    BlankCells(column, Wrap(line, lines_), end - column);
 }
 
 void CharDisplay::BlankCells(int32_t column, int32_t line, int32_t count) {
-    const int32_t savedColumn = cursorColumn;
-    const int32_t savedLine = cursorLine;
-    cursorColumn = column;
-    cursorLine = line;
+    const int32_t savedColumn = cursorColumn_;
+    const int32_t savedLine = cursorLine_;
+    cursorColumn_ = column;
+    cursorLine_ = line;
     for (int32_t i = 0; i < count; ++i) {
         WriteCode(Blank(), false);
     }
-    cursorColumn = savedColumn;
-    cursorLine = savedLine;
+    cursorColumn_ = savedColumn;
+    cursorLine_ = savedLine;
     Settle();
 }
 
 void CharDisplay::Clear() {
-    cursorLine = 0;
-    cursorColumn = 0;
+    cursorLine_ = 0;
+    cursorColumn_ = 0;
     DeviceClear();
-    shadow.Blank(kClearedCode);
-    shadow.MoveTo(0, 0);
+    shadow_.Blank(kClearedCode);
+    shadow_.MoveTo(0, 0);
     Settle();
 }
 
 void CharDisplay::SetCursor(int32_t column, int32_t line) {
-    cursorColumn = Wrap(column, columns);
-    cursorLine = Wrap(line, lines);
+    cursorColumn_ = Wrap(column, columns_);
+    cursorLine_ = Wrap(line, lines_);
 }
 
 void CharDisplay::PutChar(int32_t code, bool translate) {
     const uint8_t byte = static_cast<uint8_t>(code & 0xFF);
-    WriteCode(translate ? translation[byte] : byte, false);
+    WriteCode(translate ? translation_[byte] : byte, false);
     Settle();
 }
 
@@ -114,7 +114,7 @@ void CharDisplay::PutString(const char* text, bool translate) {
     }
     for (const char* p = text; *p != '\0'; ++p) {
         const uint8_t byte = static_cast<uint8_t>(*p);
-        WriteCode(translate ? translation[byte] : byte, false);
+        WriteCode(translate ? translation_[byte] : byte, false);
     }
     Settle();
 }
@@ -126,12 +126,12 @@ const char* CharDisplay::PutText(const char* text, int32_t count) {
     // In pieces that end with the line: each piece folded into codes first (ASCII, most of any
     // text, through a table; only a longer sequence decoded), then the codes that the line
     // already shows are passed over together and only the others sent.
-    const uint8_t* ascii = AsciiCodes(characterSet);
+    const uint8_t* ascii = AsciiCodes(characterSet_);
     const char* p = text;
     int32_t left = count;
     while (left > 0 && *p != '\0') {
         uint8_t codes[kFoldPiece];
-        int32_t most = columns - cursorColumn;
+        int32_t most = columns_ - cursorColumn_;
         most = most < left ? most : left;
         most = most < kFoldPiece ? most : kFoldPiece;
         // The bytes known to hold no terminating zero: `most` characters take at most
@@ -155,7 +155,7 @@ const char* CharDisplay::PutText(const char* text, int32_t count) {
                 const char* next = p;
                 const uint32_t codePoint = text::DecodeNext(next);
                 p = next;
-                codes[folded++] = FoldChar(characterSet, codePoint);
+                codes[folded++] = FoldChar(characterSet_, codePoint);
             }
         }
         left -= folded;
@@ -171,7 +171,7 @@ void CharDisplay::PutCodes(const uint8_t* codes, int32_t count) {
     }
     int32_t left = count;
     while (left > 0) {
-        int32_t most = columns - cursorColumn;
+        int32_t most = columns_ - cursorColumn_;
         most = most < left ? most : left;
         WriteLineRun(codes, most);
         codes += most;
@@ -184,11 +184,11 @@ void CharDisplay::WriteLineRun(const uint8_t* codes, int32_t count) {
     for (int32_t k = 0; k < count;) {
         // The run ends with the line at the latest, so the cursor reaches the line's end only
         // with the last code; a refused code leaves it behind.
-        const int32_t shown = shadow.ShownRun(cursorColumn, cursorLine, codes + k, count - k);
-        cursorColumn += shown;
-        if (cursorColumn >= columns) {
-            cursorColumn = 0;
-            cursorLine = (cursorLine + 1) % lines;
+        const int32_t shown = shadow_.ShownRun(cursorColumn_, cursorLine_, codes + k, count - k);
+        cursorColumn_ += shown;
+        if (cursorColumn_ >= columns_) {
+            cursorColumn_ = 0;
+            cursorLine_ = (cursorLine_ + 1) % lines_;
         }
         k += shown;
         if (k < count) {
@@ -199,47 +199,47 @@ void CharDisplay::WriteLineRun(const uint8_t* codes, int32_t count) {
 }
 
 void CharDisplay::DefineChar(int32_t index, const uint8_t* rows) {
-    if (index < 0 || index >= customCharCount || rows == nullptr ||
-        shadow.HasGlyph(index, rows, cellHeight)) {
+    if (index < 0 || index >= customCharCount_ || rows == nullptr ||
+        shadow_.HasGlyph(index, rows, cellHeight_)) {
         return;
     }
     DeviceDefineChar(index, rows);
-    shadow.RecordGlyph(index, rows, cellHeight);
+    shadow_.RecordGlyph(index, rows, cellHeight_);
     Settle();
 }
 
 bool CharDisplay::RewriteGlyph(int32_t index) {
-    if (index < 0 || index >= customCharCount || !shadow.HasGlyphRows(index)) {
+    if (index < 0 || index >= customCharCount_ || !shadow_.HasGlyphRows(index)) {
         return false;
     }
-    const uint8_t* rows = shadow.GlyphRows(index);
+    const uint8_t* rows = shadow_.GlyphRows(index);
     DeviceDefineChar(index, rows);
-    shadow.RecordGlyph(index, rows, cellHeight);
+    shadow_.RecordGlyph(index, rows, cellHeight_);
     Settle();
     return true;
 }
 
 void CharDisplay::RewriteLine(int32_t line) {
-    const int32_t savedColumn = cursorColumn;
-    const int32_t savedLine = cursorLine;
-    cursorLine = Wrap(line, lines);
+    const int32_t savedColumn = cursorColumn_;
+    const int32_t savedLine = cursorLine_;
+    cursorLine_ = Wrap(line, lines_);
     // Addressed afresh: the device's own idea of where it writes is not trusted either.
-    shadow.LosePosition();
-    for (int32_t column = 0; column < columns; ++column) {
-        cursorColumn = column;
-        if (shadow.Has(column, cursorLine)) {
-            WriteCode(shadow.Code(column, cursorLine), true);
+    shadow_.LosePosition();
+    for (int32_t column = 0; column < columns_; ++column) {
+        cursorColumn_ = column;
+        if (shadow_.Has(column, cursorLine_)) {
+            WriteCode(shadow_.Code(column, cursorLine_), true);
         } else {
-            shadow.LosePosition();
+            shadow_.LosePosition();
         }
     }
-    cursorColumn = savedColumn;
-    cursorLine = savedLine;
+    cursorColumn_ = savedColumn;
+    cursorLine_ = savedLine;
     Settle();
 }
 
 bool CharDisplay::WriteCode(uint8_t code, bool force) {
-    if (!force && shadow.Shows(cursorColumn, cursorLine, code)) {
+    if (!force && shadow_.Shows(cursorColumn_, cursorLine_, code)) {
         AdvanceCursor();
         return true;
     }
@@ -247,29 +247,29 @@ bool CharDisplay::WriteCode(uint8_t code, bool force) {
 }
 
 bool CharDisplay::SendCode(uint8_t code) {
-    const int32_t column = cursorColumn;
-    const int32_t line = cursorLine;
-    if (!shadow.At(column, line)) {
+    const int32_t column = cursorColumn_;
+    const int32_t line = cursorLine_;
+    if (!shadow_.At(column, line)) {
         DeviceSetCursor(column, line);
     }
-    shadow.MoveTo(column, line);
+    shadow_.MoveTo(column, line);
     if (!DeviceWriteChar(code)) {
         return false;
     }
-    shadow.Record(column, line, code);
+    shadow_.Record(column, line, code);
     AdvanceCursor();
-    if (DeviceRunsOn(cursorColumn, cursorLine)) {
-        shadow.MoveTo(cursorColumn, cursorLine);
+    if (DeviceRunsOn(cursorColumn_, cursorLine_)) {
+        shadow_.MoveTo(cursorColumn_, cursorLine_);
     } else {
-        shadow.LosePosition();
+        shadow_.LosePosition();
     }
     return true;
 }
 
 void CharDisplay::Settle() {
-    if (doubtPending) {
-        doubtPending = false;
-        shadow.Doubt();
+    if (doubtPending_) {
+        doubtPending_ = false;
+        shadow_.Doubt();
     }
 }
 
@@ -282,9 +282,9 @@ bool CharDisplay::DeviceRunsOn(int32_t column, int32_t) const {
 }
 
 void CharDisplay::AdvanceCursor() {
-    if (++cursorColumn >= columns) {
-        cursorColumn = 0;
-        cursorLine = (cursorLine + 1) % lines;
+    if (++cursorColumn_ >= columns_) {
+        cursorColumn_ = 0;
+        cursorLine_ = (cursorLine_ + 1) % lines_;
     }
 }
 

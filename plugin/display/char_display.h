@@ -1,6 +1,6 @@
 // The character display that everything on the panel is drawn through.
 //
-// A grid of `columns` x `lines` character cells with a cursor, a 256-entry translation table
+// A grid of `columns_` x `lines_` character cells with a cursor, a 256-entry translation table
 // and a few user-definable characters. The operations are implemented here once, on a few device
 // primitives that each device supplies (DeviceWriteChar, DeviceClear, DeviceSetCursor,
 // DeviceDefineChar, DeviceResize).
@@ -97,19 +97,21 @@ class CharDisplay {
 
     // The character set that PutText folds to. A display that shows only ASCII (the VFD) keeps
     // to that whatever it is given.
-    void SetCharacterSet(CharacterSet set) { characterSet = asciiOnly ? CharacterSet::Ascii : set; }
-    CharacterSet GetCharacterSet() const { return characterSet; }
+    void SetCharacterSet(CharacterSet set) {
+        characterSet_ = asciiOnly_ ? CharacterSet::Ascii : set;
+    }
+    CharacterSet GetCharacterSet() const { return characterSet_; }
 
-    int32_t Columns() const { return columns; }
-    int32_t Lines() const { return lines; }
-    int32_t CursorColumn() const { return cursorColumn; }
-    int32_t CursorLine() const { return cursorLine; }
+    int32_t Columns() const { return columns_; }
+    int32_t Lines() const { return lines_; }
+    int32_t CursorColumn() const { return cursorColumn_; }
+    int32_t CursorLine() const { return cursorLine_; }
     // Dot rows and dot columns of a cell, and the number of definable characters (codes 0 to
     // CustomCharCount() - 1).
-    int32_t CharHeight() const { return cellHeight; }
-    int32_t CharWidth() const { return cellWidth; }
-    int32_t CustomCharCount() const { return customCharCount; }
-    uint8_t Translate(uint8_t code) const { return translation[code]; }
+    int32_t CharHeight() const { return cellHeight_; }
+    int32_t CharWidth() const { return cellWidth_; }
+    int32_t CustomCharCount() const { return customCharCount_; }
+    uint8_t Translate(uint8_t code) const { return translation_[code]; }
 
   protected:
     // Device primitives, called by the operations above only, with positions on the grid.
@@ -137,30 +139,30 @@ class CharDisplay {
 
     // For the devices. What the device shows is not known at all (it was opened or
     // re-initialised): nothing is trusted until it is drawn again.
-    void ForgetShown() { shadow.Forget(); }
+    void ForgetShown() { shadow_.Forget(); }
     // From inside a primitive: the device could not confirm what it was just sent. What was
     // sent is doubted once the operation is over, and sent again at its next draw.
-    void DoubtSent() { doubtPending = true; }
+    void DoubtSent() { doubtPending_ = true; }
     // From inside a primitive: the device's write position may now be anywhere.
-    void LoseWritePosition() { shadow.LosePosition(); }
+    void LoseWritePosition() { shadow_.LosePosition(); }
 
-    int32_t columns = 40;
-    int32_t lines = 4;
-    int32_t cursorColumn = 0;
-    int32_t cursorLine = 0;
-    int32_t customCharCount = 0;  // definable characters have the codes 0 to customCharCount - 1
-    int32_t cellHeight = 0;       // dot rows per cell
-    int32_t cellWidth = 0;        // dot columns per cell
-    uint8_t translation[256];     // device code for each character code; set by the constructors
-    CharacterSet characterSet = CharacterSet::A00;  // what PutText folds to
-    bool asciiOnly = false;  // set by a device whose character set is not known to be more
+    int32_t columns_ = 40;
+    int32_t lines_ = 4;
+    int32_t cursorColumn_ = 0;
+    int32_t cursorLine_ = 0;
+    int32_t customCharCount_ = 0;  // definable characters have the codes 0 to customCharCount_ - 1
+    int32_t cellHeight_ = 0;       // dot rows per cell
+    int32_t cellWidth_ = 0;        // dot columns per cell
+    uint8_t translation_[256];     // device code for each character code; set by the constructors
+    CharacterSet characterSet_ = CharacterSet::A00;  // what PutText folds to
+    bool asciiOnly_ = false;  // set by a device whose character set is not known to be more
 
   private:
     // Writes `count` folded codes from the cursor, where `count` reaches at most to the end of
     // the line: the codes the line already shows are passed over together, the others sent.
     void WriteLineRun(const uint8_t* codes, int32_t count);
     // The blank that the clearing operations write: the device code of the space.
-    uint8_t Blank() const { return translation[static_cast<uint8_t>(' ')]; }
+    uint8_t Blank() const { return translation_[static_cast<uint8_t>(' ')]; }
     // Writes `count` blanks from (column, line) and puts the cursor back where it was.
     void BlankCells(int32_t column, int32_t line, int32_t count);
     // Shows a device code at the cursor unless the shadow says the cell shows it already, and
@@ -175,8 +177,8 @@ class CharDisplay {
     // After an operation: what the device could not confirm is doubted.
     void Settle();
 
-    Shadow shadow;
-    bool doubtPending = false;
+    Shadow shadow_;
+    bool doubtPending_ = false;
 };
 
 }  // namespace dotmq

@@ -48,12 +48,12 @@ class ModelDisplay final : public CharDisplay {
         : refusesModuleCommands_(refusesModuleCommands),
           glyphs_(Shadow::kMostGlyphs, std::vector<uint8_t>(Shadow::kMostGlyphRows, 0)) {
         for (int code = 0; code < 256; ++code) {
-            translation[code] = device.Translate(static_cast<uint8_t>(code));
+            translation_[code] = device.Translate(static_cast<uint8_t>(code));
         }
-        customCharCount = device.CustomCharCount();
-        cellHeight = device.CharHeight();
-        cellWidth = device.CharWidth();
-        cells_.Resize(columns, lines);
+        customCharCount_ = device.CustomCharCount();
+        cellHeight_ = device.CharHeight();
+        cellWidth_ = device.CharWidth();
+        cells_.Resize(columns_, lines_);
     }
     void TrustNothing() { ForgetShown(); }
     uint8_t Code(int32_t column, int32_t line) const { return cells_.Get(column, line); }
@@ -68,7 +68,7 @@ class ModelDisplay final : public CharDisplay {
         if (refusesModuleCommands_ && code >= 3 && code <= 31) {
             return false;
         }
-        cells_.Set(cursorColumn, cursorLine, code);
+        cells_.Set(cursorColumn_, cursorLine_, code);
         ++writes;
         ++sent;
         return true;
@@ -79,8 +79,8 @@ class ModelDisplay final : public CharDisplay {
     }
     void DeviceSetCursor(int32_t, int32_t) override { ++sent; }
     void DeviceDefineChar(int32_t index, const uint8_t* rows) override {
-        glyphs_[index].assign(rows, rows + cellHeight);
-        sent += 1 + static_cast<uint64_t>(cellHeight);
+        glyphs_[index].assign(rows, rows + cellHeight_);
+        sent += 1 + static_cast<uint64_t>(cellHeight_);
     }
     void DeviceResize(int32_t newColumns, int32_t newLines) override {
         cells_.Resize(newColumns, newLines);

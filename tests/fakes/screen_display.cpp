@@ -12,15 +12,15 @@ constexpr int32_t kCellWidth = 5;
 }  // namespace
 
 ScreenDisplay::ScreenDisplay() : glyphs_(kCustomChars, std::vector<uint8_t>(kCellHeight, 0)) {
-    customCharCount = kCustomChars;
-    cellHeight = kCellHeight;
-    cellWidth = kCellWidth;
-    translation[kTranslatedCode] = kTranslatedTo;
-    cells_.Resize(columns, lines);
+    customCharCount_ = kCustomChars;
+    cellHeight_ = kCellHeight;
+    cellWidth_ = kCellWidth;
+    translation_[kTranslatedCode] = kTranslatedTo;
+    cells_.Resize(columns_, lines_);
 }
 
 void ScreenDisplay::DeviceDefineChar(int32_t index, const uint8_t* rows) {
-    glyphs_[index].assign(rows, rows + cellHeight);
+    glyphs_[index].assign(rows, rows + cellHeight_);
     log.push_back("define " + std::to_string(index));
 }
 
@@ -31,7 +31,7 @@ bool ScreenDisplay::DeviceWriteChar(uint8_t code) {
     if (std::find(refusedCodes.begin(), refusedCodes.end(), code) != refusedCodes.end()) {
         return false;
     }
-    cells_.Set(cursorColumn, cursorLine, code);
+    cells_.Set(cursorColumn_, cursorLine_, code);
     return true;
 }
 
@@ -46,7 +46,7 @@ void ScreenDisplay::DeviceSetCursor(int32_t column, int32_t line) {
 
 void ScreenDisplay::DeviceResize(int32_t newColumns, int32_t newLines) {
     log.push_back("resize " + std::to_string(newColumns) + "x" + std::to_string(newLines) +
-                  " from " + std::to_string(columns) + "x" + std::to_string(lines));
+                  " from " + std::to_string(columns_) + "x" + std::to_string(lines_));
     cells_.Resize(newColumns, newLines);
 }
 

@@ -28,7 +28,7 @@ class ScreenDisplay final : public CharDisplay {
     const std::vector<uint8_t>& Glyph(int32_t index) const { return glyphs_[index]; }
     // Makes the display send `deviceCode` for character `code` when asked to translate, as a
     // panel with its own character set does.
-    void SetTranslation(uint8_t code, uint8_t deviceCode) { translation[code] = deviceCode; }
+    void SetTranslation(uint8_t code, uint8_t deviceCode) { translation_[code] = deviceCode; }
 
     // What the device was asked to do, one entry per call: "write 41", "clear", "cursor 3,1",
     // "resize 20x2 from 40x4", "define 1".

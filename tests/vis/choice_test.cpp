@@ -116,7 +116,7 @@ TEST(Choice, MiniPositionsAreWrappedByTheDisplay) {
 // A display whose cells have no size, like a window display whose class was refused.
 class SizelessDisplay final : public CharDisplay {
   public:
-    SizelessDisplay() { customCharCount = 8; }
+    SizelessDisplay() { customCharCount_ = 8; }
     int writes = 0;
     int defines = 0;
 

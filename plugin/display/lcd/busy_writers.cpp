@@ -25,15 +25,15 @@ void BusyWriter::WaitWhileBusy(const lcd_lines::ByteLines& lines) {
     Control(lines.poll);
     platform::Clock& clock = platform::Service<platform::Clock>();
     const uint64_t start = clock.NowMicros();
-    const uint64_t bound = answering ? kBusyWaitMicros : kUnansweredWaitMicros;
+    const uint64_t bound = answering_ ? kBusyWaitMicros : kUnansweredWaitMicros;
     while ((ReadData() & lcd_lines::kBusyFlag) != 0) {
         if (clock.NowMicros() - start >= bound) {
-            answering = false;
+            answering_ = false;
             MarkUnanswered();
             return;
         }
     }
-    answering = true;
+    answering_ = true;
 }
 
 void EnableFirstBusyWriter::Send(const lcd_lines::ByteLines& lines, uint8_t byte) {

@@ -38,7 +38,7 @@ class BusyWriter : public PortWriter {
     void WaitWhileBusy(const lcd_lines::ByteLines& lines);
 
   private:
-    bool answering = true;  // the last wait saw the busy flag clear
+    bool answering_ = true;  // the last wait saw the busy flag clear
 };
 
 // Poll, wait, on, byte, off: the byte latches as E drops.

@@ -60,17 +60,17 @@ uint8_t LcdController::GlyphAddress(int32_t index) {
 }
 
 void SingleLcdController::Initialize() {
-    SendInitialization([this](uint8_t instruction) { writer->WriteCommand(instruction); });
-    nextGlyphAddress = -1;
+    SendInitialization([this](uint8_t instruction) { writer_->WriteCommand(instruction); });
+    nextGlyphAddress_ = -1;
 }
 
 void SingleLcdController::ClearPanel() {
-    writer->WriteCommand(hd44780::kClearDisplay);
-    nextGlyphAddress = -1;
+    writer_->WriteCommand(hd44780::kClearDisplay);
+    nextGlyphAddress_ = -1;
 }
 
 void SingleLcdController::WriteChar(int32_t, uint8_t code) {
-    writer->WriteData(code);
+    writer_->WriteData(code);
 }
 
 void SingleLcdController::LoadGlyph(int32_t index, const uint8_t* rows) {
@@ -78,31 +78,31 @@ void SingleLcdController::LoadGlyph(int32_t index, const uint8_t* rows) {
         return;
     }
     const uint8_t address = GlyphAddress(index);
-    if (nextGlyphAddress != address) {
-        writer->WriteCommand(address);
+    if (nextGlyphAddress_ != address) {
+        writer_->WriteCommand(address);
     }
     for (int32_t row = 0; row < hd44780::kGlyphRows; ++row) {
-        writer->WriteData(rows[row]);
+        writer_->WriteData(rows[row]);
     }
-    nextGlyphAddress = address + hd44780::kGlyphRows;
+    nextGlyphAddress_ = address + hd44780::kGlyphRows;
 }
 
 void SingleLcdController::GotoAddress(int32_t lineStart, int32_t column) {
-    writer->WriteCommand(DdramInstruction(lineStart, column));
+    writer_->WriteCommand(DdramInstruction(lineStart, column));
 }
 
 void Lcd16Controller::Goto(int32_t column, int32_t line) {
     if (line >= 0 && line < kLayoutLines) {
         GotoAddress(kRows16[line], column);
     }
-    nextGlyphAddress = -1;
+    nextGlyphAddress_ = -1;
 }
 
 void Lcd20Controller::Goto(int32_t column, int32_t line) {
     if (line >= 0 && line < kLayoutLines) {
         GotoAddress(kRows20[line], column);
     }
-    nextGlyphAddress = -1;
+    nextGlyphAddress_ = -1;
 }
 
 void LcdSplitController::Goto(int32_t column, int32_t) {
@@ -111,7 +111,7 @@ void LcdSplitController::Goto(int32_t column, int32_t) {
     } else {
         GotoAddress(kSecondLine, column - kSplitColumns);
     }
-    nextGlyphAddress = -1;
+    nextGlyphAddress_ = -1;
 }
 
 bool LcdSplitController::AddressRunsOn(int32_t column) const {
@@ -119,35 +119,35 @@ bool LcdSplitController::AddressRunsOn(int32_t column) const {
 }
 
 void LcdDualController::Initialize() {
-    SendInitialization([this](uint8_t instruction) { writer->WriteCommand(instruction); });
+    SendInitialization([this](uint8_t instruction) { writer_->WriteCommand(instruction); });
     Wait(hd44780::kInitializeWaitMs);
-    SendInitialization([this](uint8_t instruction) { writer->WriteCommand2(instruction); });
-    nextGlyphAddress = -1;
+    SendInitialization([this](uint8_t instruction) { writer_->WriteCommand2(instruction); });
+    nextGlyphAddress_ = -1;
 }
 
 void LcdDualController::ClearPanel() {
-    writer->WriteCommand(hd44780::kClearDisplay);
-    writer->WriteCommand2(hd44780::kClearDisplay);
-    nextGlyphAddress = -1;
+    writer_->WriteCommand(hd44780::kClearDisplay);
+    writer_->WriteCommand2(hd44780::kClearDisplay);
+    nextGlyphAddress_ = -1;
 }
 
 void LcdDualController::WriteChar(int32_t line, uint8_t code) {
     if (line < 2) {
-        writer->WriteData(code);
+        writer_->WriteData(code);
     } else {
-        writer->WriteData2(code);
+        writer_->WriteData2(code);
     }
-    nextGlyphAddress = -1;
+    nextGlyphAddress_ = -1;
 }
 
 void LcdDualController::Goto(int32_t column, int32_t line) {
     const uint8_t instruction = DdramInstruction(line % 2 == 0 ? 0 : kSecondLine, column);
     if (line == 0 || line == 1) {
-        writer->WriteCommand(instruction);
+        writer_->WriteCommand(instruction);
     } else if (line == 2 || line == 3) {
-        writer->WriteCommand2(instruction);
+        writer_->WriteCommand2(instruction);
     }
-    nextGlyphAddress = -1;
+    nextGlyphAddress_ = -1;
 }
 
 void LcdDualController::LoadGlyph(int32_t index, const uint8_t* rows) {
@@ -155,15 +155,15 @@ void LcdDualController::LoadGlyph(int32_t index, const uint8_t* rows) {
         return;
     }
     const uint8_t address = GlyphAddress(index);
-    if (nextGlyphAddress != address) {
-        writer->WriteCommand(address);
-        writer->WriteCommand2(address);
+    if (nextGlyphAddress_ != address) {
+        writer_->WriteCommand(address);
+        writer_->WriteCommand2(address);
     }
     for (int32_t row = 0; row < hd44780::kGlyphRows; ++row) {
-        writer->WriteData(rows[row]);
-        writer->WriteData2(rows[row]);
+        writer_->WriteData(rows[row]);
+        writer_->WriteData2(rows[row]);
     }
-    nextGlyphAddress = address + hd44780::kGlyphRows;
+    nextGlyphAddress_ = address + hd44780::kGlyphRows;
 }
 
 ControllerType ControllerFor(int32_t columns, int32_t lines) {

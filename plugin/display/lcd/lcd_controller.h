@@ -36,17 +36,17 @@ class LcdController {
     virtual bool AddressRunsOn(int32_t column) const { return column != 0; }
 
     // The writer the bytes go through (not owned; the display keeps it alive).
-    void SetWriter(PortWriter* newWriter) { writer = newWriter; }
+    void SetWriter(PortWriter* newWriter) { writer_ = newWriter; }
 
   protected:
     LcdController() = default;
     // The set-CGRAM-address instruction of the CGRAM row the loading counter stands at.
     static uint8_t GlyphAddress(int32_t index);
 
-    PortWriter* writer = nullptr;
+    PortWriter* writer_ = nullptr;
     // The set-CGRAM-address instruction that matches where the panel's address counter stands
     // after the last glyph row, or -1 when the counter may be anywhere else.
-    int32_t nextGlyphAddress = -1;
+    int32_t nextGlyphAddress_ = -1;
 };
 
 // One controller drives the whole panel; the variants differ only in their DDRAM layout.

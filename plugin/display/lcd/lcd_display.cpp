@@ -15,30 +15,30 @@ constexpr int32_t kCellHeight = 8;
 }  // namespace
 
 LcdDisplay::LcdDisplay() {
-    cellWidth = kCellWidth;
-    cellHeight = kCellHeight;
-    customCharCount = hd44780::kCustomChars;
-    ApplyRomTranslation(translation);
+    cellWidth_ = kCellWidth;
+    cellHeight_ = kCellHeight;
+    customCharCount_ = hd44780::kCustomChars;
+    ApplyRomTranslation(translation_);
 }
 
 LcdDisplay::~LcdDisplay() {
-    controller.reset();
-    writer.reset();
-    port.Restore();
+    controller_.reset();
+    writer_.reset();
+    port_.Restore();
 }
 
 void LcdDisplay::DeviceDefineChar(int32_t index, const uint8_t* rows) {
     if (index >= hd44780::kCustomChars || !CanDraw()) {
         return;
     }
-    controller->LoadGlyph(index, rows);
+    controller_->LoadGlyph(index, rows);
     LoseWritePosition();  // the address counter now stands in CGRAM
     CheckConfirmed();
 }
 
 bool LcdDisplay::DeviceWriteChar(uint8_t code) {
     if (CanDraw()) {
-        controller->WriteChar(cursorLine, code);
+        controller_->WriteChar(cursorLine_, code);
         CheckConfirmed();
     }
     return true;
@@ -46,14 +46,14 @@ bool LcdDisplay::DeviceWriteChar(uint8_t code) {
 
 void LcdDisplay::DeviceClear() {
     if (CanDraw()) {
-        controller->ClearPanel();
+        controller_->ClearPanel();
         CheckConfirmed();
     }
 }
 
 void LcdDisplay::DeviceSetCursor(int32_t column, int32_t line) {
     if (CanDraw()) {
-        controller->Goto(column, line);
+        controller_->Goto(column, line);
         CheckConfirmed();
     }
 }
@@ -61,32 +61,32 @@ void LcdDisplay::DeviceSetCursor(int32_t column, int32_t line) {
 bool LcdDisplay::DeviceRunsOn(int32_t column, int32_t) const {
     // The panel's counter runs on through DDRAM, which is not the next line of the glass (nor
     // on a split panel the second half of the line): there the cell is addressed.
-    return controller == nullptr || controller->AddressRunsOn(column);
+    return controller_ == nullptr || controller_->AddressRunsOn(column);
 }
 
 void LcdDisplay::DeviceResize(int32_t newColumns, int32_t newLines) {
-    if (writer == nullptr) {
+    if (writer_ == nullptr) {
         return;
     }
-    controller.reset();
-    controller = MakeController(ControllerFor(newColumns, newLines));
-    if (controller == nullptr) {
+    controller_.reset();
+    controller_ = MakeController(ControllerFor(newColumns, newLines));
+    if (controller_ == nullptr) {
         return;
     }
-    controller->SetWriter(writer.get());
-    controller->Initialize();
-    writer->TakeUnanswered();  // the initialisation shows nothing: the base forgets it all
+    controller_->SetWriter(writer_.get());
+    controller_->Initialize();
+    writer_->TakeUnanswered();  // the initialisation shows nothing: the base forgets it all
 }
 
 void LcdDisplay::CheckConfirmed() {
-    if (writer->TakeUnanswered()) {
+    if (writer_->TakeUnanswered()) {
         DoubtSent();
     }
 }
 
 Result LcdDisplay::OpenPort(int32_t base, int32_t openMode, int32_t compatibility,
                             int32_t* capabilityOut) {
-    return OpenPanel(base, openMode, compatibility, capabilityOut, columns, lines);
+    return OpenPanel(base, openMode, compatibility, capabilityOut, columns_, lines_);
 }
 
 Result LcdDisplay::OpenPanel(int32_t base, int32_t openMode, int32_t compatibility,
@@ -94,15 +94,15 @@ Result LcdDisplay::OpenPanel(int32_t base, int32_t openMode, int32_t compatibili
     // The port's back end is chosen afresh at each open, before the probe touches the port.
     platform::OpenPortIo(static_cast<uint16_t>(base));
     bool replaced = false;
-    const Result result = OpenLcdPort(port, static_cast<uint16_t>(base), openMode, compatibility,
-                                      capabilityOut, panelColumns, panelLines, writer, &replaced);
-    if (replaced && controller != nullptr) {
-        controller->SetWriter(writer.get());
-        if (writer != nullptr) {
-            controller->Initialize();
-            writer->TakeUnanswered();
-            cursorColumn = 0;
-            cursorLine = 0;
+    const Result result = OpenLcdPort(port_, static_cast<uint16_t>(base), openMode, compatibility,
+                                      capabilityOut, panelColumns, panelLines, writer_, &replaced);
+    if (replaced && controller_ != nullptr) {
+        controller_->SetWriter(writer_.get());
+        if (writer_ != nullptr) {
+            controller_->Initialize();
+            writer_->TakeUnanswered();
+            cursorColumn_ = 0;
+            cursorLine_ = 0;
         }
     }
     if (replaced) {
@@ -121,8 +121,8 @@ Result LcdDisplay::Open(const LcdSettings& settings, int32_t panelColumns, int32
 }
 
 void LcdDisplay::SetDelays(uint32_t controlDelay, uint32_t dataDelay) {
-    if (writer != nullptr) {
-        writer->SetDelays(controlDelay, dataDelay);
+    if (writer_ != nullptr) {
+        writer_->SetDelays(controlDelay, dataDelay);
     }
 }
 

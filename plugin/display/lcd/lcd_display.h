@@ -66,14 +66,14 @@ class LcdDisplay final : public CharDisplay {
                      int32_t panelColumns, int32_t panelLines);
 
     // A controller with a writer to send through.
-    bool CanDraw() const { return controller != nullptr && writer != nullptr; }
+    bool CanDraw() const { return controller_ != nullptr && writer_ != nullptr; }
     // A byte of the last operation went out on a busy flag that never cleared: the panel may
     // not have taken it.
     void CheckConfirmed();
 
-    std::unique_ptr<PortWriter> writer;
-    std::unique_ptr<LcdController> controller;
-    ParallelPort port;
+    std::unique_ptr<PortWriter> writer_;
+    std::unique_ptr<LcdController> controller_;
+    ParallelPort port_;
 };
 
 }  // namespace dotmq

@@ -7,20 +7,20 @@
 namespace dotmq {
 
 void PortWriter::SetPorts(uint16_t base) {
-    dataPort = base;
-    controlPort = static_cast<uint16_t>(base + ParallelPort::kControlOffset);
+    dataPort_ = base;
+    controlPort_ = static_cast<uint16_t>(base + ParallelPort::kControlOffset);
 }
 
 void PortWriter::Control(uint8_t value) {
-    platform::Service<platform::PortIo>().Out(controlPort, value);
+    platform::Service<platform::PortIo>().Out(controlPort_, value);
 }
 
 void PortWriter::Data(uint8_t byte) {
-    platform::Service<platform::PortIo>().Out(dataPort, byte);
+    platform::Service<platform::PortIo>().Out(dataPort_, byte);
 }
 
 uint8_t PortWriter::ReadData() {
-    return platform::Service<platform::PortIo>().In(dataPort);
+    return platform::Service<platform::PortIo>().In(dataPort_);
 }
 
 void PortWriter::EnableFirst(const lcd_lines::ByteLines& lines, uint8_t byte) {

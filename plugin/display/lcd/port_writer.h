@@ -38,8 +38,8 @@ class PortWriter {
     // ready for it (a busy flag that never cleared), and starts counting afresh. A timed writer
     // cannot tell and always answers false.
     bool TakeUnanswered() {
-        const bool was = unanswered;
-        unanswered = false;
+        const bool was = unanswered_;
+        unanswered_ = false;
         return was;
     }
 
@@ -56,12 +56,12 @@ class PortWriter {
     void EnableFirst(const lcd_lines::ByteLines& lines, uint8_t byte);
     void DataFirst(const lcd_lines::ByteLines& lines, uint8_t byte);
     // A byte is going out although the panel did not show it was ready.
-    void MarkUnanswered() { unanswered = true; }
+    void MarkUnanswered() { unanswered_ = true; }
 
   private:
-    uint16_t dataPort = 0;
-    uint16_t controlPort = 0;
-    bool unanswered = false;
+    uint16_t dataPort_ = 0;
+    uint16_t controlPort_ = 0;
+    bool unanswered_ = false;
 };
 
 }  // namespace dotmq

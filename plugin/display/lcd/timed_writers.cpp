@@ -43,40 +43,40 @@ void TimedWriter::WriteData2(uint8_t byte) {
 }
 
 void TimedWriter::SetDelays(uint32_t newControlDelay, uint32_t newDataDelay) {
-    controlDelay = AtMost(newControlDelay, kMaxSleepMs);
-    dataDelay = AtMost(newDataDelay, MaxDataDelay());
+    controlDelay_ = AtMost(newControlDelay, kMaxSleepMs);
+    dataDelay_ = AtMost(newDataDelay, MaxDataDelay());
 }
 
 void TimedWriter::SleepAfterCommand() {
-    SleepMs(controlDelay);
+    SleepMs(controlDelay_);
 }
 
 void EnableFirstSpinWriter::Send(const lcd_lines::ByteLines& lines, uint8_t byte) {
     EnableFirst(lines, byte);
 }
 void EnableFirstSpinWriter::WaitAfterData() {
-    SpinTurns(dataDelay);
+    SpinTurns(dataDelay_);
 }
 
 void EnableFirstSleepWriter::Send(const lcd_lines::ByteLines& lines, uint8_t byte) {
     EnableFirst(lines, byte);
 }
 void EnableFirstSleepWriter::WaitAfterData() {
-    SleepMs(dataDelay);
+    SleepMs(dataDelay_);
 }
 
 void DataFirstSleepWriter::Send(const lcd_lines::ByteLines& lines, uint8_t byte) {
     DataFirst(lines, byte);
 }
 void DataFirstSleepWriter::WaitAfterData() {
-    SleepMs(dataDelay);
+    SleepMs(dataDelay_);
 }
 
 void DataFirstSpinWriter::Send(const lcd_lines::ByteLines& lines, uint8_t byte) {
     DataFirst(lines, byte);
 }
 void DataFirstSpinWriter::WaitAfterData() {
-    SpinTurns(dataDelay);
+    SpinTurns(dataDelay_);
 }
 
 }  // namespace dotmq

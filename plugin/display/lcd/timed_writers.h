@@ -1,5 +1,5 @@
 // The timed writers: they send each byte blind and then wait a fixed time for the panel, a
-// sleep of controlDelay ms after an instruction byte and dataDelay (ms slept, or loop turns
+// sleep of controlDelay_ ms after an instruction byte and dataDelay_ (ms slept, or loop turns
 // spun) after a data byte.
 //
 // The delays come from the settings, where a negative number arrives here as a huge one and
@@ -31,21 +31,21 @@ class TimedWriter : public PortWriter {
     void SetDelays(uint32_t newControlDelay, uint32_t newDataDelay) override;
 
   protected:
-    explicit TimedWriter(uint32_t initialDataDelay) : dataDelay(initialDataDelay) {}
+    explicit TimedWriter(uint32_t initialDataDelay) : dataDelay_(initialDataDelay) {}
 
     // The strobe sequence of one byte.
     virtual void Send(const lcd_lines::ByteLines& lines, uint8_t byte) = 0;
-    // The wait after a data byte, and the bound of dataDelay.
+    // The wait after a data byte, and the bound of dataDelay_.
     virtual void WaitAfterData() = 0;
     virtual uint32_t MaxDataDelay() const = 0;
 
     void SleepAfterCommand();
 
-    uint32_t controlDelay = kInitialControlDelayMs;  // ms slept after an instruction byte
-    uint32_t dataDelay;                              // wait after a data byte
+    uint32_t controlDelay_ = kInitialControlDelayMs;  // ms slept after an instruction byte
+    uint32_t dataDelay_;                              // wait after a data byte
 };
 
-// Enable-first strobe, spins dataDelay loop turns after a data byte.
+// Enable-first strobe, spins dataDelay_ loop turns after a data byte.
 class EnableFirstSpinWriter final : public TimedWriter {
   public:
     static constexpr uint32_t kInitialDataDelay = 5000;  // loop turns
@@ -57,7 +57,7 @@ class EnableFirstSpinWriter final : public TimedWriter {
     uint32_t MaxDataDelay() const override { return kMaxSpinTurns; }
 };
 
-// Enable-first strobe, sleeps dataDelay ms after a data byte.
+// Enable-first strobe, sleeps dataDelay_ ms after a data byte.
 class EnableFirstSleepWriter final : public TimedWriter {
   public:
     static constexpr uint32_t kInitialDataDelay = 1;  // ms
@@ -69,7 +69,7 @@ class EnableFirstSleepWriter final : public TimedWriter {
     uint32_t MaxDataDelay() const override { return kMaxSleepMs; }
 };
 
-// Data-first strobe, sleeps dataDelay ms after a data byte.
+// Data-first strobe, sleeps dataDelay_ ms after a data byte.
 class DataFirstSleepWriter final : public TimedWriter {
   public:
     static constexpr uint32_t kInitialDataDelay = 1;  // ms
@@ -81,7 +81,7 @@ class DataFirstSleepWriter final : public TimedWriter {
     uint32_t MaxDataDelay() const override { return kMaxSleepMs; }
 };
 
-// Data-first strobe, spins dataDelay loop turns after a data byte.
+// Data-first strobe, spins dataDelay_ loop turns after a data byte.
 class DataFirstSpinWriter final : public TimedWriter {
   public:
     static constexpr uint32_t kInitialDataDelay = 5000;  // loop turns

@@ -28,11 +28,11 @@ constexpr uint32_t kBusyPollMs = 1;
 }  // namespace
 
 uint8_t ParallelPort::In(uint16_t offset) {
-    return platform::Service<platform::PortIo>().In(static_cast<uint16_t>(base + offset));
+    return platform::Service<platform::PortIo>().In(static_cast<uint16_t>(base_ + offset));
 }
 
 void ParallelPort::Out(uint16_t offset, uint8_t value) {
-    platform::Service<platform::PortIo>().Out(static_cast<uint16_t>(base + offset), value);
+    platform::Service<platform::PortIo>().Out(static_cast<uint16_t>(base_ + offset), value);
 }
 
 bool ParallelPort::IsPresent() {
@@ -81,34 +81,34 @@ bool ParallelPort::HasEcr() {
 
 int32_t ParallelPort::Probe(uint16_t port, bool setEcpMode) {
     Restore();
-    base = port;
+    base_ = port;
     if (HasEcr()) {
-        restoreSpp = true;
-        restoreEcr = true;
-        savedData = In(0);
-        savedControl = In(kControlOffset);
-        savedEcr = In(kEcrOffset);
+        restoreSpp_ = true;
+        restoreEcr_ = true;
+        savedData_ = In(0);
+        savedControl_ = In(kControlOffset);
+        savedEcr_ = In(kEcrOffset);
         if (!setEcpMode) {
             return IsBidirectional() ? kProbePort | kProbeEcr | kProbeBidirectional
                                      : kProbePort | kProbeEcr;
         }
-        Out(kControlOffset, static_cast<uint8_t>(savedControl & kControlUpperBits));
-        Out(kEcrOffset, static_cast<uint8_t>((savedEcr & kEcrKeptBits) | kEcrByteMode));
+        Out(kControlOffset, static_cast<uint8_t>(savedControl_ & kControlUpperBits));
+        Out(kEcrOffset, static_cast<uint8_t>((savedEcr_ & kEcrKeptBits) | kEcrByteMode));
         if (IsBidirectional()) {
             return kProbePort | kProbeEcr | kProbeBidirectional;
         }
-        Out(kEcrOffset, static_cast<uint8_t>(savedEcr & kEcrStandardKeep));
+        Out(kEcrOffset, static_cast<uint8_t>(savedEcr_ & kEcrStandardKeep));
         return IsBidirectional() ? kProbePort | kProbeEcr | kProbeBidirectional
                                  : kProbePort | kProbeEcr;
     }
-    restoreSpp = false;
-    restoreEcr = false;
+    restoreSpp_ = false;
+    restoreEcr_ = false;
     if (!IsPresent()) {
         return 0;
     }
-    restoreSpp = true;
-    savedData = In(0);
-    savedControl = In(kControlOffset);
+    restoreSpp_ = true;
+    savedData_ = In(0);
+    savedControl_ = In(kControlOffset);
     return IsBidirectional() ? kProbePort | kProbeBidirectional : kProbePort;
 }
 
@@ -121,12 +121,12 @@ int32_t ParallelPort::ProbeForVfd(uint16_t port) {
 }
 
 void ParallelPort::Restore() {
-    if (restoreEcr) {
-        Out(kEcrOffset, savedEcr);
+    if (restoreEcr_) {
+        Out(kEcrOffset, savedEcr_);
     }
-    if (restoreSpp) {
-        Out(kControlOffset, savedControl);
-        Out(0, savedData);
+    if (restoreSpp_) {
+        Out(kControlOffset, savedControl_);
+        Out(0, savedData_);
     }
 }
 

@@ -2,7 +2,7 @@
 // registers that the probes change and their restoring, and the busy-flag test of an HD44780
 // panel on it.
 //
-// Registers, relative to `base`: data (pins 2-9) at +0, status at +1, control at +2 (bits 0, 1
+// Registers, relative to `base_`: data (pins 2-9) at +0, status at +1, control at +2 (bits 0, 1
 // and 3 inverted at the pins, bit 5 the data direction on bidirectional ports), and on ECP
 // ports the extended control register (ECR) at +0x402.
 //
@@ -46,7 +46,7 @@ class ParallelPort {
     // probe ever saved anything. May be called again: it writes the same values.
     void Restore();
 
-    // The single tests on `base`; each leaves the control register (or ECR) as it found it.
+    // The single tests on `base_`; each leaves the control register (or ECR) as it found it.
     bool IsPresent();
     bool IsBidirectional();
     bool HasEcr();
@@ -55,7 +55,7 @@ class ParallelPort {
     bool TestBusyFlag1();
     bool TestBusyFlag2();
 
-    uint16_t Base() const { return base; }
+    uint16_t Base() const { return base_; }
 
   private:
     int32_t Probe(uint16_t port, bool setEcpMode);
@@ -64,12 +64,12 @@ class ParallelPort {
     uint8_t In(uint16_t offset);
     void Out(uint16_t offset, uint8_t value);
 
-    uint16_t base = 0;
-    uint8_t savedData = 0;
-    uint8_t savedControl = 0;
-    uint8_t savedEcr = 0;
-    bool restoreSpp = false;  // savedData and savedControl are to be written back
-    bool restoreEcr = false;  // savedEcr is to be written back
+    uint16_t base_ = 0;
+    uint8_t savedData_ = 0;
+    uint8_t savedControl_ = 0;
+    uint8_t savedEcr_ = 0;
+    bool restoreSpp_ = false;  // savedData_ and savedControl_ are to be written back
+    bool restoreEcr_ = false;  // savedEcr_ is to be written back
 };
 
 }  // namespace dotmq

@@ -28,21 +28,21 @@ bool IsSerialBaud(int32_t baud) {
     return false;
 }
 
-SerialDisplay::SerialDisplay() : wanted(kBlank) {
-    cellWidth = kCellWidth;
-    cellHeight = kCellHeight;
-    customCharCount = mo::kCustomChars;
-    ApplyRomTranslation(translation);
-    wanted.Resize(columns, lines);
-    shown.assign(static_cast<size_t>(columns * lines), kUnknown);
+SerialDisplay::SerialDisplay() : wanted_(kBlank) {
+    cellWidth_ = kCellWidth;
+    cellHeight_ = kCellHeight;
+    customCharCount_ = mo::kCustomChars;
+    ApplyRomTranslation(translation_);
+    wanted_.Resize(columns_, lines_);
+    shown_.assign(static_cast<size_t>(columns_ * lines_), kUnknown);
 }
 
 bool SerialDisplay::Open(const SerialSettings& settings, char* report, uint32_t reportSize) {
     const int32_t baud = IsSerialBaud(settings.baud) ? settings.baud : kDefaultBaud;
-    backlight = settings.backlight;
-    contrast = settings.contrast;
+    backlight_ = settings.backlight;
+    contrast_ = settings.contrast;
     char reason[160] = {};
-    if (!link.Open(settings.port, baud, reason, sizeof reason)) {
+    if (!link_.Open(settings.port, baud, reason, sizeof reason)) {
         std::snprintf(report, reportSize, "Serial port %s could not be opened: %s", settings.port,
                       reason);
         return false;
@@ -57,69 +57,69 @@ void SerialDisplay::SetUpModule() {
         mo::kCommand, mo::kWrapOff,        mo::kCommand, mo::kScrollOff,
         mo::kCommand, mo::kBlockCursorOff, mo::kCommand, mo::kUnderlineCursorOff,
     };
-    if (backlight) {
+    if (backlight_) {
         setUp.insert(setUp.end(), {mo::kCommand, mo::kBacklightOn, mo::kBacklightForGood});
     } else {
         setUp.insert(setUp.end(), {mo::kCommand, mo::kBacklightOff});
     }
-    if (contrast != kNoContrast) {
-        setUp.insert(setUp.end(), {mo::kCommand, mo::kContrast, static_cast<uint8_t>(contrast)});
+    if (contrast_ != kNoContrast) {
+        setUp.insert(setUp.end(), {mo::kCommand, mo::kContrast, static_cast<uint8_t>(contrast_)});
     }
-    link.Send(setUp.data(), static_cast<int32_t>(setUp.size()));
+    link_.Send(setUp.data(), static_cast<int32_t>(setUp.size()));
     Forget();
 }
 
 void SerialDisplay::Forget() {
-    shown.assign(shown.size(), kUnknown);
-    for (bool& known : glyphShown) {
+    shown_.assign(shown_.size(), kUnknown);
+    for (bool& known : glyphShown_) {
         known = false;
     }
-    clearWanted = true;
-    writeColumn = kUnknown;
-    writeLine = kUnknown;
-    resumeCell = 0;
+    clearWanted_ = true;
+    writeColumn_ = kUnknown;
+    writeLine_ = kUnknown;
+    resumeCell_ = 0;
 }
 
 void SerialDisplay::DeviceDefineChar(int32_t index, const uint8_t* rows) {
     // The base asks only for what its shadow does not show: the same rows again are a rewrite
     // (a panel that may have lost its picture), sent again however sure the link was.
-    bool same = glyphDefined[index];
+    bool same = glyphDefined_[index];
     for (int32_t row = 0; row < mo::kGlyphRows; ++row) {
-        same = same && wantedGlyphs[index][row] == (rows[row] & kDotMask);
-        wantedGlyphs[index][row] = rows[row] & kDotMask;
+        same = same && wantedGlyphs_[index][row] == (rows[row] & kDotMask);
+        wantedGlyphs_[index][row] = rows[row] & kDotMask;
     }
-    glyphDefined[index] = true;
-    glyphShown[index] = glyphShown[index] && !same;
+    glyphDefined_[index] = true;
+    glyphShown_[index] = glyphShown_[index] && !same;
 }
 
 bool SerialDisplay::DeviceWriteChar(uint8_t code) {
     const uint8_t shownCode = code == mo::kCommand ? kBlank : code;
     // As with the glyphs: the same code again is a rewrite, and the cell is sent again.
-    if (wanted.Contains(cursorColumn, cursorLine) &&
-        wanted.Get(cursorColumn, cursorLine) == shownCode) {
-        shown[static_cast<size_t>(cursorLine * wanted.Columns() + cursorColumn)] = kUnknown;
+    if (wanted_.Contains(cursorColumn_, cursorLine_) &&
+        wanted_.Get(cursorColumn_, cursorLine_) == shownCode) {
+        shown_[static_cast<size_t>(cursorLine_ * wanted_.Columns() + cursorColumn_)] = kUnknown;
     }
-    wanted.Set(cursorColumn, cursorLine, shownCode);
+    wanted_.Set(cursorColumn_, cursorLine_, shownCode);
     return true;
 }
 
 void SerialDisplay::DeviceClear() {
-    wanted.Fill();
-    clearWanted = true;
+    wanted_.Fill();
+    clearWanted_ = true;
 }
 
 void SerialDisplay::DeviceSetCursor(int32_t, int32_t) {}
 
 void SerialDisplay::DeviceResize(int32_t newColumns, int32_t newLines) {
-    wanted.Resize(newColumns, newLines);
-    shown.assign(static_cast<size_t>(wanted.Columns() * wanted.Lines()), kUnknown);
-    clearWanted = true;
-    resumeCell = 0;
+    wanted_.Resize(newColumns, newLines);
+    shown_.assign(static_cast<size_t>(wanted_.Columns() * wanted_.Lines()), kUnknown);
+    clearWanted_ = true;
+    resumeCell_ = 0;
 }
 
 void SerialDisplay::Present(uint32_t waitMs) {
-    if (!link.IsOpen()) {
-        if (!link.Reopened()) {
+    if (!link_.IsOpen()) {
+        if (!link_.Reopened()) {
             return;
         }
         SetUpModule();
@@ -127,16 +127,16 @@ void SerialDisplay::Present(uint32_t waitMs) {
     platform::Clock& clock = platform::Service<platform::Clock>();
     const uint64_t deadline = clock.NowMicros() + waitMs * kMicrosPerMs;
     for (;;) {
-        if (!link.Flush()) {
+        if (!link_.Flush()) {
             return;
         }
-        outgoing.clear();
-        const bool done = Compose(&outgoing, link.Room());
-        if (!outgoing.empty() &&
-            !link.Send(outgoing.data(), static_cast<int32_t>(outgoing.size()))) {
+        outgoing_.clear();
+        const bool done = Compose(&outgoing_, link_.Room());
+        if (!outgoing_.empty() &&
+            !link_.Send(outgoing_.data(), static_cast<int32_t>(outgoing_.size()))) {
             return;
         }
-        const uint64_t wait = link.MicrosUntilRoom();
+        const uint64_t wait = link_.MicrosUntilRoom();
         if (done || clock.NowMicros() + wait > deadline) {
             return;
         }
@@ -146,23 +146,23 @@ void SerialDisplay::Present(uint32_t waitMs) {
 
 int32_t SerialDisplay::ChangedCells() const {
     int32_t changed = 0;
-    const int32_t width = wanted.Columns();
-    for (size_t cell = 0; cell < shown.size(); ++cell) {
+    const int32_t width = wanted_.Columns();
+    for (size_t cell = 0; cell < shown_.size(); ++cell) {
         const int32_t column = static_cast<int32_t>(cell) % width;
         const int32_t line = static_cast<int32_t>(cell) / width;
-        changed += shown[cell] != wanted.Get(column, line) ? 1 : 0;
+        changed += shown_[cell] != wanted_.Get(column, line) ? 1 : 0;
     }
     return changed;
 }
 
 bool SerialDisplay::Compose(std::vector<uint8_t>* out, int32_t room) {
-    if (clearWanted) {
+    if (clearWanted_) {
         // The clear costs two bytes and takes every cell to the blank; it pays when sending the
         // changed cells one by one would cost more than sending the non-blank ones after it.
         int32_t afterClear = 0;
-        for (int32_t line = 0; line < wanted.Lines(); ++line) {
-            for (int32_t column = 0; column < wanted.Columns(); ++column) {
-                afterClear += wanted.Get(column, line) != kBlank ? 1 : 0;
+        for (int32_t line = 0; line < wanted_.Lines(); ++line) {
+            for (int32_t column = 0; column < wanted_.Columns(); ++column) {
+                afterClear += wanted_.Get(column, line) != kBlank ? 1 : 0;
             }
         }
         if (mo::kClearBytes + afterClear < ChangedCells()) {
@@ -171,11 +171,11 @@ bool SerialDisplay::Compose(std::vector<uint8_t>* out, int32_t room) {
             }
             out->insert(out->end(), {mo::kCommand, mo::kClear});
             room -= mo::kClearBytes;
-            shown.assign(shown.size(), kBlank);
-            writeColumn = 0;
-            writeLine = 0;
+            shown_.assign(shown_.size(), kBlank);
+            writeColumn_ = 0;
+            writeLine_ = 0;
         }
-        clearWanted = false;
+        clearWanted_ = false;
     }
     return ComposeCells(out, &room);
 }
@@ -184,66 +184,66 @@ bool SerialDisplay::Compose(std::vector<uint8_t>* out, int32_t room) {
 // line, from where the last Present stopped: a glyph that changes every tick cannot keep the
 // cells from the line, nor the cells the glyphs.
 bool SerialDisplay::ComposeCells(std::vector<uint8_t>* out, int32_t* room) {
-    const int32_t width = wanted.Columns();
-    const int32_t cells = static_cast<int32_t>(shown.size());
+    const int32_t width = wanted_.Columns();
+    const int32_t cells = static_cast<int32_t>(shown_.size());
     const int32_t ring = mo::kCustomChars + cells;
     for (int32_t step = 0; step < ring; ++step) {
-        const int32_t item = (resumeCell + step) % ring;
+        const int32_t item = (resumeCell_ + step) % ring;
         if (item < mo::kCustomChars) {
-            if (!glyphDefined[item] ||
-                (glyphShown[item] &&
-                 std::memcmp(shownGlyphs[item], wantedGlyphs[item], mo::kGlyphRows) == 0)) {
+            if (!glyphDefined_[item] ||
+                (glyphShown_[item] &&
+                 std::memcmp(shownGlyphs_[item], wantedGlyphs_[item], mo::kGlyphRows) == 0)) {
                 continue;
             }
             if (*room < mo::kDefineCharBytes) {
-                resumeCell = item;
+                resumeCell_ = item;
                 return false;
             }
             out->insert(out->end(), {mo::kCommand, mo::kDefineChar, static_cast<uint8_t>(item)});
-            out->insert(out->end(), wantedGlyphs[item], wantedGlyphs[item] + mo::kGlyphRows);
-            std::memcpy(shownGlyphs[item], wantedGlyphs[item], mo::kGlyphRows);
-            glyphShown[item] = true;
+            out->insert(out->end(), wantedGlyphs_[item], wantedGlyphs_[item] + mo::kGlyphRows);
+            std::memcpy(shownGlyphs_[item], wantedGlyphs_[item], mo::kGlyphRows);
+            glyphShown_[item] = true;
             *room -= mo::kDefineCharBytes;
             // A board's sketch may leave its controller's address in character memory after a
             // definition: the next text is addressed again.
-            writeColumn = kUnknown;
-            writeLine = kUnknown;
+            writeColumn_ = kUnknown;
+            writeLine_ = kUnknown;
             continue;
         }
         const int32_t cell = item - mo::kCustomChars;
         const int32_t column = cell % width;
         const int32_t line = cell / width;
-        const uint8_t code = wanted.Get(column, line);
-        if (shown[static_cast<size_t>(cell)] == code) {
+        const uint8_t code = wanted_.Get(column, line);
+        if (shown_[static_cast<size_t>(cell)] == code) {
             continue;
         }
         // A short gap on the line is cheaper to write again than to jump over.
-        const int32_t gap = writeLine == line && writeColumn >= 0 && writeColumn <= column
-                                ? column - writeColumn
+        const int32_t gap = writeLine_ == line && writeColumn_ >= 0 && writeColumn_ <= column
+                                ? column - writeColumn_
                                 : mo::kGotoBytes;
         const bool jump = gap >= mo::kGotoBytes;
         const int32_t cost = (jump ? mo::kGotoBytes : gap) + 1;
         if (*room < cost) {
-            resumeCell = item;
+            resumeCell_ = item;
             return false;
         }
         if (jump) {
             out->insert(out->end(), {mo::kCommand, mo::kGoto, static_cast<uint8_t>(column + 1),
                                      static_cast<uint8_t>(line + 1)});
         } else {
-            for (int32_t between = writeColumn; between < column; ++between) {
-                const uint8_t again = wanted.Get(between, line);
+            for (int32_t between = writeColumn_; between < column; ++between) {
+                const uint8_t again = wanted_.Get(between, line);
                 out->push_back(again);
-                shown[static_cast<size_t>(line * width + between)] = again;
+                shown_[static_cast<size_t>(line * width + between)] = again;
             }
         }
         out->push_back(code);
-        shown[static_cast<size_t>(cell)] = code;
+        shown_[static_cast<size_t>(cell)] = code;
         *room -= cost;
-        writeColumn = column + 1 < width ? column + 1 : kUnknown;
-        writeLine = column + 1 < width ? line : kUnknown;
+        writeColumn_ = column + 1 < width ? column + 1 : kUnknown;
+        writeLine_ = column + 1 < width ? line : kUnknown;
     }
-    resumeCell = 0;
+    resumeCell_ = 0;
     return true;
 }
 

@@ -64,20 +64,20 @@ class SerialDisplay final : public CharDisplay {
 
     static constexpr int16_t kUnknown = -1;  // a cell or write position the module may not show
 
-    SerialLink link;
-    bool backlight = true;
-    int32_t contrast = kNoContrast;
-    CellBuffer wanted;
-    std::vector<int16_t> shown;  // line by line; the code the module shows, or kUnknown
-    uint8_t wantedGlyphs[mo::kCustomChars][mo::kGlyphRows] = {};
-    uint8_t shownGlyphs[mo::kCustomChars][mo::kGlyphRows] = {};
-    bool glyphDefined[mo::kCustomChars] = {};  // a glyph never defined is never sent
-    bool glyphShown[mo::kCustomChars] = {};
-    bool clearWanted = true;
-    int32_t writeColumn = kUnknown;  // the module's write position
-    int32_t writeLine = kUnknown;
-    int32_t resumeCell = 0;  // where the last Present stopped: glyphs 0 to 7, then the cells
-    std::vector<uint8_t> outgoing;
+    SerialLink link_;
+    bool backlight_ = true;
+    int32_t contrast_ = kNoContrast;
+    CellBuffer wanted_;
+    std::vector<int16_t> shown_;  // line by line; the code the module shows, or kUnknown
+    uint8_t wantedGlyphs_[mo::kCustomChars][mo::kGlyphRows] = {};
+    uint8_t shownGlyphs_[mo::kCustomChars][mo::kGlyphRows] = {};
+    bool glyphDefined_[mo::kCustomChars] = {};  // a glyph never defined is never sent
+    bool glyphShown_[mo::kCustomChars] = {};
+    bool clearWanted_ = true;
+    int32_t writeColumn_ = kUnknown;  // the module's write position
+    int32_t writeLine_ = kUnknown;
+    int32_t resumeCell_ = 0;  // where the last Present stopped: glyphs 0 to 7, then the cells
+    std::vector<uint8_t> outgoing_;
 };
 
 }  // namespace dotmq

@@ -37,25 +37,25 @@ bool IsCommandCode(uint8_t code) {
 VfdDisplay::VfdDisplay() {
     // Which character set the module's ROM has beyond ASCII is not known here: text keeps to
     // ASCII.
-    asciiOnly = true;
-    characterSet = CharacterSet::Ascii;
-    cellWidth = kCellWidth;
-    cellHeight = kCellHeight;
-    customCharCount = VfdLink::kUserCharCount;
+    asciiOnly_ = true;
+    characterSet_ = CharacterSet::Ascii;
+    cellWidth_ = kCellWidth;
+    cellHeight_ = kCellHeight;
+    customCharCount_ = VfdLink::kUserCharCount;
     for (int code = kFirstCommandCode; code <= kLastCommandCode; ++code) {
-        translation[code] = kSpace;
+        translation_[code] = kSpace;
     }
     for (const Translation& entry : kTranslations) {
-        translation[entry.code] = entry.sent;
+        translation_[entry.code] = entry.sent;
     }
 }
 
 VfdDisplay::~VfdDisplay() {
-    parallelPort.Restore();
+    parallelPort_.Restore();
 }
 
 void VfdDisplay::DeviceDefineChar(int32_t index, const uint8_t* rows) {
-    link.LoadGlyph(index, rows);
+    link_.LoadGlyph(index, rows);
     CheckConfirmed();
 }
 
@@ -63,37 +63,37 @@ bool VfdDisplay::DeviceWriteChar(uint8_t code) {
     if (IsCommandCode(code)) {
         return false;
     }
-    link.WriteChar(code);
+    link_.WriteChar(code);
     CheckConfirmed();
     return true;
 }
 
 void VfdDisplay::DeviceClear() {
-    link.ClearPanel();
+    link_.ClearPanel();
     CheckConfirmed();
 }
 
 void VfdDisplay::DeviceSetCursor(int32_t column, int32_t line) {
-    link.Goto(column, line);
+    link_.Goto(column, line);
     CheckConfirmed();
 }
 
 void VfdDisplay::CheckConfirmed() {
-    if (link.TakeUnanswered()) {
+    if (link_.TakeUnanswered()) {
         DoubtSent();
     }
 }
 
 bool VfdDisplay::DeviceRunsOn(int32_t column, int32_t line) const {
-    return column != 0 || (columns == VfdLink::kColumnsPerLine && line != 0);
+    return column != 0 || (columns_ == VfdLink::kColumnsPerLine && line != 0);
 }
 
 Result VfdDisplay::OpenPort(uint16_t port) {
     platform::OpenPortIo(port);
-    parallelPort.ProbeForVfd(port);
-    link.SetPorts(port);
-    link.Initialize();
-    link.TakeUnanswered();
+    parallelPort_.ProbeForVfd(port);
+    link_.SetPorts(port);
+    link_.Initialize();
+    link_.TakeUnanswered();
     ForgetShown();
     return S_OK;
 }

@@ -48,8 +48,8 @@ class VfdDisplay final : public CharDisplay {
     // A byte of the last operation went out while the module did not show ready.
     void CheckConfirmed();
 
-    VfdLink link;
-    ParallelPort parallelPort;
+    VfdLink link_;
+    ParallelPort parallelPort_;
 };
 
 }  // namespace dotmq

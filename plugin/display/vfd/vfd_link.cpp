@@ -52,34 +52,34 @@ std::array<uint8_t, 5> PackGlyph(const uint8_t* rows) {
 }  // namespace
 
 void VfdLink::SetPorts(uint16_t port) {
-    dataPort = port;
-    statusPort = static_cast<uint16_t>(port + ParallelPort::kStatusOffset);
-    controlPort = static_cast<uint16_t>(port + ParallelPort::kControlOffset);
-    silent = false;
+    dataPort_ = port;
+    statusPort_ = static_cast<uint16_t>(port + ParallelPort::kStatusOffset);
+    controlPort_ = static_cast<uint16_t>(port + ParallelPort::kControlOffset);
+    silent_ = false;
 }
 
 void VfdLink::WaitForReady() {
     platform::PortIo& io = platform::Service<platform::PortIo>();
-    const uint32_t bound = silent ? kSilentReadyReads : kReadyReads;
+    const uint32_t bound = silent_ ? kSilentReadyReads : kReadyReads;
     for (uint32_t reads = 0; reads < bound; ++reads) {
-        if ((io.In(statusPort) & kReady) != 0) {
-            silent = false;
+        if ((io.In(statusPort_) & kReady) != 0) {
+            silent_ = false;
             return;
         }
     }
-    silent = true;
-    unanswered = true;
+    silent_ = true;
+    unanswered_ = true;
 }
 
 void VfdLink::WriteByte(uint8_t byte) {
     WaitForReady();
     platform::PortIo& io = platform::Service<platform::PortIo>();
-    io.Out(dataPort, byte);
-    io.Out(controlPort, kStrobeLow);
-    io.Out(controlPort, kStrobeHigh);
+    io.Out(dataPort_, byte);
+    io.Out(controlPort_, kStrobeLow);
+    io.Out(controlPort_, kStrobeHigh);
     // The module raises Busy once it has taken the byte; a few reads give it the time to.
     for (uint32_t reads = 0; reads < kAckReads; ++reads) {
-        if ((io.In(statusPort) & kReady) == 0) {
+        if ((io.In(statusPort_) & kReady) == 0) {
             break;
         }
     }

@@ -61,8 +61,8 @@ class VfdLink {
     // Whether a byte since the last call went out without the module having shown ready for
     // it, and starts counting afresh.
     bool TakeUnanswered() {
-        const bool was = unanswered;
-        unanswered = false;
+        const bool was = unanswered_;
+        unanswered_ = false;
         return was;
     }
 
@@ -70,11 +70,11 @@ class VfdLink {
     // Reads the status until the module shows ready, within the bound that applies now.
     void WaitForReady();
 
-    uint16_t dataPort = kUsualPortBase;
-    uint16_t statusPort = kUsualPortBase + ParallelPort::kStatusOffset;
-    uint16_t controlPort = kUsualPortBase + ParallelPort::kControlOffset;
-    bool silent = false;      // the last full wait for ready ran out
-    bool unanswered = false;  // a byte went out without ready since TakeUnanswered
+    uint16_t dataPort_ = kUsualPortBase;
+    uint16_t statusPort_ = kUsualPortBase + ParallelPort::kStatusOffset;
+    uint16_t controlPort_ = kUsualPortBase + ParallelPort::kControlOffset;
+    bool silent_ = false;      // the last full wait for ready ran out
+    bool unanswered_ = false;  // a byte went out without ready since TakeUnanswered
 };
 
 }  // namespace dotmq

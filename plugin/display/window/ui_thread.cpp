@@ -18,43 +18,43 @@ platform::Threads& Threads() {
 }  // namespace
 
 UiThread::~UiThread() {
-    if (thread != nullptr) {
+    if (thread_ != nullptr) {
         Shutdown();
     }
 }
 
 Result UiThread::RegisterWindowClass(platform::ModuleHandle moduleInstance) {
-    platform::LockGuard hold(lock);
+    platform::LockGuard hold(lock_);
     platform::WindowSystem& windows = Windows();
-    if (windows.ClassExists(className, moduleInstance)) {
+    if (windows.ClassExists(className_, moduleInstance)) {
         return S_OK;
     }
-    const platform::ClassAtom atom = windows.AddClass(className, moduleInstance);
-    instance = moduleInstance;
-    classAtom = atom;
+    const platform::ClassAtom atom = windows.AddClass(className_, moduleInstance);
+    instance_ = moduleInstance;
+    classAtom_ = atom;
     return atom != 0 ? S_OK : static_cast<Result>(windows.LastError());
 }
 
 Result UiThread::StartThread() {
-    platform::LockGuard hold(lock);
-    if (classAtom == 0) {
+    platform::LockGuard hold(lock_);
+    if (classAtom_ == 0) {
         return E_FAIL;
     }
-    if (thread != nullptr) {
+    if (thread_ != nullptr) {
         return S_FALSE;
     }
-    requestDone = Threads().MakeEvent();
-    if (requestDone == nullptr) {
+    requestDone_ = Threads().MakeEvent();
+    if (requestDone_ == nullptr) {
         return E_FAIL;
     }
-    thread = Threads().StartThread(Loop, requestDone, &threadId);
-    if (thread == nullptr) {
-        Threads().CloseEvent(requestDone);
-        requestDone = nullptr;
+    thread_ = Threads().StartThread(Loop, requestDone_, &threadId_);
+    if (thread_ == nullptr) {
+        Threads().CloseEvent(requestDone_);
+        requestDone_ = nullptr;
         return E_FAIL;
     }
     // A thread that is slow to come up still counts as started.
-    Threads().Wait(requestDone, kUiStartWaitMs);
+    Threads().Wait(requestDone_, kUiStartWaitMs);
     return S_OK;
 }
 
@@ -65,40 +65,40 @@ Result UiThread::RunOnThread(WindowHost* target, const CreateParameters* paramet
     if (StartThread() < 0) {
         return E_FAIL;
     }
-    platform::LockGuard hold(lock);
-    Threads().ResetEvent(requestDone);
-    Windows().PostToThread(threadId, kRunRequest, reinterpret_cast<uintptr_t>(parameters),
+    platform::LockGuard hold(lock_);
+    Threads().ResetEvent(requestDone_);
+    Windows().PostToThread(threadId_, kRunRequest, reinterpret_cast<uintptr_t>(parameters),
                            reinterpret_cast<intptr_t>(target));
-    return Threads().Wait(requestDone, kUiRequestWaitMs) == platform::WaitResult::Signalled
+    return Threads().Wait(requestDone_, kUiRequestWaitMs) == platform::WaitResult::Signalled
                ? S_OK
                : E_FAIL;
 }
 
 void UiThread::DestroyOnThread(platform::WindowHandle window) {
-    platform::LockGuard hold(lock);
-    if (thread == nullptr) {
+    platform::LockGuard hold(lock_);
+    if (thread_ == nullptr) {
         return;
     }
-    Threads().ResetEvent(requestDone);
-    Windows().PostToThread(threadId, kDestroyRequest, 0, reinterpret_cast<intptr_t>(window));
-    Threads().Wait(requestDone, kUiRequestWaitMs);
+    Threads().ResetEvent(requestDone_);
+    Windows().PostToThread(threadId_, kDestroyRequest, 0, reinterpret_cast<intptr_t>(window));
+    Threads().Wait(requestDone_, kUiRequestWaitMs);
 }
 
 void UiThread::Shutdown() {
-    platform::LockGuard hold(lock);
-    if (classAtom != 0 && Windows().RemoveClass(classAtom, instance)) {
-        classAtom = 0;
+    platform::LockGuard hold(lock_);
+    if (classAtom_ != 0 && Windows().RemoveClass(classAtom_, instance_)) {
+        classAtom_ = 0;
     }
-    if (thread == nullptr) {
+    if (thread_ == nullptr) {
         return;
     }
-    Windows().PostToThread(threadId, platform::kWmQuit, 0, 0);
-    platform::JoinOrEnd(Threads(), thread, kUiQuitWaitMs);
-    Threads().CloseEvent(requestDone);
-    Threads().CloseThread(thread);
-    requestDone = nullptr;
-    thread = nullptr;
-    threadId = 0;
+    Windows().PostToThread(threadId_, platform::kWmQuit, 0, 0);
+    platform::JoinOrEnd(Threads(), thread_, kUiQuitWaitMs);
+    Threads().CloseEvent(requestDone_);
+    Threads().CloseThread(thread_);
+    requestDone_ = nullptr;
+    thread_ = nullptr;
+    threadId_ = 0;
 }
 
 // The UI thread: the window is made and destroyed here, and its messages run here.

@@ -1,7 +1,7 @@
 // The simulation window's own thread: it registers the window class and runs a message loop on
 // which the window is created, destroyed, painted and dragged.
 //
-// Requests (create a window, destroy it) are thread messages answered through requestDone; a
+// Requests (create a window, destroy it) are thread messages answered through requestDone_; a
 // requester holds the lock from resetting the event until the answer or its time-out, so at
 // most one request is outstanding. Nothing the UI thread does takes the lock.
 //
@@ -41,7 +41,7 @@ class UiThread {
     UiThread& operator=(const UiThread&) = delete;
 
     // The class name to register; the text must outlive the object's use of it.
-    void SetClassName(const char* name) { className = name; }
+    void SetClassName(const char* name) { className_ = name; }
 
     // Registers the class for `instance` unless the system knows it already (then 0, and
     // nothing changes). 0 when registered, else the system's error code.
@@ -61,18 +61,18 @@ class UiThread {
     // then ends the thread: kWmQuit, up to kUiQuitWaitMs, then by force.
     void Shutdown();
 
-    bool Running() const { return thread != nullptr; }
+    bool Running() const { return thread_ != nullptr; }
 
   private:
     static uint32_t Loop(void* requestDoneEvent);
 
-    platform::Lock lock;
-    const char* className = nullptr;
-    platform::ThreadHandle thread = nullptr;
-    uint32_t threadId = 0;
-    platform::ClassAtom classAtom = 0;  // 0 unless this object registered the class
-    platform::ModuleHandle instance = nullptr;
-    platform::EventHandle requestDone = nullptr;
+    platform::Lock lock_;
+    const char* className_ = nullptr;
+    platform::ThreadHandle thread_ = nullptr;
+    uint32_t threadId_ = 0;
+    platform::ClassAtom classAtom_ = 0;  // 0 unless this object registered the class
+    platform::ModuleHandle instance_ = nullptr;
+    platform::EventHandle requestDone_ = nullptr;
 };
 
 }  // namespace dotmq

@@ -5,55 +5,55 @@
 namespace dotmq {
 
 WindowDisplay::WindowDisplay() {
-    customCharCount = kWindowCustomChars;
+    customCharCount_ = kWindowCustomChars;
 }
 
 void WindowDisplay::DeviceDefineChar(int32_t index, const uint8_t* rows) {
-    host.SetGlyph(index, rows);
+    host_.SetGlyph(index, rows);
 }
 
 bool WindowDisplay::DeviceWriteChar(uint8_t code) {
-    host.DrawCell(cursorColumn, cursorLine, code);
+    host_.DrawCell(cursorColumn_, cursorLine_, code);
     return true;
 }
 
 void WindowDisplay::DeviceClear() {
-    host.ClearScreen(true);
+    host_.ClearScreen(true);
 }
 
 void WindowDisplay::DeviceSetCursor(int32_t, int32_t) {}
 
 void WindowDisplay::DeviceResize(int32_t newColumns, int32_t newLines) {
-    host.ResizeGrid(newColumns, newLines);
+    host_.ResizeGrid(newColumns, newLines);
 }
 
 void WindowDisplay::SetPosition(int32_t x, int32_t y) {
-    host.MoveTo(x, y);
+    host_.MoveTo(x, y);
 }
 
 void WindowDisplay::SetVisible(bool visible) {
-    host.Show(visible);
+    host_.Show(visible);
 }
 
 void WindowDisplay::SetZoom(int32_t newZoom) {
-    host.SetZoom(newZoom);
+    host_.SetZoom(newZoom);
 }
 
 void WindowDisplay::SetTopmost(bool topmost) {
-    host.SetZOrder(topmost ? platform::kTopmost : platform::kNotTopmost);
-    host.ApplyZOrder();
+    host_.SetZOrder(topmost ? platform::kTopmost : platform::kNotTopmost);
+    host_.ApplyZOrder();
 }
 
 void WindowDisplay::OpenWindow(platform::ModuleHandle instance, const char* className,
                                UiThread* uiThread) {
-    host.SetClassName(className);
-    host.SetUiThread(uiThread);
-    if (host.Create(instance, columns, lines) == S_OK) {
-        cellHeight = host.CellHeight();
-        cellWidth = host.CellWidth();
+    host_.SetClassName(className);
+    host_.SetUiThread(uiThread);
+    if (host_.Create(instance, columns_, lines_) == S_OK) {
+        cellHeight_ = host_.CellHeight();
+        cellWidth_ = host_.CellWidth();
     } else {
-        cellHeight = 0;
-        cellWidth = 0;
+        cellHeight_ = 0;
+        cellWidth_ = 0;
     }
     ForgetShown();
 }
@@ -65,14 +65,14 @@ void WindowDisplay::Open(const WindowSettings& settings, int32_t panelColumns, i
     // the grid the display can take.
     SetTopmost(settings.alwaysOnTop);
     SetZoom(settings.zoom);
-    host.SetFontResource(settings.characterSet == CharacterSet::A02 ? resources::kFontA02ResourceId
-                                                                    : resources::kFontResourceId);
+    host_.SetFontResource(settings.characterSet == CharacterSet::A02 ? resources::kFontA02ResourceId
+                                                                     : resources::kFontResourceId);
     SetSize(panelColumns, panelLines);
     OpenWindow(instance, className, uiThread);
 }
 
 void WindowDisplay::CloseWindow() {
-    host.Destroy();
+    host_.Destroy();
 }
 
 }  // namespace dotmq

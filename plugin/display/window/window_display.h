@@ -33,11 +33,11 @@ class WindowDisplay final : public CharDisplay {
     // Shows or hides the window.
     void SetVisible(bool visible);
     // Pixels per dot.
-    int32_t Zoom() const { return host.Zoom(); }
+    int32_t Zoom() const { return host_.Zoom(); }
     // Pixels per dot, 1 or more; 0 and below change nothing. The panel keeps its contents.
     void SetZoom(int32_t newZoom);
     // Whether the window stays above the others.
-    bool Topmost() const { return host.ZOrder() == platform::kTopmost; }
+    bool Topmost() const { return host_.ZOrder() == platform::kTopmost; }
     // Keeps the window above the others or among them; stored for a later window.
     void SetTopmost(bool topmost);
 
@@ -55,7 +55,7 @@ class WindowDisplay final : public CharDisplay {
     // Destroys the window on the UI thread.
     void CloseWindow();
 
-    const WindowHost& Host() const { return host; }
+    const WindowHost& Host() const { return host_; }
 
   private:
     // Draws the glyph of the code in the cursor's cell.
@@ -64,14 +64,14 @@ class WindowDisplay final : public CharDisplay {
     void DeviceClear() override;
     // The cursor lives in the base only: nothing to do.
     void DeviceSetCursor(int32_t column, int32_t line) override;
-    // Custom characters 0 to 7 (cellHeight rows); every cell showing one is redrawn.
+    // Custom characters 0 to 7 (cellHeight_ rows); every cell showing one is redrawn.
     void DeviceDefineChar(int32_t index, const uint8_t* rows) override;
     // A fresh, empty panel of the new size, its top-left corner kept.
     void DeviceResize(int32_t newColumns, int32_t newLines) override;
     // Each cell is drawn where the cursor says: the window has no write position of its own.
     bool DeviceRunsOn(int32_t, int32_t) const override { return true; }
 
-    WindowHost host;
+    WindowHost host_;
 };
 
 }  // namespace dotmq

@@ -51,29 +51,29 @@ platform::WindowSystem& WindowHost::Windows() {
 }
 
 int32_t WindowHost::CellX(int32_t column) const {
-    return column * (cellWidth * zoom + kGap) + kGap + kFrame;
+    return column * (cellWidth_ * zoom_ + kGap) + kGap + kFrame;
 }
 
 int32_t WindowHost::CellY(int32_t line) const {
-    return line * (cellHeight * zoom + kGap) + kGap + kFrame;
+    return line * (cellHeight_ * zoom_ + kGap) + kGap + kFrame;
 }
 
 Result WindowHost::Create(platform::ModuleHandle instance, int32_t gridColumns, int32_t gridLines) {
-    const Result registered = uiThread->RegisterWindowClass(instance);
+    const Result registered = uiThread_->RegisterWindowClass(instance);
     if (registered != S_OK) {
         return registered;
     }
-    parameters.columns = gridColumns;
-    parameters.lines = gridLines;
-    parameters.instance = instance;
+    parameters_.columns = gridColumns;
+    parameters_.lines = gridLines;
+    parameters_.instance = instance;
     // A window that did not come is not reported: drawing then does nothing.
-    uiThread->RunOnThread(this, &parameters);
+    uiThread_->RunOnThread(this, &parameters_);
     return S_OK;
 }
 
 Result WindowHost::Destroy() {
-    if (window != nullptr) {
-        uiThread->DestroyOnThread(window);
+    if (window_ != nullptr) {
+        uiThread_->DestroyOnThread(window_);
     }
     return S_OK;
 }
@@ -83,133 +83,136 @@ int32_t WindowHost::OnCreate(const CreateParameters* given) {
         return 1;
     }
     platform::WindowSystem& windows = Windows();
-    wakePending = false;
-    window = windows.CreatePopupWindow(zOrder == platform::kTopmost, className, kWindowTitle,
-                                       given->instance, this);
-    if (window == nullptr) {
+    wakePending_ = false;
+    window_ = windows.CreatePopupWindow(zOrder_ == platform::kTopmost, className_, kWindowTitle,
+                                        given->instance, this);
+    if (window_ == nullptr) {
         return static_cast<int32_t>(windows.LastError());
     }
-    backDc = windows.CreateMemorySurface(window);
-    fontDc = windows.CreateMemorySurface(window);
-    columns = given->columns;
-    lines = given->lines;
+    backDc_ = windows.CreateMemorySurface(window_);
+    fontDc_ = windows.CreateMemorySurface(window_);
+    columns_ = given->columns;
+    lines_ = given->lines;
     UpdateGeometry();
     LoadFont(given->instance);
     // Centred for the grid it is made with; later resizes keep the top-left corner.
     const Point screen = windows.ScreenSize();
-    windows.SetWindowPos(window, zOrder, screen.x / 2 - windowWidth / 2,
-                         screen.y / 2 - windowHeight / 2, 0, 0,
+    windows.SetWindowPos(window_, zOrder_, screen.x / 2 - windowWidth_ / 2,
+                         screen.y / 2 - windowHeight_ / 2, 0, 0,
                          platform::kSwpNoSize | platform::kSwpNoActivate);
-    grid.Resize(columns, lines);
+    grid_.Resize(columns_, lines_);
     ClearScreen(true);
-    windows.ShowWindow(window, platform::kSwShowNormal);
+    windows.ShowWindow(window_, platform::kSwShowNormal);
     return 0;
 }
 
 void WindowHost::UpdateGeometry() {
-    if (window == nullptr || backDc == nullptr) {
+    if (window_ == nullptr || backDc_ == nullptr) {
         return;
     }
     platform::WindowSystem& windows = Windows();
-    zoom = FittingZoom(wantedZoom, columns, lines);
-    windowWidth = static_cast<int32_t>(WindowSide(columns, cellWidth, zoom));
-    windowHeight = static_cast<int32_t>(WindowSide(lines, cellHeight, zoom));
+    zoom_ = FittingZoom(wantedZoom_, columns_, lines_);
+    windowWidth_ = static_cast<int32_t>(WindowSide(columns_, cellWidth_, zoom_));
+    windowHeight_ = static_cast<int32_t>(WindowSide(lines_, cellHeight_, zoom_));
     {
-        platform::LockGuard hold(surfaceLock);
-        if (savedBitmap != nullptr) {
-            windows.SelectBitmap(backDc, savedBitmap);
+        platform::LockGuard hold(surfaceLock_);
+        if (savedBitmap_ != nullptr) {
+            windows.SelectBitmap(backDc_, savedBitmap_);
         }
-        if (backBitmap != nullptr) {
-            windows.DeleteBitmap(backBitmap);
+        if (backBitmap_ != nullptr) {
+            windows.DeleteBitmap(backBitmap_);
         }
-        backBitmap = windows.CreateCompatibleBitmap(window, windowWidth, windowHeight);
-        savedBitmap = windows.SelectBitmap(backDc, backBitmap);
+        backBitmap_ = windows.CreateCompatibleBitmap(window_, windowWidth_, windowHeight_);
+        savedBitmap_ = windows.SelectBitmap(backDc_, backBitmap_);
     }
     // Outside the lock: a resize from another thread waits for the UI thread, which may be
     // waiting for the lock to paint.
-    windows.SetWindowPos(window, zOrder, 0, 0, windowWidth, windowHeight,
+    windows.SetWindowPos(window_, zOrder_, 0, 0, windowWidth_, windowHeight_,
                          platform::kSwpNoMove | platform::kSwpNoActivate);
 }
 
 void WindowHost::LoadFont(platform::ModuleHandle instance) {
-    if (fontBits != nullptr) {
+    if (fontBits_ != nullptr) {
         return;
     }
     platform::WindowSystem& windows = Windows();
     platform::MonoFormat strip;
     strip.width = kStripWidth;
-    strip.height = -cellHeight;  // top row first
+    strip.height = -cellHeight_;  // top row first
     strip.colour0 = kPanelColour;
     strip.colour1 = kDotColour;
-    fontBitmap = windows.CreateMonoSection(fontDc, strip, &fontBits);
-    if (fontBitmap == nullptr) {
-        fontBits = nullptr;
+    fontBitmap_ = windows.CreateMonoSection(fontDc_, strip, &fontBits_);
+    if (fontBitmap_ == nullptr) {
+        fontBits_ = nullptr;
         return;
     }
-    windows.SelectBitmap(fontDc, fontBitmap);
-    platform::BitmapHandle loaded = windows.LoadBitmapResource(instance, fontResource, cellHeight);
+    windows.SelectBitmap(fontDc_, fontBitmap_);
+    platform::BitmapHandle loaded =
+        windows.LoadBitmapResource(instance, fontResource_, cellHeight_);
     if (loaded == nullptr) {
         return;  // every glyph stays blank; custom characters still work
     }
     // Asked for bottom-up into a top-down strip: the resource's first stored line, the top row
     // of every glyph, becomes the strip's top row.
     platform::MonoFormat bottomUp = strip;
-    bottomUp.height = cellHeight;
-    windows.ReadBitmapLines(fontDc, loaded, cellHeight, fontBits, bottomUp);
+    bottomUp.height = cellHeight_;
+    windows.ReadBitmapLines(fontDc_, loaded, cellHeight_, fontBits_, bottomUp);
     windows.DeleteBitmap(loaded);
 }
 
 void WindowHost::ClearScreen(bool blankGrid) {
-    if (window == nullptr || backDc == nullptr) {
+    if (window_ == nullptr || backDc_ == nullptr) {
         return;
     }
     platform::WindowSystem& windows = Windows();
     {
-        platform::LockGuard hold(surfaceLock);
-        windows.FramedRectangle(backDc, 0, 0, windowWidth, windowHeight, kPanelColour);
-        platform::SurfaceHandle screen = windows.GetWindowSurface(window);
-        windows.Copy(screen, 0, 0, windowWidth, windowHeight, backDc, 0, 0);
-        windows.ReleaseWindowSurface(window, screen);
+        platform::LockGuard hold(surfaceLock_);
+        windows.FramedRectangle(backDc_, 0, 0, windowWidth_, windowHeight_, kPanelColour);
+        platform::SurfaceHandle screen = windows.GetWindowSurface(window_);
+        windows.Copy(screen, 0, 0, windowWidth_, windowHeight_, backDc_, 0, 0);
+        windows.ReleaseWindowSurface(window_, screen);
     }
     WakeWindowThread();
     if (blankGrid) {
-        grid.Fill();
+        grid_.Fill();
     }
 }
 
 void WindowHost::DrawCell(int32_t column, int32_t line, int32_t code) {
-    if (window == nullptr) {
+    if (window_ == nullptr) {
         return;
     }
     const uint8_t shown = static_cast<uint8_t>(code & 0xFF);
     // Without a strip there is nothing to copy: the cell keeps the panel colour.
-    if (fontBits != nullptr) {
+    if (fontBits_ != nullptr) {
         platform::WindowSystem& windows = Windows();
         const int32_t sourceX = shown * kDotsPerCode + kGlyphOffset;
         const int32_t x = CellX(column);
         const int32_t y = CellY(line);
-        platform::LockGuard hold(surfaceLock);
-        platform::SurfaceHandle screen = windows.GetWindowSurface(window);
-        if (zoom == 1) {
-            windows.Copy(screen, x, y, cellWidth, cellHeight, fontDc, sourceX, 0);
-            windows.Copy(backDc, x, y, cellWidth, cellHeight, fontDc, sourceX, 0);
+        platform::LockGuard hold(surfaceLock_);
+        platform::SurfaceHandle screen = windows.GetWindowSurface(window_);
+        if (zoom_ == 1) {
+            windows.Copy(screen, x, y, cellWidth_, cellHeight_, fontDc_, sourceX, 0);
+            windows.Copy(backDc_, x, y, cellWidth_, cellHeight_, fontDc_, sourceX, 0);
         } else {
-            const int32_t width = cellWidth * zoom;
-            const int32_t height = cellHeight * zoom;
-            windows.Stretch(screen, x, y, width, height, fontDc, sourceX, 0, cellWidth, cellHeight);
-            windows.Stretch(backDc, x, y, width, height, fontDc, sourceX, 0, cellWidth, cellHeight);
+            const int32_t width = cellWidth_ * zoom_;
+            const int32_t height = cellHeight_ * zoom_;
+            windows.Stretch(screen, x, y, width, height, fontDc_, sourceX, 0, cellWidth_,
+                            cellHeight_);
+            windows.Stretch(backDc_, x, y, width, height, fontDc_, sourceX, 0, cellWidth_,
+                            cellHeight_);
         }
-        windows.ReleaseWindowSurface(window, screen);
+        windows.ReleaseWindowSurface(window_, screen);
         WakeWindowThread();
     }
-    grid.Set(column, line, shown);
+    grid_.Set(column, line, shown);
 }
 
 void WindowHost::WakeWindowThread() {
     // After the drawing, so that a wait that the message ends shows it; the flag is cleared
     // before the UI thread waits again, so a drawing it did not see posts anew.
-    if (!wakePending.exchange(true) && !Windows().PostToWindow(window, kWakeMessage, 0, 0)) {
-        wakePending = false;  // a full queue: the next drawing tries again
+    if (!wakePending_.exchange(true) && !Windows().PostToWindow(window_, kWakeMessage, 0, 0)) {
+        wakePending_ = false;  // a full queue: the next drawing tries again
     }
 }
 
@@ -217,18 +220,18 @@ void WindowHost::SetGlyph(int32_t index, const uint8_t* rows) {
     if (index < 0 || index >= kWindowCustomChars) {
         return;
     }
-    if (fontBits != nullptr) {
+    if (fontBits_ != nullptr) {
         // The strip's bits are written directly: blits still pending from it must finish first.
         Windows().FlushDrawing();
-        for (int32_t row = 0; row < cellHeight; ++row) {
-            fontBits[row * kStripBytesPerRow + index] = rows[row];
+        for (int32_t row = 0; row < cellHeight_; ++row) {
+            fontBits_[row * kStripBytesPerRow + index] = rows[row];
         }
     }
     // A panel changes every cell showing a redefined character at once; so does the window,
     // by redrawing just those cells.
-    for (int32_t line = 0; line < grid.Lines(); ++line) {
-        for (int32_t column = 0; column < grid.Columns(); ++column) {
-            if (grid.Get(column, line) == index) {
+    for (int32_t line = 0; line < grid_.Lines(); ++line) {
+        for (int32_t column = 0; column < grid_.Columns(); ++column) {
+            if (grid_.Get(column, line) == index) {
                 DrawCell(column, line, index);
             }
         }
@@ -239,47 +242,47 @@ void WindowHost::SetZoom(int32_t newZoom) {
     if (newZoom <= 0) {
         return;
     }
-    wantedZoom = newZoom;
-    zoom = newZoom;
-    if (window == nullptr) {
+    wantedZoom_ = newZoom;
+    zoom_ = newZoom;
+    if (window_ == nullptr) {
         return;
     }
     UpdateGeometry();
     ClearScreen(false);
-    for (int32_t line = 0; line < grid.Lines(); ++line) {
-        for (int32_t column = 0; column < grid.Columns(); ++column) {
-            DrawCell(column, line, grid.Get(column, line));
+    for (int32_t line = 0; line < grid_.Lines(); ++line) {
+        for (int32_t column = 0; column < grid_.Columns(); ++column) {
+            DrawCell(column, line, grid_.Get(column, line));
         }
     }
 }
 
 void WindowHost::ResizeGrid(int32_t gridColumns, int32_t gridLines) {
-    if (window == nullptr) {
+    if (window_ == nullptr) {
         return;
     }
-    lines = gridLines;
-    columns = gridColumns;
-    grid.Resize(columns, lines);
+    lines_ = gridLines;
+    columns_ = gridColumns;
+    grid_.Resize(columns_, lines_);
     UpdateGeometry();
     ClearScreen(true);
 }
 
 void WindowHost::MoveTo(int32_t x, int32_t y) {
-    if (window != nullptr) {
-        Windows().SetWindowPos(window, zOrder, x, y, 0, 0,
+    if (window_ != nullptr) {
+        Windows().SetWindowPos(window_, zOrder_, x, y, 0, 0,
                                platform::kSwpNoSize | platform::kSwpNoActivate);
     }
 }
 
 void WindowHost::Show(bool visible) {
-    if (window != nullptr) {
-        Windows().ShowWindow(window, visible ? platform::kSwShow : platform::kSwHide);
+    if (window_ != nullptr) {
+        Windows().ShowWindow(window_, visible ? platform::kSwShow : platform::kSwHide);
     }
 }
 
 void WindowHost::ApplyZOrder() {
-    if (window != nullptr) {
-        Windows().SetWindowPos(window, zOrder, 0, 0, 0, 0,
+    if (window_ != nullptr) {
+        Windows().SetWindowPos(window_, zOrder_, 0, 0, 0, 0,
                                platform::kSwpNoMove | platform::kSwpNoSize |
                                    platform::kSwpNoActivate | platform::kSwpNoOwnerZOrder);
     }
@@ -288,7 +291,7 @@ void WindowHost::ApplyZOrder() {
 void WindowHost::StartDrag(platform::WindowHandle handle) {
     platform::WindowSystem& windows = Windows();
     windows.SetCapture(handle);
-    dragAnchor = windows.ScreenToClient(handle, windows.CursorPosition());
+    dragAnchor_ = windows.ScreenToClient(handle, windows.CursorPosition());
 }
 
 // The window has no non-client area, so window coordinates and its place on the screen differ
@@ -299,30 +302,30 @@ intptr_t WindowHost::HandleMessage(platform::WindowHandle handle, uint32_t messa
     platform::WindowSystem& windows = Windows();
     switch (message) {
         case platform::kWmDestroy: {
-            platform::LockGuard hold(surfaceLock);
-            if (savedBitmap != nullptr) {
-                windows.SelectBitmap(backDc, savedBitmap);
+            platform::LockGuard hold(surfaceLock_);
+            if (savedBitmap_ != nullptr) {
+                windows.SelectBitmap(backDc_, savedBitmap_);
             }
-            windows.DeleteSurface(backDc);
-            windows.DeleteBitmap(backBitmap);
-            windows.DeleteSurface(fontDc);
-            windows.DeleteBitmap(fontBitmap);
-            grid.Resize(0, 0);
-            savedBitmap = nullptr;
-            backDc = nullptr;
-            backBitmap = nullptr;
-            fontDc = nullptr;
-            fontBitmap = nullptr;
-            fontBits = nullptr;
-            window = nullptr;
+            windows.DeleteSurface(backDc_);
+            windows.DeleteBitmap(backBitmap_);
+            windows.DeleteSurface(fontDc_);
+            windows.DeleteBitmap(fontBitmap_);
+            grid_.Resize(0, 0);
+            savedBitmap_ = nullptr;
+            backDc_ = nullptr;
+            backBitmap_ = nullptr;
+            fontDc_ = nullptr;
+            fontBitmap_ = nullptr;
+            fontBits_ = nullptr;
+            window_ = nullptr;
             return 0;
         }
         case kWakeMessage:
-            wakePending = false;
+            wakePending_ = false;
             return 0;
         case platform::kWmPaint: {
-            platform::LockGuard hold(surfaceLock);
-            windows.PaintFrom(handle, backDc);
+            platform::LockGuard hold(surfaceLock_);
+            windows.PaintFrom(handle, backDc_);
             return 0;
         }
         case platform::kWmLButtonDown:
@@ -331,8 +334,8 @@ intptr_t WindowHost::HandleMessage(platform::WindowHandle handle, uint32_t messa
         case platform::kWmMouseMove:
             if ((wParam & platform::kMkLButton) != 0) {
                 const Point cursor = windows.CursorPosition();
-                windows.SetWindowPos(handle, zOrder, cursor.x - dragAnchor.x,
-                                     cursor.y - dragAnchor.y, 0, 0, platform::kSwpNoSize);
+                windows.SetWindowPos(handle, zOrder_, cursor.x - dragAnchor_.x,
+                                     cursor.y - dragAnchor_.y, 0, 0, platform::kSwpNoSize);
             }
             return 0;
         case platform::kWmLButtonUp:

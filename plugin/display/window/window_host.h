@@ -2,11 +2,11 @@
 // grid it redraws from and its geometry.
 //
 // Picture: a 1-pixel black frame, then 1 pixel of panel colour, then the cells, 1 pixel apart,
-// each cellWidth x cellHeight dots of zoom x zoom pixels; after the last cell 1 pixel of panel
+// each cellWidth_ x cellHeight_ dots of zoom_ x zoom_ pixels; after the last cell 1 pixel of panel
 // colour and the frame. Every drawing goes to the window and to the back buffer; painting copies
 // from the back buffer only, so the window never recomputes the panel.
 //
-// Font strip: a one-bit bitmap 2048 dots wide and cellHeight rows high, top row first. Code c
+// Font strip: a one-bit bitmap 2048 dots wide and cellHeight_ rows high, top row first. Code c
 // owns byte c of every row; its glyph is the low 5 bits (bit 4 the leftmost dot). It is loaded
 // from bitmap resource 201 when the window opens; custom characters 0 to 7 are written into it.
 //
@@ -15,7 +15,7 @@
 // called by the thread that draws: the host's thread during Init and Quit, the worker thread in
 // between. The grid and the strip are touched only by the thread that draws (and by the UI
 // thread while the drawing thread waits for it). The back buffer is shared by the drawing thread
-// and the painting UI thread: surfaceLock keeps a paint from copying a half-drawn cell over one
+// and the painting UI thread: surfaceLock_ keeps a paint from copying a half-drawn cell over one
 // just drawn on the screen. Every operation does nothing while no window exists.
 //
 // Some systems (Wine among them) copy what a thread drew on a window to the screen only when a
@@ -98,17 +98,17 @@ class WindowHost : public platform::WindowClient {
     // A fresh, blank grid of the new size; the window takes the size, its top-left corner kept.
     void ResizeGrid(int32_t gridColumns, int32_t gridLines);
     void MoveTo(int32_t x, int32_t y);
-    // Custom character `index` (0 to 7) takes `rows` (cellHeight bytes, whole) and every cell
+    // Custom character `index` (0 to 7) takes `rows` (cellHeight_ bytes, whole) and every cell
     // showing it is redrawn, in grid order; any other index does nothing.
     void SetGlyph(int32_t index, const uint8_t* rows);
-    // The window takes zOrder, without moving, resizing or activating it.
+    // The window takes zOrder_, without moving, resizing or activating it.
     void ApplyZOrder();
     void Show(bool visible);
     // Pixels per dot, 1 or more (0 and below are ignored), held to what fits the grid
     // (FittingZoom) whenever the grid or the zoom changes; the panel keeps its contents.
     void SetZoom(int32_t newZoom);
     // The bitmap resource the next window takes its font strip from: 201 (A00) or 202 (A02).
-    void SetFontResource(int32_t resource) { fontResource = resource; }
+    void SetFontResource(int32_t resource) { fontResource_ = resource; }
     // Loads the strip from the font's bitmap resource of `instance` (SetFontResource), unless a
     // strip exists.
     void LoadFont(platform::ModuleHandle instance);
@@ -117,19 +117,19 @@ class WindowHost : public platform::WindowClient {
     void UpdateGeometry();
 
     // Where the window is to be attached; kept for the next Create.
-    void SetClassName(const char* name) { className = name; }
-    void SetUiThread(UiThread* thread) { uiThread = thread; }
-    void SetZOrder(int32_t order) { zOrder = order; }
+    void SetClassName(const char* name) { className_ = name; }
+    void SetUiThread(UiThread* thread) { uiThread_ = thread; }
+    void SetZOrder(int32_t order) { zOrder_ = order; }
 
-    int32_t CellWidth() const { return cellWidth; }
-    int32_t CellHeight() const { return cellHeight; }
-    int32_t Zoom() const { return zoom; }
-    int32_t ZOrder() const { return zOrder; }
-    platform::WindowHandle Window() const { return window; }
-    int32_t WindowWidth() const { return windowWidth; }
-    int32_t WindowHeight() const { return windowHeight; }
+    int32_t CellWidth() const { return cellWidth_; }
+    int32_t CellHeight() const { return cellHeight_; }
+    int32_t Zoom() const { return zoom_; }
+    int32_t ZOrder() const { return zOrder_; }
+    platform::WindowHandle Window() const { return window_; }
+    int32_t WindowWidth() const { return windowWidth_; }
+    int32_t WindowHeight() const { return windowHeight_; }
     // The code last drawn in each cell: what the window redraws from.
-    const CellBuffer& Grid() const { return grid; }
+    const CellBuffer& Grid() const { return grid_; }
 
   private:
     platform::WindowSystem& Windows();
@@ -140,37 +140,37 @@ class WindowHost : public platform::WindowClient {
     // Posts kWakeMessage to the window unless one is on its way already.
     void WakeWindowThread();
 
-    int32_t cellWidth = kWindowCellWidth;    // dots per cell across
-    int32_t cellHeight = kWindowCellHeight;  // dots per cell down
-    int32_t wantedZoom = 1;                  // pixels per dot, as SetZoom was given it
-    int32_t zoom = 1;                        // pixels per dot as drawn: wantedZoom, fitted
-    int32_t zOrder = platform::kTopmost;     // placement in the stacking order
-    const char* className = nullptr;
-    UiThread* uiThread = nullptr;
-    platform::WindowHandle window = nullptr;
-    int32_t windowWidth = 0;
-    int32_t windowHeight = 0;
-    int32_t columns = 0;
-    int32_t lines = 0;
-    platform::BitmapHandle savedBitmap = nullptr;       // what backDc held before the back buffer
-    platform::SurfaceHandle backDc = nullptr;           // holds the back buffer
-    platform::SurfaceHandle fontDc = nullptr;           // holds the font strip
-    platform::BitmapHandle backBitmap = nullptr;        // the whole window's picture
-    platform::BitmapHandle fontBitmap = nullptr;        // the font strip
-    uint8_t* fontBits = nullptr;                        // the strip's rows, 256 bytes each
-    int32_t fontResource = resources::kFontResourceId;  // the strip's bitmap resource
-    CellBuffer grid;
+    int32_t cellWidth_ = kWindowCellWidth;    // dots per cell across
+    int32_t cellHeight_ = kWindowCellHeight;  // dots per cell down
+    int32_t wantedZoom_ = 1;                  // pixels per dot, as SetZoom was given it
+    int32_t zoom_ = 1;                        // pixels per dot as drawn: wantedZoom_, fitted
+    int32_t zOrder_ = platform::kTopmost;     // placement in the stacking order
+    const char* className_ = nullptr;
+    UiThread* uiThread_ = nullptr;
+    platform::WindowHandle window_ = nullptr;
+    int32_t windowWidth_ = 0;
+    int32_t windowHeight_ = 0;
+    int32_t columns_ = 0;
+    int32_t lines_ = 0;
+    platform::BitmapHandle savedBitmap_ = nullptr;       // what backDc_ held before the back buffer
+    platform::SurfaceHandle backDc_ = nullptr;           // holds the back buffer
+    platform::SurfaceHandle fontDc_ = nullptr;           // holds the font strip
+    platform::BitmapHandle backBitmap_ = nullptr;        // the whole window's picture
+    platform::BitmapHandle fontBitmap_ = nullptr;        // the font strip
+    uint8_t* fontBits_ = nullptr;                        // the strip's rows, 256 bytes each
+    int32_t fontResource_ = resources::kFontResourceId;  // the strip's bitmap resource
+    CellBuffer grid_;
 
     // Kept here rather than on the requester's stack: a UI thread that answers after the
     // requester gave up still reads live parameters.
-    CreateParameters parameters;
+    CreateParameters parameters_;
     // The grabbed point, in window coordinates, while the user drags the window.
-    platform::Point dragAnchor;
-    platform::Lock surfaceLock;  // guards backDc's bitmap between drawing and painting
+    platform::Point dragAnchor_;
+    platform::Lock surfaceLock_;  // guards backDc_'s bitmap between drawing and painting
     // A kWakeMessage is posted and not yet handled: set by the drawing thread, cleared by the
     // UI thread when the message comes (and when a new window is made, the old one's message
     // having gone with it).
-    std::atomic<bool> wakePending{false};
+    std::atomic<bool> wakePending_{false};
 };
 
 }  // namespace dotmq
