@@ -1,6 +1,6 @@
 // The counting operator new of the benchmarks: every heap allocation of the program is counted,
 // and the blocks come from malloc.
-#include "heap_count.h"
+#include "bench/heap_count.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "platform/player_link.h"
-#include "player/player_messages.h"
+#include "plugin/platform/player_link.h"
+#include "plugin/player/player_messages.h"
 
 namespace dotmq::bench {
 

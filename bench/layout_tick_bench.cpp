@@ -22,18 +22,18 @@
 #include <sstream>
 #include <string>
 
-#include "display/char_display.h"
-#include "display/lcd/lcd_display.h"
+#include "bench/heap_count.h"
+#include "bench/in_process_player.h"
+#include "bench/panel_time.h"
 #include "emu/hd44780.h"
 #include "emu/parallel_port.h"
 #include "emu/virtual_clock.h"
-#include "heap_count.h"
-#include "in_process_player.h"
-#include "layout/layout.h"
-#include "panel_time.h"
-#include "platform/service.h"
-#include "player/player_poller.h"
-#include "player/player_state.h"
+#include "plugin/display/char_display.h"
+#include "plugin/display/lcd/lcd_display.h"
+#include "plugin/layout/layout.h"
+#include "plugin/platform/service.h"
+#include "plugin/player/player_poller.h"
+#include "plugin/player/player_state.h"
 
 namespace dotmq {
 namespace {

@@ -18,15 +18,15 @@
 #include <cstdint>
 #include <string>
 
-#include "display/lcd/lcd_display.h"
+#include "bench/panel_time.h"
 #include "emu/hd44780.h"
 #include "emu/parallel_port.h"
 #include "emu/virtual_clock.h"
-#include "panel_time.h"
-#include "platform/clock.h"
-#include "platform/port_io.h"
-#include "platform/service.h"
-#include "platform/spin.h"
+#include "plugin/display/lcd/lcd_display.h"
+#include "plugin/platform/clock.h"
+#include "plugin/platform/port_io.h"
+#include "plugin/platform/service.h"
+#include "plugin/platform/spin.h"
 
 namespace dotmq {
 namespace {

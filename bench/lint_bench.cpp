@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <string>
 
-#include "lint.h"
-#include "preview.h"
+#include "tools/lint.h"
+#include "tools/preview.h"
 
 namespace dotmq {
 namespace {

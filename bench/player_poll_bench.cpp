@@ -13,11 +13,11 @@
 #include <new>
 #include <string>
 
-#include "heap_count.h"
-#include "in_process_player.h"
-#include "platform/player_link.h"
-#include "platform/service.h"
-#include "player/player_state.h"
+#include "bench/heap_count.h"
+#include "bench/in_process_player.h"
+#include "plugin/platform/player_link.h"
+#include "plugin/platform/service.h"
+#include "plugin/player/player_state.h"
 
 namespace dotmq {
 namespace {

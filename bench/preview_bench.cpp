@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "preview.h"
+#include "tools/preview.h"
 
 namespace dotmq {
 namespace {

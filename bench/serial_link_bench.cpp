@@ -14,19 +14,19 @@
 #include <string>
 #include <vector>
 
-#include "display/cell_buffer.h"
-#include "display/char_display.h"
-#include "display/serial/serial_display.h"
 #include "emu/serial_lcd.h"
 #include "emu/virtual_clock.h"
-#include "layout/layout.h"
-#include "platform/player_link.h"
-#include "platform/service.h"
-#include "platform/threads.h"
-#include "player/player_messages.h"
-#include "player/player_state.h"
-#include "shell/settings.h"
-#include "vis/visualization.h"
+#include "plugin/display/cell_buffer.h"
+#include "plugin/display/char_display.h"
+#include "plugin/display/serial/serial_display.h"
+#include "plugin/layout/layout.h"
+#include "plugin/platform/player_link.h"
+#include "plugin/platform/service.h"
+#include "plugin/platform/threads.h"
+#include "plugin/player/player_messages.h"
+#include "plugin/player/player_state.h"
+#include "plugin/shell/settings.h"
+#include "plugin/vis/visualization.h"
 
 namespace dotmq {
 namespace {

@@ -14,13 +14,13 @@
 #include <string>
 #include <thread>
 
-#include "display/char_display.h"
-#include "in_process_player.h"
-#include "layout/layout.h"
-#include "platform/service.h"
-#include "player/player_poller.h"
-#include "player/player_state.h"
-#include "shell/worker.h"
+#include "bench/in_process_player.h"
+#include "plugin/display/char_display.h"
+#include "plugin/layout/layout.h"
+#include "plugin/platform/service.h"
+#include "plugin/player/player_poller.h"
+#include "plugin/player/player_state.h"
+#include "plugin/shell/worker.h"
 
 namespace dotmq {
 namespace {

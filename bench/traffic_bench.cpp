@@ -19,16 +19,16 @@
 #include <string>
 #include <vector>
 
-#include "display/lcd/lcd_display.h"
+#include "bench/in_process_player.h"
+#include "bench/panel_time.h"
 #include "emu/hd44780.h"
 #include "emu/panel_rig.h"
 #include "emu/parallel_port.h"
 #include "emu/virtual_clock.h"
-#include "in_process_player.h"
-#include "layout/layout.h"
-#include "panel_time.h"
-#include "platform/service.h"
-#include "player/player_state.h"
+#include "plugin/display/lcd/lcd_display.h"
+#include "plugin/layout/layout.h"
+#include "plugin/platform/service.h"
+#include "plugin/player/player_state.h"
 
 namespace dotmq {
 namespace {

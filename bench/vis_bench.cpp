@@ -19,16 +19,16 @@
 #include <cstdint>
 #include <cstring>
 
-#include "display/lcd/lcd_display.h"
+#include "bench/heap_count.h"
+#include "bench/panel_time.h"
 #include "emu/hd44780.h"
 #include "emu/parallel_port.h"
 #include "emu/virtual_clock.h"
-#include "heap_count.h"
-#include "panel_time.h"
-#include "platform/service.h"
-#include "platform/threads.h"
-#include "vis/sound_capture.h"
-#include "vis/visualization.h"
+#include "plugin/display/lcd/lcd_display.h"
+#include "plugin/platform/service.h"
+#include "plugin/platform/threads.h"
+#include "plugin/vis/sound_capture.h"
+#include "plugin/vis/visualization.h"
 
 namespace dotmq {
 namespace {

@@ -12,11 +12,11 @@
 #include <cstdint>
 #include <string>
 
-#include "display/window/ui_thread.h"
-#include "display/window/window_display.h"
-#include "platform/posix/memory_windows.h"
-#include "platform/service.h"
-#include "resources/font_a00.h"
+#include "plugin/display/window/ui_thread.h"
+#include "plugin/display/window/window_display.h"
+#include "plugin/platform/posix/memory_windows.h"
+#include "plugin/platform/service.h"
+#include "plugin/resources/font_a00.h"
 
 namespace dotmq {
 namespace {

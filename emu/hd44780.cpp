@@ -1,6 +1,6 @@
 #include "emu/hd44780.h"
 
-#include "display/lcd/lcd_wiring.h"
+#include "plugin/display/lcd/lcd_wiring.h"
 
 namespace dotmq::emu {
 

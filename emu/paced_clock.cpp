@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/posix/local_time.h"
+#include "plugin/platform/posix/local_time.h"
 
 namespace dotmq::emu {
 

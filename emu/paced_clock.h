@@ -17,7 +17,7 @@
 
 #include "emu/stepped_threads.h"
 #include "emu/virtual_clock.h"
-#include "platform/clock.h"
+#include "plugin/platform/clock.h"
 
 namespace dotmq::emu {
 

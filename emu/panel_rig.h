@@ -31,8 +31,8 @@
 #include "emu/parallel_port.h"
 #include "emu/vfd_module.h"
 #include "emu/virtual_clock.h"
-#include "platform/port_io.h"
-#include "platform/threads.h"
+#include "plugin/platform/port_io.h"
+#include "plugin/platform/threads.h"
 
 namespace dotmq::emu {
 

@@ -24,7 +24,7 @@
 #include <cstdint>
 
 #include "emu/virtual_clock.h"
-#include "platform/port_io.h"
+#include "plugin/platform/port_io.h"
 
 namespace dotmq::emu {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "display/serial/matrix_orbital.h"
+#include "plugin/display/serial/matrix_orbital.h"
 
 namespace dotmq::emu {
 

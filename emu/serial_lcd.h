@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "emu/virtual_clock.h"
-#include "platform/serial_port.h"
+#include "plugin/platform/serial_port.h"
 
 namespace dotmq::emu {
 

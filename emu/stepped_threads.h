@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "emu/virtual_clock.h"
-#include "platform/service.h"
-#include "platform/threads.h"
+#include "plugin/platform/service.h"
+#include "plugin/platform/threads.h"
 
 namespace dotmq::emu {
 

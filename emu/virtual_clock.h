@@ -10,8 +10,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/threads.h"
+#include "plugin/platform/clock.h"
+#include "plugin/platform/threads.h"
 
 namespace dotmq::emu {
 

@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "display/char_display.h"
 #include "emu/vfd_module.h"
-#include "fuzz_support.h"
-#include "lcd/lcd_rig.h"
-#include "screen_display.h"
+#include "fuzz/fuzz_support.h"
+#include "plugin/display/char_display.h"
+#include "tests/fakes/screen_display.h"
+#include "tests/lcd/lcd_rig.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/frame_file.h"
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
+#include "host/core/frame_file.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "display/vfd/vfd_display.h"
 #include "emu/parallel_port.h"
 #include "emu/vfd_module.h"
 #include "emu/virtual_clock.h"
-#include "platform/service.h"
+#include "plugin/display/vfd/vfd_display.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq::fuzzing {
 

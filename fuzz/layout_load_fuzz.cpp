@@ -18,11 +18,11 @@
 #include <cstdio>
 #include <string>
 
-#include "fuzz_support.h"
-#include "layout/layout.h"
-#include "layout/layout_rig.h"
-#include "platform/profile_reader.h"
-#include "screen_display.h"
+#include "fuzz/fuzz_support.h"
+#include "plugin/layout/layout.h"
+#include "plugin/platform/profile_reader.h"
+#include "tests/fakes/screen_display.h"
+#include "tests/layout/layout_rig.h"
 
 namespace {
 

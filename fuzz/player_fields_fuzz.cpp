@@ -23,18 +23,18 @@
 #include <string>
 
 #include "emu/virtual_clock.h"
-#include "fakes.h"
-#include "fuzz_support.h"
-#include "platform/code_page.h"
-#include "platform/file_reader.h"
-#include "platform/file_tail.h"
-#include "platform/service.h"
-#include "player/display_fields.h"
-#include "player/genres.h"
-#include "player/player_messages.h"
-#include "player/player_state.h"
-#include "text/system_text.h"
-#include "text/utf8.h"
+#include "fuzz/fuzz_support.h"
+#include "plugin/platform/code_page.h"
+#include "plugin/platform/file_reader.h"
+#include "plugin/platform/file_tail.h"
+#include "plugin/platform/service.h"
+#include "plugin/player/display_fields.h"
+#include "plugin/player/genres.h"
+#include "plugin/player/player_messages.h"
+#include "plugin/player/player_state.h"
+#include "plugin/text/system_text.h"
+#include "plugin/text/utf8.h"
+#include "tests/fakes/fakes.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include <memory>
 #include <string>
 
-#include "fuzz_support.h"
-#include "platform/profile_reader.h"
-#include "shell/settings_path.h"
+#include "fuzz/fuzz_support.h"
+#include "plugin/platform/profile_reader.h"
+#include "plugin/shell/settings_path.h"
 
 namespace {
 

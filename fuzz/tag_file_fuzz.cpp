@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_support.h"
-#include "platform/file_reader.h"
-#include "platform/service.h"
-#include "player/tag_file_reader.h"
-#include "player/track_tags.h"
-#include "text/utf8.h"
+#include "fuzz/fuzz_support.h"
+#include "plugin/platform/file_reader.h"
+#include "plugin/platform/service.h"
+#include "plugin/player/tag_file_reader.h"
+#include "plugin/player/track_tags.h"
+#include "plugin/text/utf8.h"
 
 namespace {
 

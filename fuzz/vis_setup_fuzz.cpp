@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "emu/vfd_module.h"
-#include "fuzz_support.h"
-#include "platform/threads.h"
-#include "screen_display.h"
-#include "shell/settings.h"
-#include "vis/visualization.h"
+#include "fuzz/fuzz_support.h"
+#include "plugin/platform/threads.h"
+#include "plugin/shell/settings.h"
+#include "plugin/vis/visualization.h"
+#include "tests/fakes/screen_display.h"
 
 namespace {
 

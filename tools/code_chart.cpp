@@ -1,11 +1,11 @@
-#include "code_chart.h"
+#include "tools/code_chart.h"
 
 #include <cstdio>
 
-#include "core/panel_picture.h"
-#include "core/png_file.h"
-#include "preview.h"
-#include "resources/font_a00.h"
+#include "host/core/panel_picture.h"
+#include "host/core/png_file.h"
+#include "plugin/resources/font_a00.h"
+#include "tools/preview.h"
 
 namespace dotmq::tools {
 

@@ -1,4 +1,4 @@
-#include "lint.h"
+#include "tools/lint.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,20 +8,20 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "display/lcd/port_open.h"
-#include "layout/layout.h"
-#include "layout/layout_keys.h"
-#include "platform/profile_reader.h"
-#include "platform/service.h"
-#include "platform/threads.h"
-#include "player/calendar_format.h"
-#include "player/display_fields.h"
-#include "preview.h"
-#include "settings_file.h"
-#include "shell/settings.h"
-#include "shell/settings_path.h"
-#include "text/utf8.h"
-#include "vis/visualization.h"
+#include "plugin/display/lcd/port_open.h"
+#include "plugin/layout/layout.h"
+#include "plugin/layout/layout_keys.h"
+#include "plugin/platform/profile_reader.h"
+#include "plugin/platform/service.h"
+#include "plugin/platform/threads.h"
+#include "plugin/player/calendar_format.h"
+#include "plugin/player/display_fields.h"
+#include "plugin/shell/settings.h"
+#include "plugin/shell/settings_path.h"
+#include "plugin/text/utf8.h"
+#include "plugin/vis/visualization.h"
+#include "tools/preview.h"
+#include "tools/settings_file.h"
 
 namespace dotmq::tools {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "layout/icons.h"
-#include "layout/layout.h"
-#include "lint_display.h"
-#include "platform/profile_reader.h"
-#include "recording_settings.h"
-#include "shell/settings.h"
-#include "vis/visualization.h"
+#include "plugin/layout/icons.h"
+#include "plugin/layout/layout.h"
+#include "plugin/platform/profile_reader.h"
+#include "plugin/shell/settings.h"
+#include "plugin/vis/visualization.h"
+#include "tools/lint_display.h"
+#include "tools/recording_settings.h"
 
 namespace dotmq::tools {
 

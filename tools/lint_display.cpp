@@ -1,6 +1,6 @@
-#include "lint_display.h"
+#include "tools/lint_display.h"
 
-#include "modules.h"
+#include "tools/modules.h"
 
 namespace dotmq::tools {
 

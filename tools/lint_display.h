@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "display/char_display.h"
+#include "plugin/display/char_display.h"
 
 namespace dotmq::tools {
 

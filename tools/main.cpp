@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "code_chart.h"
-#include "lint.h"
-#include "modules.h"
-#include "preview.h"
-#include "shell/product.h"
+#include "plugin/shell/product.h"
+#include "tools/code_chart.h"
+#include "tools/lint.h"
+#include "tools/modules.h"
+#include "tools/preview.h"
 
 namespace {
 

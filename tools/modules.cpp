@@ -1,16 +1,16 @@
-#include "modules.h"
+#include "tools/modules.h"
 
-#include "core/panel_picture.h"
-#include "display/lcd/lcd_display.h"
-#include "display/serial/serial_display.h"
-#include "display/vfd/vfd_display.h"
-#include "display/window/window_host.h"
-#include "platform/posix/memory_windows.h"
-#include "platform/service.h"
-#include "resources/font_a02.h"
-#include "shell/display_modules.h"
-#include "shell/plugin_objects.h"
-#include "shell/settings.h"
+#include "host/core/panel_picture.h"
+#include "plugin/display/lcd/lcd_display.h"
+#include "plugin/display/serial/serial_display.h"
+#include "plugin/display/vfd/vfd_display.h"
+#include "plugin/display/window/window_host.h"
+#include "plugin/platform/posix/memory_windows.h"
+#include "plugin/platform/service.h"
+#include "plugin/resources/font_a02.h"
+#include "plugin/shell/display_modules.h"
+#include "plugin/shell/plugin_objects.h"
+#include "plugin/shell/settings.h"
 
 namespace dotmq::tools {
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "emu/virtual_clock.h"
-#include "lint_display.h"
-#include "panel_view.h"
-#include "platform/port_io.h"
-#include "platform/serial_port.h"
-#include "platform/window_system.h"
+#include "plugin/platform/port_io.h"
+#include "plugin/platform/serial_port.h"
+#include "plugin/platform/window_system.h"
+#include "tools/lint_display.h"
+#include "tools/panel_view.h"
 
 namespace dotmq::tools {
 

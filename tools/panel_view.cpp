@@ -1,9 +1,9 @@
-#include "panel_view.h"
+#include "tools/panel_view.h"
 
 #include "emu/panel_rig.h"
-#include "platform/service.h"
-#include "resources/font_a00.h"
-#include "shell/display_modules.h"
+#include "plugin/platform/service.h"
+#include "plugin/resources/font_a00.h"
+#include "plugin/shell/display_modules.h"
 
 namespace dotmq::tools {
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "core/panel_picture.h"
 #include "emu/hd44780.h"
 #include "emu/parallel_port.h"
 #include "emu/serial_lcd.h"
 #include "emu/vfd_module.h"
-#include "platform/posix/memory_windows.h"
+#include "host/core/panel_picture.h"
+#include "plugin/platform/posix/memory_windows.h"
 
 namespace dotmq::tools {
 

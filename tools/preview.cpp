@@ -1,4 +1,4 @@
-#include "preview.h"
+#include "tools/preview.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,24 +13,24 @@
 #include <memory>
 #include <optional>
 
-#include "audio/audio_source.h"
-#include "core/audio_frame.h"
-#include "core/panel_picture.h"
-#include "core/player_model.h"
-#include "core/playlist.h"
-#include "core/png_file.h"
-#include "display/window/window_host.h"
 #include "emu/paced_clock.h"
 #include "emu/stepped_threads.h"
-#include "modules.h"
-#include "native/in_process_player_link.h"
-#include "panel_view.h"
-#include "platform/service.h"
-#include "recording_settings.h"
-#include "settings_file.h"
-#include "shell/plugin_entry.h"
-#include "shell/settings.h"
-#include "terminal_view.h"
+#include "host/audio/audio_source.h"
+#include "host/core/audio_frame.h"
+#include "host/core/panel_picture.h"
+#include "host/core/player_model.h"
+#include "host/core/playlist.h"
+#include "host/core/png_file.h"
+#include "host/native/in_process_player_link.h"
+#include "plugin/display/window/window_host.h"
+#include "plugin/platform/service.h"
+#include "plugin/shell/plugin_entry.h"
+#include "plugin/shell/settings.h"
+#include "tools/modules.h"
+#include "tools/panel_view.h"
+#include "tools/recording_settings.h"
+#include "tools/settings_file.h"
+#include "tools/terminal_view.h"
 
 namespace dotmq::tools {
 

@@ -1,4 +1,4 @@
-#include "recording_settings.h"
+#include "tools/recording_settings.h"
 
 namespace dotmq::tools {
 

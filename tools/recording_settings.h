@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/profile_reader.h"
-#include "platform/settings.h"
+#include "plugin/platform/profile_reader.h"
+#include "plugin/platform/settings.h"
 
 namespace dotmq::tools {
 

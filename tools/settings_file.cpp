@@ -1,4 +1,4 @@
-#include "settings_file.h"
+#include "tools/settings_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "terminal_view.h"
+#include "tools/terminal_view.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/panel_picture.h"
+#include "host/core/panel_picture.h"
 
 namespace dotmq::tools {
 

@@ -1,15 +1,15 @@
 // What the window's drawing costs on the real desktop: kept apart from <windows.h>, since it
 // uses the plug-in's display code.
-#include "window_drawing_costs.h"
+#include "bench/win32/window_drawing_costs.h"
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-#include "display/window/ui_thread.h"
-#include "display/window/window_display.h"
-#include "win32/window_shot.h"
+#include "host/win32/window_shot.h"
+#include "plugin/display/window/ui_thread.h"
+#include "plugin/display/window/window_display.h"
 
 namespace dotmq {
 

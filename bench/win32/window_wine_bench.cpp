@@ -12,11 +12,11 @@
 #include <map>
 #include <string>
 
-#include "core/player_model.h"
-#include "win32/win32_front.h"
-#include "win32/window_shot.h"
+#include "host/core/player_model.h"
+#include "host/win32/win32_front.h"
+#include "host/win32/window_shot.h"
 
-#include "window_drawing_costs.h"
+#include "bench/win32/window_drawing_costs.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "audio/audio_source.h"
+#include "host/audio/audio_source.h"
 
 #include <cstring>
 

@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <string>
 
-#include "audio/pcm_decoder.h"
-#include "audio/spectrum_transform.h"
-#include "core/audio_frame.h"
+#include "host/audio/pcm_decoder.h"
+#include "host/audio/spectrum_transform.h"
+#include "host/core/audio_frame.h"
 
 namespace dotmq::host {
 

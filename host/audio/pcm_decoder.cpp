@@ -1,4 +1,4 @@
-#include "audio/pcm_decoder.h"
+#include "host/audio/pcm_decoder.h"
 
 #include <fcntl.h>
 #include <mpg123.h>

@@ -1,4 +1,4 @@
-#include "audio/spectrum_transform.h"
+#include "host/audio/spectrum_transform.h"
 
 #include <fftw3.h>
 

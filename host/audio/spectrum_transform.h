@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "core/audio_frame.h"
+#include "host/core/audio_frame.h"
 
 namespace dotmq::host {
 

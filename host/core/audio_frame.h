@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/vis_module.h"
+#include "plugin/shell/vis_module.h"
 
 namespace dotmq::host {
 

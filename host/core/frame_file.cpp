@@ -1,4 +1,4 @@
-#include "core/frame_file.h"
+#include "host/core/frame_file.h"
 
 #include <cstdio>
 #include <cstring>

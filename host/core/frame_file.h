@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/audio_frame.h"
+#include "host/core/audio_frame.h"
 
 namespace dotmq::host {
 

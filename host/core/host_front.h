@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/window_shot.h"
-#include "shell/vis_module.h"
+#include "host/core/window_shot.h"
+#include "plugin/shell/vis_module.h"
 
 namespace dotmq::host {
 

@@ -1,9 +1,9 @@
-#include "core/host_main.h"
+#include "host/core/host_main.h"
 
 #include <cstdio>
 
-#include "core/report.h"
-#include "core/scenario.h"
+#include "host/core/report.h"
+#include "host/core/scenario.h"
 
 namespace dotmq::host {
 

@@ -1,9 +1,9 @@
 // The front-independent part of the player simulator's main program.
 #pragma once
 
-#include "core/host_front.h"
-#include "core/options.h"
-#include "core/player_model.h"
+#include "host/core/host_front.h"
+#include "host/core/options.h"
+#include "host/core/player_model.h"
 
 namespace dotmq::host {
 

@@ -1,4 +1,4 @@
-#include "core/options.h"
+#include "host/core/options.h"
 
 #include <cerrno>
 #include <cstdlib>

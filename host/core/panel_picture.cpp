@@ -1,4 +1,4 @@
-#include "core/panel_picture.h"
+#include "host/core/panel_picture.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
-#include "core/play_scenario.h"
+#include "host/core/play_scenario.h"
 
 #include <cstring>
 #include <string>
 
-#include "core/frame_file.h"
+#include "host/core/frame_file.h"
 
 namespace dotmq::host {
 

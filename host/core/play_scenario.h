@@ -6,7 +6,7 @@
 // rest= ms between the last frame and Quit (default 300).
 #pragma once
 
-#include "core/scenario.h"
+#include "host/core/scenario.h"
 
 namespace dotmq::host {
 

@@ -1,6 +1,6 @@
-#include "core/player_model.h"
+#include "host/core/player_model.h"
 
-#include "platform/file_info_request.h"
+#include "plugin/platform/file_info_request.h"
 
 namespace dotmq::host {
 

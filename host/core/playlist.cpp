@@ -1,4 +1,4 @@
-#include "core/playlist.h"
+#include "host/core/playlist.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "core/player_model.h"
+#include "host/core/player_model.h"
 
 namespace dotmq::host {
 

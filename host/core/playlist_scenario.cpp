@@ -1,4 +1,4 @@
-#include "core/playlist_scenario.h"
+#include "host/core/playlist_scenario.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/playlist.h"
+#include "host/core/playlist.h"
 
 namespace dotmq::host {
 

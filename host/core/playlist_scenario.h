@@ -7,7 +7,7 @@
 // repeat (the player's commands) and next (the next track of the playlist).
 #pragma once
 
-#include "core/scenario.h"
+#include "host/core/scenario.h"
 
 namespace dotmq::host {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/panel_picture.h"
+#include "host/core/panel_picture.h"
 
 namespace dotmq::host {
 

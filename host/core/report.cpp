@@ -1,4 +1,4 @@
-#include "core/report.h"
+#include "host/core/report.h"
 
 #include <cstdio>
 

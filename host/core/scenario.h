@@ -5,10 +5,10 @@
 // what it saw; the run fails when any expectation failed.
 #pragma once
 
-#include "core/host_front.h"
-#include "core/options.h"
-#include "core/player_model.h"
-#include "core/report.h"
+#include "host/core/host_front.h"
+#include "host/core/options.h"
+#include "host/core/player_model.h"
+#include "host/core/report.h"
 
 namespace dotmq::host {
 

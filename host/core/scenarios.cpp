@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "core/play_scenario.h"
-#include "core/playlist_scenario.h"
-#include "core/scenario.h"
-#include "core/soak.h"
-#include "core/window_scenarios.h"
+#include "host/core/play_scenario.h"
+#include "host/core/playlist_scenario.h"
+#include "host/core/scenario.h"
+#include "host/core/soak.h"
+#include "host/core/window_scenarios.h"
 
 namespace dotmq::host {
 

@@ -1,4 +1,4 @@
-#include "core/soak.h"
+#include "host/core/soak.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/scenario.h"
-#include "shell/vis_module.h"
+#include "host/core/scenario.h"
+#include "plugin/shell/vis_module.h"
 
 namespace dotmq::host {
 

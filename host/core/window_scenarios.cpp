@@ -1,10 +1,10 @@
-#include "core/window_scenarios.h"
+#include "host/core/window_scenarios.h"
 
 #include <string>
 #include <vector>
 
-#include "core/panel_picture.h"
-#include "core/png_file.h"
+#include "host/core/panel_picture.h"
+#include "host/core/png_file.h"
 
 namespace dotmq::host {
 

@@ -1,7 +1,7 @@
 // The window module's scenarios: what the user sees of the simulation window on the screen.
 #pragma once
 
-#include "core/scenario.h"
+#include "host/core/scenario.h"
 
 namespace dotmq::host {
 

@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <string>
 
-#include "audio/audio_source.h"
-#include "core/frame_file.h"
+#include "host/audio/audio_source.h"
+#include "host/core/frame_file.h"
 
 namespace {
 constexpr int32_t kDefaultIntervalMs = 15;

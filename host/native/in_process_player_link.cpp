@@ -1,6 +1,6 @@
-#include "native/in_process_player_link.h"
+#include "host/native/in_process_player_link.h"
 
-#include "player/player_messages.h"
+#include "plugin/player/player_messages.h"
 
 namespace dotmq::host {
 

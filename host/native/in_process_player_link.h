@@ -8,8 +8,8 @@
 
 #include <mutex>
 
-#include "core/player_model.h"
-#include "platform/player_link.h"
+#include "host/core/player_model.h"
+#include "plugin/platform/player_link.h"
 
 namespace dotmq::host {
 

@@ -1,9 +1,9 @@
 // dotmq-host.exe: the player simulator as a Win32 program.
 #include <cstdio>
 
-#include "core/host_main.h"
-#include "win32/soak_probe_win32.h"
-#include "win32/win32_front.h"
+#include "host/core/host_main.h"
+#include "host/win32/soak_probe_win32.h"
+#include "host/win32/win32_front.h"
 
 int main(int argc, char** argv) {
     using namespace dotmq::host;

@@ -1,4 +1,4 @@
-#include "win32/soak_probe_win32.h"
+#include "host/win32/soak_probe_win32.h"
 
 #include <windows.h>
 // clang-format off: psapi.h needs windows.h before it

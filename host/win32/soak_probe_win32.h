@@ -6,7 +6,7 @@
 // Used on the player's main thread, between the plug-in's callbacks.
 #pragma once
 
-#include "core/soak.h"
+#include "host/core/soak.h"
 
 namespace dotmq::host {
 

@@ -1,4 +1,4 @@
-#include "win32/win32_front.h"
+#include "host/win32/win32_front.h"
 
 #include <windows.h>
 
@@ -8,8 +8,8 @@
 #include <new>
 #include <vector>
 
-#include "core/host_main.h"
-#include "win32/window_shot.h"
+#include "host/core/host_main.h"
+#include "host/win32/window_shot.h"
 
 namespace dotmq::host {
 

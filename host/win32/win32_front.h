@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "core/host_front.h"
-#include "core/player_model.h"
+#include "host/core/host_front.h"
+#include "host/core/player_model.h"
 
 namespace dotmq::host {
 

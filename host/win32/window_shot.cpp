@@ -1,4 +1,4 @@
-#include "win32/window_shot.h"
+#include "host/win32/window_shot.h"
 
 #include <windows.h>
 

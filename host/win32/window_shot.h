@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/window_shot.h"
+#include "host/core/window_shot.h"
 
 namespace dotmq::host {
 

@@ -1,4 +1,4 @@
-#include "display/cell_buffer.h"
+#include "plugin/display/cell_buffer.h"
 
 namespace dotmq {
 

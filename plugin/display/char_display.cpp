@@ -1,8 +1,8 @@
-#include "display/char_display.h"
+#include "plugin/display/char_display.h"
 
 #include <cstring>
 
-#include "text/utf8.h"
+#include "plugin/text/utf8.h"
 
 namespace dotmq {
 

@@ -27,8 +27,8 @@
 
 #include <cstdint>
 
-#include "display/character_set.h"
-#include "display/shadow.h"
+#include "plugin/display/character_set.h"
+#include "plugin/display/shadow.h"
 
 namespace dotmq {
 

@@ -1,9 +1,9 @@
-#include "display/character_set.h"
+#include "plugin/display/character_set.h"
 
 #include <cctype>
 
-#include "display/fold_tables.h"
-#include "text/utf8.h"
+#include "plugin/display/fold_tables.h"
+#include "plugin/text/utf8.h"
 
 namespace dotmq {
 

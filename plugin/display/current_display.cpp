@@ -1,4 +1,4 @@
-#include "display/current_display.h"
+#include "plugin/display/current_display.h"
 
 namespace dotmq {
 

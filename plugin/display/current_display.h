@@ -4,7 +4,7 @@
 // Set on the host's thread before the worker thread starts; read by whoever draws.
 #pragma once
 
-#include "display/char_display.h"
+#include "plugin/display/char_display.h"
 
 namespace dotmq {
 

@@ -157,7 +157,8 @@ def main():
     with open(sys.argv[1], "w", encoding="utf-8") as out:
         out.write("// Made by plugin/display/make_fold_tables.py from Unicode "
                   f"{unicodedata.unidata_version}; do not edit.\n")
-        out.write('#include "display/fold_tables.h"\n\nnamespace dotmq::fold {\n\nnamespace {\n')
+        out.write('#include "plugin/display/fold_tables.h"\n\n'
+                  'namespace dotmq::fold {\n\nnamespace {\n')
         for name, direct, missing in sets:
             low, entries = table_for(direct, missing)
             emit(out, name, low, entries)

@@ -1,7 +1,7 @@
-#include "display/panel_refresh.h"
+#include "plugin/display/panel_refresh.h"
 
-#include "platform/clock.h"
-#include "platform/service.h"
+#include "plugin/platform/clock.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq {
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "display/char_display.h"
+#include "plugin/display/char_display.h"
 
 namespace dotmq {
 

@@ -1,4 +1,4 @@
-#include "display/shadow.h"
+#include "plugin/display/shadow.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "layout/composite_string.h"
+#include "plugin/layout/composite_string.h"
 
 #include <cstring>
 #include <new>
 
-#include "player/display_fields.h"
+#include "plugin/player/display_fields.h"
 
 namespace dotmq::layout {
 

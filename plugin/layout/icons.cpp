@@ -1,10 +1,10 @@
-#include "layout/icons.h"
+#include "plugin/layout/icons.h"
 
 #include <cstdio>
 
-#include "layout/layout_keys.h"
-#include "platform/service.h"
-#include "platform/settings.h"
+#include "plugin/layout/layout_keys.h"
+#include "plugin/platform/service.h"
+#include "plugin/platform/settings.h"
 
 namespace dotmq::layout {
 

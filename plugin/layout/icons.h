@@ -14,9 +14,9 @@
 
 #include <cstdint>
 
-#include "display/char_display.h"
-#include "platform/settings.h"
-#include "player/player_state.h"
+#include "plugin/display/char_display.h"
+#include "plugin/platform/settings.h"
+#include "plugin/player/player_state.h"
 
 namespace dotmq::layout {
 

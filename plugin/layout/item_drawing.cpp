@@ -4,8 +4,8 @@
 #include <new>
 #include <utility>
 
-#include "layout/items.h"
-#include "text/utf8.h"
+#include "plugin/layout/items.h"
+#include "plugin/text/utf8.h"
 
 namespace dotmq::layout {
 

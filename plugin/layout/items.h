@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "display/char_display.h"
+#include "plugin/display/char_display.h"
 
 namespace dotmq::layout {
 

@@ -30,12 +30,12 @@
 #include <cstdint>
 #include <string>
 
-#include "display/char_display.h"
-#include "layout/composite_string.h"
-#include "layout/icons.h"
-#include "layout/items.h"
-#include "layout/layout_keys.h"
-#include "player/player_state.h"
+#include "plugin/display/char_display.h"
+#include "plugin/layout/composite_string.h"
+#include "plugin/layout/icons.h"
+#include "plugin/layout/items.h"
+#include "plugin/layout/layout_keys.h"
+#include "plugin/player/player_state.h"
 
 namespace dotmq::layout {
 

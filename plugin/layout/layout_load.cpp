@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "layout/layout.h"
-#include "platform/service.h"
-#include "platform/settings.h"
-#include "text/system_text.h"
+#include "plugin/layout/layout.h"
+#include "plugin/platform/service.h"
+#include "plugin/platform/settings.h"
+#include "plugin/text/system_text.h"
 
 namespace dotmq::layout {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "layout/layout.h"
-#include "player/player_messages.h"
+#include "plugin/layout/layout.h"
+#include "plugin/player/player_messages.h"
 
 namespace dotmq::layout {
 

@@ -1,7 +1,7 @@
 // Message boxes: the only way the plug-in speaks to the user apart from the panel.
 #pragma once
 
-#include "platform/handles.h"
+#include "plugin/platform/handles.h"
 
 namespace dotmq::platform {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/handles.h"
+#include "plugin/platform/handles.h"
 
 namespace dotmq::platform {
 

@@ -2,7 +2,7 @@
 // lines of an absent port float high, and writes go nowhere.
 #pragma once
 
-#include "platform/port_io.h"
+#include "plugin/platform/port_io.h"
 
 namespace dotmq::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/player_link.h"
+#include "plugin/platform/player_link.h"
 
 #include <cstring>
 #include <type_traits>

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/file_info_request.h"
-#include "platform/handles.h"
+#include "plugin/platform/file_info_request.h"
+#include "plugin/platform/handles.h"
 
 namespace dotmq::platform {
 

@@ -1,11 +1,11 @@
-#include "platform/profile_reader.h"
+#include "plugin/platform/profile_reader.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <utility>
 
-#include "platform/regular_file.h"
+#include "plugin/platform/regular_file.h"
 
 namespace dotmq::platform {
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "platform/service.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq::platform {
 

@@ -1,9 +1,9 @@
-#include "player/calendar_format.h"
+#include "plugin/player/calendar_format.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "player/display_fields.h"
+#include "plugin/player/display_fields.h"
 
 namespace dotmq::player {
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/clock.h"
+#include "plugin/platform/clock.h"
 
 namespace dotmq::player {
 

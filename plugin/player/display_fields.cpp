@@ -1,4 +1,4 @@
-#include "player/display_fields.h"
+#include "plugin/player/display_fields.h"
 
 #include <cstdarg>
 #include <cstdint>

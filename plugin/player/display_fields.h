@@ -10,9 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/clock.h"
-#include "player/calendar_format.h"
-#include "text/utf8.h"
+#include "plugin/platform/clock.h"
+#include "plugin/player/calendar_format.h"
+#include "plugin/text/utf8.h"
 
 namespace dotmq::player {
 

@@ -1,15 +1,15 @@
-#include "player/file_info_query.h"
+#include "plugin/player/file_info_query.h"
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 
-#include "platform/code_page.h"
-#include "platform/player_link.h"
-#include "platform/service.h"
-#include "platform/window_system.h"
-#include "text/system_text.h"
-#include "text/utf8.h"
+#include "plugin/platform/code_page.h"
+#include "plugin/platform/player_link.h"
+#include "plugin/platform/service.h"
+#include "plugin/platform/window_system.h"
+#include "plugin/text/system_text.h"
+#include "plugin/text/utf8.h"
 
 namespace dotmq::player {
 

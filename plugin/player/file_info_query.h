@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/handles.h"
+#include "plugin/platform/handles.h"
 
 namespace dotmq::player {
 

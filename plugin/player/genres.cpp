@@ -1,4 +1,4 @@
-#include "player/genres.h"
+#include "plugin/player/genres.h"
 
 namespace dotmq::player {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/window_system.h"
+#include "plugin/platform/window_system.h"
 
 namespace dotmq::player {
 

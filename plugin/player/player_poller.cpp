@@ -1,8 +1,8 @@
-#include "player/player_poller.h"
+#include "plugin/player/player_poller.h"
 
-#include "platform/clock.h"
-#include "platform/service.h"
-#include "player/player_state.h"
+#include "plugin/platform/clock.h"
+#include "plugin/platform/service.h"
+#include "plugin/player/player_state.h"
 
 namespace dotmq::player {
 

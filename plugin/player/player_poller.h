@@ -22,8 +22,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/threads.h"
-#include "player/player_queries.h"
+#include "plugin/platform/threads.h"
+#include "plugin/player/player_queries.h"
 
 namespace dotmq::player {
 

@@ -1,14 +1,14 @@
-#include "player/player_queries.h"
+#include "plugin/player/player_queries.h"
 
 #include <cstring>
 #include <string>
 
-#include "platform/code_page.h"
-#include "platform/service.h"
-#include "platform/window_system.h"
-#include "player/player_messages.h"
-#include "player/wide_text.h"
-#include "text/system_text.h"
+#include "plugin/platform/code_page.h"
+#include "plugin/platform/service.h"
+#include "plugin/platform/window_system.h"
+#include "plugin/player/player_messages.h"
+#include "plugin/player/wide_text.h"
+#include "plugin/text/system_text.h"
 
 namespace dotmq::player {
 

@@ -21,11 +21,11 @@
 
 #include <cstdint>
 
-#include "platform/handles.h"
-#include "platform/player_link.h"
-#include "player/display_fields.h"
-#include "player/player_messages.h"
-#include "text/utf8.h"
+#include "plugin/platform/handles.h"
+#include "plugin/platform/player_link.h"
+#include "plugin/player/display_fields.h"
+#include "plugin/player/player_messages.h"
+#include "plugin/text/utf8.h"
 
 namespace dotmq::player {
 

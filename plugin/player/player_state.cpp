@@ -1,15 +1,15 @@
-#include "player/player_state.h"
+#include "plugin/player/player_state.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "platform/file_tail.h"
-#include "platform/player_link.h"
-#include "platform/service.h"
-#include "player/genres.h"
-#include "player/player_messages.h"
-#include "player/player_poller.h"
-#include "text/system_text.h"
+#include "plugin/platform/file_tail.h"
+#include "plugin/platform/player_link.h"
+#include "plugin/platform/service.h"
+#include "plugin/player/genres.h"
+#include "plugin/player/player_messages.h"
+#include "plugin/player/player_poller.h"
+#include "plugin/text/system_text.h"
 
 namespace dotmq::player {
 

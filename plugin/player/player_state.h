@@ -20,11 +20,11 @@
 
 #include <cstdint>
 
-#include "platform/clock.h"
-#include "platform/handles.h"
-#include "player/display_fields.h"
-#include "player/player_queries.h"
-#include "player/track_tags.h"
+#include "plugin/platform/clock.h"
+#include "plugin/platform/handles.h"
+#include "plugin/player/display_fields.h"
+#include "plugin/player/player_queries.h"
+#include "plugin/player/track_tags.h"
 
 namespace dotmq::player {
 

@@ -1,4 +1,4 @@
-#include "player/tag_file_reader.h"
+#include "plugin/player/tag_file_reader.h"
 
 #include <apefile.h>
 #include <apetag.h>
@@ -17,8 +17,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/file_reader.h"
-#include "platform/service.h"
+#include "plugin/platform/file_reader.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq::player {
 

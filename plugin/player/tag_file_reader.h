@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "player/track_tags.h"
+#include "plugin/player/track_tags.h"
 
 namespace dotmq::player {
 

@@ -1,11 +1,11 @@
-#include "player/track_tags.h"
+#include "plugin/player/track_tags.h"
 
-#include "platform/player_link.h"
-#include "platform/service.h"
-#include "platform/window_system.h"
-#include "player/file_info_query.h"
-#include "player/player_messages.h"
-#include "player/tag_file_reader.h"
+#include "plugin/platform/player_link.h"
+#include "plugin/platform/service.h"
+#include "plugin/platform/window_system.h"
+#include "plugin/player/file_info_query.h"
+#include "plugin/player/player_messages.h"
+#include "plugin/player/tag_file_reader.h"
 
 namespace dotmq::player {
 

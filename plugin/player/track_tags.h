@@ -14,9 +14,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/handles.h"
-#include "player/display_fields.h"
-#include "text/utf8.h"
+#include "plugin/platform/handles.h"
+#include "plugin/player/display_fields.h"
+#include "plugin/text/utf8.h"
 
 namespace dotmq::player {
 

@@ -1,8 +1,8 @@
-#include "player/wide_text.h"
+#include "plugin/player/wide_text.h"
 
 #include <cstdint>
 
-#include "text/utf8.h"
+#include "plugin/text/utf8.h"
 
 namespace dotmq::player {
 

@@ -20,7 +20,7 @@ add_custom_command(
     OUTPUT ${dotmq_font_a02_rc} ${dotmq_font_a02_cpp}
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${dotmq_font_dir}/hd44780_a02.txt -DRC_OUT=${dotmq_font_a02_rc}
         -DCPP_OUT=${dotmq_font_a02_cpp} -DRESOURCE_ID=202 -DSUFFIX=A02
-        -DHEADER=resources/font_a02.h -P ${dotmq_font_dir}/font_strip.cmake
+        -DHEADER=plugin/resources/font_a02.h -P ${dotmq_font_dir}/font_strip.cmake
     DEPENDS ${dotmq_font_dir}/hd44780_a02.txt ${dotmq_font_dir}/font_strip.cmake
     COMMENT "Making the window's A02 font from hd44780_a02.txt"
     VERBATIM)

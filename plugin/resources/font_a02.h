@@ -6,7 +6,7 @@
 // Read-only data, any thread.
 #pragma once
 
-#include "resources/font_a00.h"
+#include "plugin/resources/font_a00.h"
 
 namespace dotmq::resources {
 

@@ -4,9 +4,9 @@
 #
 #   cmake -DSOURCE=hd44780_a00.txt -DRC_OUT=font_a00.rc -DCPP_OUT=font_a00_data.cpp -P font_strip.cmake
 #
-# For the A02 table, -DRESOURCE_ID=202 -DSUFFIX=A02 -DHEADER=resources/font_a02.h as well: the
-# bitmap's number, what the C++ names end in and the header that declares them (201, nothing
-# and resources/font_a00.h unless given).
+# For the A02 table, -DRESOURCE_ID=202 -DSUFFIX=A02 -DHEADER=plugin/resources/font_a02.h as
+# well: the bitmap's number, what the C++ names end in and the header that declares them (201,
+# nothing and plugin/resources/font_a00.h unless given).
 #
 # Bitmap 201 is a packed device-independent bitmap, as a bitmap resource holds it (no file
 # header): a 40-byte header (2048 x 8 dots, 1 plane, 1 bit per dot, uncompressed, 2048 bytes of
@@ -30,7 +30,7 @@ if(NOT DEFINED SUFFIX)
     set(SUFFIX "")
 endif()
 if(NOT DEFINED HEADER)
-    set(HEADER resources/font_a00.h)
+    set(HEADER plugin/resources/font_a00.h)
 endif()
 get_filename_component(sourceName "${SOURCE}" NAME)
 

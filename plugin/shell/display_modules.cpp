@@ -1,13 +1,13 @@
-#include "shell/display_modules.h"
+#include "plugin/shell/display_modules.h"
 
-#include "display/current_display.h"
-#include "display/lcd/port_open.h"
-#include "platform/message_box.h"
-#include "platform/service.h"
-#include "shell/display_run.h"
-#include "shell/plugin_objects.h"
-#include "shell/settings.h"
-#include "shell/settings_path.h"
+#include "plugin/display/current_display.h"
+#include "plugin/display/lcd/port_open.h"
+#include "plugin/platform/message_box.h"
+#include "plugin/platform/service.h"
+#include "plugin/shell/display_run.h"
+#include "plugin/shell/plugin_objects.h"
+#include "plugin/shell/settings.h"
+#include "plugin/shell/settings_path.h"
 
 namespace dotmq {
 

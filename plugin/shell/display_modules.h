@@ -11,9 +11,9 @@
 
 #include <cstdint>
 
-#include "display/char_display.h"
-#include "platform/handles.h"
-#include "shell/vis_module.h"
+#include "plugin/display/char_display.h"
+#include "plugin/platform/handles.h"
+#include "plugin/shell/vis_module.h"
 
 namespace dotmq {
 

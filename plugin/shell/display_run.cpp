@@ -1,13 +1,13 @@
-#include "shell/display_run.h"
+#include "plugin/shell/display_run.h"
 
-#include "display/current_display.h"
-#include "platform/message_box.h"
-#include "platform/player_link.h"
-#include "platform/service.h"
-#include "player/player_messages.h"
-#include "shell/plugin_objects.h"
-#include "shell/settings_path.h"
-#include "shell/startup_banner.h"
+#include "plugin/display/current_display.h"
+#include "plugin/platform/message_box.h"
+#include "plugin/platform/player_link.h"
+#include "plugin/platform/service.h"
+#include "plugin/player/player_messages.h"
+#include "plugin/shell/plugin_objects.h"
+#include "plugin/shell/settings_path.h"
+#include "plugin/shell/startup_banner.h"
 
 namespace dotmq {
 

@@ -10,16 +10,16 @@
 #include <cstdint>
 #include <optional>
 
-#include "display/char_display.h"
-#include "display/panel_refresh.h"
-#include "layout/layout.h"
-#include "platform/threads.h"
-#include "player/player_poller.h"
-#include "player/player_state.h"
-#include "shell/settings.h"
-#include "shell/vis_module.h"
-#include "shell/worker.h"
-#include "vis/visualization.h"
+#include "plugin/display/char_display.h"
+#include "plugin/display/panel_refresh.h"
+#include "plugin/layout/layout.h"
+#include "plugin/platform/threads.h"
+#include "plugin/player/player_poller.h"
+#include "plugin/player/player_state.h"
+#include "plugin/shell/settings.h"
+#include "plugin/shell/vis_module.h"
+#include "plugin/shell/worker.h"
+#include "plugin/vis/visualization.h"
 
 namespace dotmq {
 

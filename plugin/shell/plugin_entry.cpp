@@ -1,12 +1,12 @@
-#include "shell/plugin_entry.h"
+#include "plugin/shell/plugin_entry.h"
 
 #include <cstdio>
 
-#include "platform/message_box.h"
-#include "platform/service.h"
-#include "shell/display_modules.h"
-#include "shell/display_run.h"
-#include "shell/product.h"
+#include "plugin/platform/message_box.h"
+#include "plugin/platform/service.h"
+#include "plugin/shell/display_modules.h"
+#include "plugin/shell/display_run.h"
+#include "plugin/shell/product.h"
 
 namespace dotmq {
 

@@ -2,7 +2,7 @@
 // configuration box. Runs on the player's threads.
 #pragma once
 
-#include "shell/vis_module.h"
+#include "plugin/shell/vis_module.h"
 
 namespace dotmq {
 

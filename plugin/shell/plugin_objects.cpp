@@ -1,4 +1,4 @@
-#include "shell/plugin_objects.h"
+#include "plugin/shell/plugin_objects.h"
 
 namespace dotmq {
 

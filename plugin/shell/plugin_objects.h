@@ -8,14 +8,14 @@
 // build their own devices and player state beside these.
 #pragma once
 
-#include "display/lcd/lcd_display.h"
-#include "display/serial/serial_display.h"
-#include "display/vfd/vfd_display.h"
-#include "display/window/ui_thread.h"
-#include "display/window/window_display.h"
-#include "layout/layout.h"
-#include "player/player_state.h"
-#include "shell/display_run.h"
+#include "plugin/display/lcd/lcd_display.h"
+#include "plugin/display/serial/serial_display.h"
+#include "plugin/display/vfd/vfd_display.h"
+#include "plugin/display/window/ui_thread.h"
+#include "plugin/display/window/window_display.h"
+#include "plugin/layout/layout.h"
+#include "plugin/player/player_state.h"
+#include "plugin/shell/display_run.h"
 
 namespace dotmq {
 

@@ -1,12 +1,12 @@
-#include "shell/settings.h"
+#include "plugin/shell/settings.h"
 
 #include <string>
 
-#include "platform/serial_port.h"
-#include "platform/service.h"
-#include "platform/settings.h"
-#include "shell/settings_path.h"
-#include "text/system_text.h"
+#include "plugin/platform/serial_port.h"
+#include "plugin/platform/service.h"
+#include "plugin/platform/settings.h"
+#include "plugin/shell/settings_path.h"
+#include "plugin/text/system_text.h"
 
 namespace dotmq {
 

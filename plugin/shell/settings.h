@@ -6,14 +6,14 @@
 
 #include <cstdint>
 
-#include "display/character_set.h"
-#include "display/lcd/lcd_settings.h"
-#include "display/serial/serial_settings.h"
-#include "display/vfd/vfd_settings.h"
-#include "display/window/window_settings.h"
-#include "platform/settings.h"
-#include "player/calendar_format.h"
-#include "vis/vis_settings.h"
+#include "plugin/display/character_set.h"
+#include "plugin/display/lcd/lcd_settings.h"
+#include "plugin/display/serial/serial_settings.h"
+#include "plugin/display/vfd/vfd_settings.h"
+#include "plugin/display/window/window_settings.h"
+#include "plugin/platform/settings.h"
+#include "plugin/player/calendar_format.h"
+#include "plugin/vis/vis_settings.h"
 
 namespace dotmq {
 

@@ -1,11 +1,11 @@
-#include "shell/settings_path.h"
+#include "plugin/shell/settings_path.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "platform/module_file.h"
-#include "platform/service.h"
-#include "platform/settings.h"
+#include "plugin/platform/module_file.h"
+#include "plugin/platform/service.h"
+#include "plugin/platform/settings.h"
 
 namespace dotmq {
 

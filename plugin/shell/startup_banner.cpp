@@ -1,12 +1,12 @@
-#include "shell/startup_banner.h"
+#include "plugin/shell/startup_banner.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "display/current_display.h"
-#include "platform/clock.h"
-#include "platform/service.h"
-#include "shell/product.h"
+#include "plugin/display/current_display.h"
+#include "plugin/platform/clock.h"
+#include "plugin/platform/service.h"
+#include "plugin/shell/product.h"
 
 namespace dotmq {
 

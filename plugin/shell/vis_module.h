@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "callback_abi.h"
-#include "platform/handles.h"
+#include "plugin/platform/handles.h"
 
 namespace dotmq {
 

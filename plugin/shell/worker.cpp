@@ -1,6 +1,6 @@
-#include "shell/worker.h"
+#include "plugin/shell/worker.h"
 
-#include "platform/service.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq {
 

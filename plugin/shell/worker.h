@@ -9,7 +9,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/threads.h"
+#include "plugin/platform/threads.h"
 
 namespace dotmq {
 

@@ -1,8 +1,8 @@
-#include "text/system_text.h"
+#include "plugin/text/system_text.h"
 
-#include "platform/code_page.h"
-#include "platform/service.h"
-#include "text/utf8.h"
+#include "plugin/platform/code_page.h"
+#include "plugin/platform/service.h"
+#include "plugin/text/utf8.h"
 
 namespace dotmq::text {
 

@@ -1,4 +1,4 @@
-#include "text/utf8.h"
+#include "plugin/text/utf8.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
-#include "vis/mini_vis.h"
+#include "plugin/vis/mini_vis.h"
 
 #include <new>
 
-#include "vis/scope.h"
+#include "plugin/vis/scope.h"
 
 namespace dotmq::vis {
 

@@ -16,9 +16,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "display/char_display.h"
-#include "vis/sound_capture.h"
-#include "vis/spectrum.h"
+#include "plugin/display/char_display.h"
+#include "plugin/vis/sound_capture.h"
+#include "plugin/vis/spectrum.h"
 
 namespace dotmq::vis {
 

@@ -1,6 +1,6 @@
-#include "vis/scope.h"
+#include "plugin/vis/scope.h"
 
-#include "vis/glyph_rows.h"
+#include "plugin/vis/glyph_rows.h"
 
 namespace dotmq::vis {
 

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "display/char_display.h"
-#include "vis/sound_capture.h"
+#include "plugin/display/char_display.h"
+#include "plugin/vis/sound_capture.h"
 
 namespace dotmq::vis {
 

@@ -1,4 +1,4 @@
-#include "vis/signal_core.h"
+#include "plugin/vis/signal_core.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "vis/sound_capture.h"
+#include "plugin/vis/sound_capture.h"
 
 #include <cstring>
 
-#include "platform/clock.h"
-#include "platform/service.h"
+#include "plugin/platform/clock.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq::vis {
 

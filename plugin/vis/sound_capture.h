@@ -13,8 +13,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/threads.h"
-#include "vis/signal_core.h"
+#include "plugin/platform/threads.h"
+#include "plugin/vis/signal_core.h"
 
 namespace dotmq::vis {
 

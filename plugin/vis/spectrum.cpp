@@ -1,6 +1,6 @@
-#include "vis/spectrum.h"
+#include "plugin/vis/spectrum.h"
 
-#include "vis/glyph_rows.h"
+#include "plugin/vis/glyph_rows.h"
 
 namespace dotmq::vis {
 

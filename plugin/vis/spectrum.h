@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-#include "display/char_display.h"
-#include "vis/signal_core.h"
-#include "vis/sound_capture.h"
+#include "plugin/display/char_display.h"
+#include "plugin/vis/signal_core.h"
+#include "plugin/vis/sound_capture.h"
 
 namespace dotmq::vis {
 

@@ -1,4 +1,4 @@
-#include "vis/visualization.h"
+#include "plugin/vis/visualization.h"
 
 namespace dotmq::vis {
 

@@ -15,13 +15,13 @@
 
 #include <cstdint>
 
-#include "display/char_display.h"
-#include "platform/threads.h"
-#include "vis/mini_vis.h"
-#include "vis/scope.h"
-#include "vis/sound_capture.h"
-#include "vis/spectrum.h"
-#include "vis/vis_settings.h"
+#include "plugin/display/char_display.h"
+#include "plugin/platform/threads.h"
+#include "plugin/vis/mini_vis.h"
+#include "plugin/vis/scope.h"
+#include "plugin/vis/sound_capture.h"
+#include "plugin/vis/spectrum.h"
+#include "plugin/vis/vis_settings.h"
 
 namespace dotmq::vis {
 

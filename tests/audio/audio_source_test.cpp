@@ -1,6 +1,6 @@
 // The audio source on real files: where a tone's peak lands, silence, the channels, the
 // waveform's bytes and the length, in every format the player simulator reads.
-#include "audio/audio_source.h"
+#include "host/audio/audio_source.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>

@@ -1,5 +1,5 @@
 // Frame files: what the native side writes is what the Win32 simulator replays.
-#include "core/frame_file.h"
+#include "host/core/frame_file.h"
 
 #include <gtest/gtest.h>
 

@@ -9,15 +9,15 @@
 #include <string>
 #include <thread>
 
-#include "display/current_display.h"
 #include "emu/virtual_clock.h"
-#include "fakes.h"
-#include "platform/service.h"
-#include "player/player_messages.h"
-#include "screen_display.h"
-#include "shell/display_run.h"
-#include "shell/plugin_entry.h"
-#include "shell/settings_path.h"
+#include "plugin/display/current_display.h"
+#include "plugin/platform/service.h"
+#include "plugin/player/player_messages.h"
+#include "plugin/shell/display_run.h"
+#include "plugin/shell/plugin_entry.h"
+#include "plugin/shell/settings_path.h"
+#include "tests/fakes/fakes.h"
+#include "tests/fakes/screen_display.h"
 
 namespace dotmq {
 namespace {

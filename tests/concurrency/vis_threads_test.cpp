@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "emu/virtual_clock.h"
-#include "vis_display_run.h"
-#include "vis_fixture.h"
+#include "tests/vis/vis_display_run.h"
+#include "tests/vis/vis_fixture.h"
 
 namespace dotmq::vis {
 namespace {

@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "display/window/ui_thread.h"
-#include "display/window/window_display.h"
-#include "fake_windows.h"
-#include "platform/service.h"
+#include "plugin/display/window/ui_thread.h"
+#include "plugin/display/window/window_display.h"
+#include "plugin/platform/service.h"
+#include "tests/fakes/fake_windows.h"
 
 namespace dotmq {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "screen_display.h"
+#include "tests/fakes/screen_display.h"
 
 namespace dotmq {
 namespace {

@@ -10,19 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "display/serial/serial_display.h"
-#include "display/vfd/vfd_display.h"
-#include "display/window/ui_thread.h"
-#include "display/window/window_display.h"
 #include "emu/parallel_port.h"
 #include "emu/serial_lcd.h"
 #include "emu/vfd_module.h"
 #include "emu/virtual_clock.h"
-#include "fake_windows.h"
-#include "lcd/lcd_rig.h"
-#include "platform/service.h"
-#include "screen_display.h"
-#include "window/rom_glyphs.h"
+#include "plugin/display/serial/serial_display.h"
+#include "plugin/display/vfd/vfd_display.h"
+#include "plugin/display/window/ui_thread.h"
+#include "plugin/display/window/window_display.h"
+#include "plugin/platform/service.h"
+#include "tests/fakes/fake_windows.h"
+#include "tests/fakes/screen_display.h"
+#include "tests/lcd/lcd_rig.h"
+#include "tests/window/rom_glyphs.h"
 
 namespace dotmq::testing_display {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "device_benches.h"
+#include "tests/display/device_benches.h"
 
 namespace dotmq {
 namespace {

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "device_benches.h"
-#include "display/cell_buffer.h"
-#include "layout/layout_rig.h"
-#include "vis/frames.h"
-#include "vis/visualization.h"
+#include "plugin/display/cell_buffer.h"
+#include "plugin/vis/visualization.h"
+#include "tests/display/device_benches.h"
+#include "tests/layout/layout_rig.h"
+#include "tests/vis/frames.h"
 
 namespace dotmq {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "fakes.h"
-#include "shell/settings.h"
+#include "plugin/shell/settings.h"
+#include "tests/fakes/fakes.h"
 
 namespace dotmq {
 namespace {

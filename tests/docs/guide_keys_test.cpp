@@ -20,14 +20,14 @@
 #include <string>
 #include <vector>
 
-#include "fakes.h"
-#include "layout/layout.h"
-#include "platform/serial_port.h"
-#include "platform/service.h"
-#include "platform/settings.h"
-#include "player/player_state.h"
-#include "screen_display.h"
-#include "shell/settings.h"
+#include "plugin/layout/layout.h"
+#include "plugin/platform/serial_port.h"
+#include "plugin/platform/service.h"
+#include "plugin/platform/settings.h"
+#include "plugin/player/player_state.h"
+#include "plugin/shell/settings.h"
+#include "tests/fakes/fakes.h"
+#include "tests/fakes/screen_display.h"
 
 namespace dotmq {
 namespace {

@@ -1,8 +1,8 @@
-#include "fake_windows.h"
+#include "tests/fakes/fake_windows.h"
 
 #include <chrono>
 
-#include "resources/font_a00.h"
+#include "plugin/resources/font_a00.h"
 
 namespace dotmq::fakes {
 

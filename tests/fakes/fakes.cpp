@@ -1,4 +1,4 @@
-#include "fakes.h"
+#include "tests/fakes/fakes.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/service.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq::fakes {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/message_box.h"
-#include "platform/module_file.h"
-#include "platform/player_link.h"
-#include "platform/service.h"
-#include "platform/threads.h"
+#include "plugin/platform/message_box.h"
+#include "plugin/platform/module_file.h"
+#include "plugin/platform/player_link.h"
+#include "plugin/platform/service.h"
+#include "plugin/platform/threads.h"
 
 namespace dotmq::fakes {
 

@@ -1,4 +1,4 @@
-#include "screen_display.h"
+#include "tests/fakes/screen_display.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "display/cell_buffer.h"
-#include "display/char_display.h"
+#include "plugin/display/cell_buffer.h"
+#include "plugin/display/char_display.h"
 
 namespace dotmq::fakes {
 

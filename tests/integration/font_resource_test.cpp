@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "resources/font_a00.h"
+#include "plugin/resources/font_a00.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/player_model.h"
-#include "core/report.h"
-#include "player/player_state.h"
-#include "win32/win32_front.h"
+#include "host/core/player_model.h"
+#include "host/core/report.h"
+#include "host/win32/win32_front.h"
+#include "plugin/player/player_state.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/profile_reader.h"
-#include "shell/settings_path.h"
+#include "plugin/platform/profile_reader.h"
+#include "plugin/shell/settings_path.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <string>
 
-#include "core/player_model.h"
-#include "win32/win32_front.h"
-#include "win32/window_shot.h"
+#include "host/core/player_model.h"
+#include "host/win32/win32_front.h"
+#include "host/win32/window_shot.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/panel_picture.h"
-#include "core/png_file.h"
-#include "core/report.h"
-#include "display/window/ui_thread.h"
-#include "display/window/window_display.h"
-#include "win32/window_shot.h"
-#include "window/rom_glyphs.h"
+#include "host/core/panel_picture.h"
+#include "host/core/png_file.h"
+#include "host/core/report.h"
+#include "host/win32/window_shot.h"
+#include "plugin/display/window/ui_thread.h"
+#include "plugin/display/window/window_display.h"
+#include "tests/window/rom_glyphs.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "layout_rig.h"
-#include "screen_display.h"
+#include "tests/fakes/screen_display.h"
+#include "tests/layout/layout_rig.h"
 
 namespace dotmq {
 namespace {

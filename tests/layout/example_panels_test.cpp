@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "../lcd/lcd_rig.h"
-#include "display/vfd/vfd_display.h"
 #include "emu/vfd_module.h"
-#include "layout_rig.h"
+#include "plugin/display/vfd/vfd_display.h"
+#include "tests/layout/layout_rig.h"
+#include "tests/lcd/lcd_rig.h"
 
 namespace dotmq {
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "emu/virtual_clock.h"
-#include "fakes.h"
-#include "layout/layout.h"
-#include "platform/service.h"
-#include "player/player_messages.h"
-#include "player/player_state.h"
+#include "plugin/layout/layout.h"
+#include "plugin/platform/service.h"
+#include "plugin/player/player_messages.h"
+#include "plugin/player/player_state.h"
+#include "tests/fakes/fakes.h"
 
 namespace dotmq::testing_layout {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "layout_rig.h"
-#include "screen_display.h"
+#include "tests/fakes/screen_display.h"
+#include "tests/layout/layout_rig.h"
 
 namespace dotmq {
 namespace {

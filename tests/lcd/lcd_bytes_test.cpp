@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "display/lcd/lcd_controller.h"
-#include "lcd_rig.h"
+#include "plugin/display/lcd/lcd_controller.h"
+#include "tests/lcd/lcd_rig.h"
 
 namespace dotmq {
 namespace {

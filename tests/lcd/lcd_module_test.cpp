@@ -10,12 +10,12 @@
 #include "emu/hd44780.h"
 #include "emu/parallel_port.h"
 #include "emu/virtual_clock.h"
-#include "fakes.h"
-#include "lcd_rig.h"
-#include "platform/service.h"
-#include "shell/display_run.h"
-#include "shell/plugin_entry.h"
-#include "shell/plugin_objects.h"
+#include "plugin/platform/service.h"
+#include "plugin/shell/display_run.h"
+#include "plugin/shell/plugin_entry.h"
+#include "plugin/shell/plugin_objects.h"
+#include "tests/fakes/fakes.h"
+#include "tests/lcd/lcd_rig.h"
 
 namespace dotmq {
 namespace {

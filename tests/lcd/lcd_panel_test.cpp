@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "lcd_rig.h"
+#include "tests/lcd/lcd_rig.h"
 
 namespace dotmq {
 namespace {

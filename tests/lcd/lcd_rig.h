@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <string>
 
-#include "display/lcd/lcd_display.h"
 #include "emu/hd44780.h"
 #include "emu/parallel_port.h"
 #include "emu/virtual_clock.h"
-#include "platform/service.h"
+#include "plugin/display/lcd/lcd_display.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq::testing_lcd {
 

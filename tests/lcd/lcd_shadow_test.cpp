@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "display/panel_refresh.h"
-#include "lcd_rig.h"
+#include "plugin/display/panel_refresh.h"
+#include "tests/lcd/lcd_rig.h"
 
 namespace dotmq {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "lcd_rig.h"
+#include "tests/lcd/lcd_rig.h"
 
 namespace dotmq::testing_lcd {
 namespace {

@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "display/lcd/busy_writers.h"
-#include "display/lcd/port_open.h"
-#include "display/lcd/timed_writers.h"
 #include "emu/hd44780.h"
 #include "emu/parallel_port.h"
 #include "emu/virtual_clock.h"
-#include "platform/service.h"
+#include "plugin/display/lcd/busy_writers.h"
+#include "plugin/display/lcd/port_open.h"
+#include "plugin/display/lcd/timed_writers.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq {
 namespace {

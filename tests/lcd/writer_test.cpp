@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "display/lcd/busy_writers.h"
-#include "display/lcd/port_open.h"
-#include "display/lcd/timed_writers.h"
 #include "emu/virtual_clock.h"
-#include "platform/clock.h"
-#include "platform/port_io.h"
-#include "platform/service.h"
+#include "plugin/display/lcd/busy_writers.h"
+#include "plugin/display/lcd/port_open.h"
+#include "plugin/display/lcd/timed_writers.h"
+#include "plugin/platform/clock.h"
+#include "plugin/platform/port_io.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq {
 namespace {

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "display/parport/parallel_port.h"
 #include "emu/parallel_port.h"
 #include "emu/virtual_clock.h"
-#include "platform/service.h"
+#include "plugin/display/parport/parallel_port.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq {
 namespace {

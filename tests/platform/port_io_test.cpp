@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform/port_io.h"
-#include "platform/service.h"
+#include "plugin/platform/port_io.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/profile_reader.h"
+#include "plugin/platform/profile_reader.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "fakes.h"
+#include "tests/fakes/fakes.h"
 
 namespace dotmq::platform {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/serial_port.h"
-#include "platform/service.h"
+#include "plugin/platform/serial_port.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq {
 namespace {

@@ -1,10 +1,10 @@
-#include "platform/threads.h"
+#include "plugin/platform/threads.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 
-#include "platform/service.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq::platform {
 namespace {

@@ -1,6 +1,6 @@
 // The texts of the display fields that do not need a player: the clock and date, the folder
 // name, the tag slots, the genre names and the field numbers.
-#include "player/display_fields.h"
+#include "plugin/player/display_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "player/genres.h"
+#include "plugin/player/genres.h"
 
 namespace dotmq::player {
 namespace {

@@ -1,7 +1,7 @@
 // PlayerState with its queries on the poller's thread: a prompt player's answers are those of
 // the same Poll, as without the poller; a player stuck in a round holds up no Poll, and its
 // answers arrive at a later one; after Stop the state asks for itself again.
-#include "player/player_poller.h"
+#include "plugin/player/player_poller.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include <thread>
 
 #include "emu/virtual_clock.h"
-#include "fakes.h"
-#include "platform/service.h"
-#include "player/player_state.h"
+#include "plugin/platform/service.h"
+#include "plugin/player/player_state.h"
+#include "tests/fakes/fakes.h"
 
 namespace dotmq::player {
 namespace {

@@ -1,6 +1,6 @@
 // PlayerState against a scripted player: attaching, the time and number fields, the change
 // test, a busy, hung or vanished player, and texts longer than their fields.
-#include "player/player_state.h"
+#include "plugin/player/player_state.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "emu/virtual_clock.h"
-#include "fakes.h"
-#include "platform/service.h"
+#include "plugin/platform/service.h"
+#include "tests/fakes/fakes.h"
 
 namespace dotmq::player {
 namespace {

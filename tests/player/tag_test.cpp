@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "emu/virtual_clock.h"
-#include "fakes.h"
-#include "platform/service.h"
-#include "player/player_state.h"
+#include "plugin/platform/service.h"
+#include "plugin/player/player_state.h"
+#include "tests/fakes/fakes.h"
 
 extern char** environ;
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "emu/virtual_clock.h"
-#include "fakes.h"
-#include "platform/service.h"
-#include "player/player_state.h"
-#include "text/utf8.h"
+#include "plugin/platform/service.h"
+#include "plugin/player/player_state.h"
+#include "plugin/text/utf8.h"
+#include "tests/fakes/fakes.h"
 
 namespace dotmq::player {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "display/serial/serial_display.h"
 #include "emu/serial_lcd.h"
 #include "emu/virtual_clock.h"
-#include "platform/service.h"
+#include "plugin/display/serial/serial_display.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq {
 namespace {

@@ -10,13 +10,13 @@
 
 #include "emu/serial_lcd.h"
 #include "emu/virtual_clock.h"
-#include "fakes.h"
-#include "platform/module_file.h"
-#include "platform/player_link.h"
-#include "platform/service.h"
-#include "shell/plugin_entry.h"
-#include "shell/product.h"
-#include "shell/settings.h"
+#include "plugin/platform/module_file.h"
+#include "plugin/platform/player_link.h"
+#include "plugin/platform/service.h"
+#include "plugin/shell/plugin_entry.h"
+#include "plugin/shell/product.h"
+#include "plugin/shell/settings.h"
+#include "tests/fakes/fakes.h"
 
 namespace dotmq {
 namespace {

@@ -3,12 +3,12 @@
 
 #include <vector>
 
-#include "display/current_display.h"
 #include "emu/virtual_clock.h"
-#include "fakes.h"
-#include "platform/service.h"
-#include "screen_display.h"
-#include "shell/display_run.h"
+#include "plugin/display/current_display.h"
+#include "plugin/platform/service.h"
+#include "plugin/shell/display_run.h"
+#include "tests/fakes/fakes.h"
+#include "tests/fakes/screen_display.h"
 
 namespace dotmq {
 namespace {

@@ -1,11 +1,11 @@
-#include "shell/plugin_entry.h"
+#include "plugin/shell/plugin_entry.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "fakes.h"
-#include "platform/service.h"
+#include "plugin/platform/service.h"
+#include "tests/fakes/fakes.h"
 
 namespace dotmq {
 namespace {

@@ -1,10 +1,10 @@
-#include "shell/settings.h"
+#include "plugin/shell/settings.h"
 
 #include <gtest/gtest.h>
 
-#include "fakes.h"
-#include "platform/service.h"
-#include "shell/settings_path.h"
+#include "plugin/platform/service.h"
+#include "plugin/shell/settings_path.h"
+#include "tests/fakes/fakes.h"
 
 namespace dotmq {
 namespace {

@@ -1,14 +1,14 @@
-#include "shell/startup_banner.h"
+#include "plugin/shell/startup_banner.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "display/current_display.h"
 #include "emu/virtual_clock.h"
-#include "platform/service.h"
-#include "screen_display.h"
+#include "plugin/display/current_display.h"
+#include "plugin/platform/service.h"
+#include "tests/fakes/screen_display.h"
 
 namespace dotmq {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/worker.h"
+#include "plugin/shell/worker.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "emu/stepped_threads.h"
 #include "emu/virtual_clock.h"
-#include "fakes.h"
-#include "platform/service.h"
+#include "plugin/platform/service.h"
+#include "tests/fakes/fakes.h"
 
 namespace dotmq {
 namespace {

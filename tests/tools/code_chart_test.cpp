@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "code_chart.h"
+#include "tools/code_chart.h"
 
 namespace dotmq::tools {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "core/player_model.h"
 #include "emu/virtual_clock.h"
-#include "native/in_process_player_link.h"
-#include "platform/service.h"
-#include "player/player_state.h"
+#include "host/core/player_model.h"
+#include "host/native/in_process_player_link.h"
+#include "plugin/platform/service.h"
+#include "plugin/player/player_state.h"
 
 namespace dotmq::tools {
 namespace {

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "lint.h"
-#include "preview.h"
+#include "tools/lint.h"
+#include "tools/preview.h"
 
 namespace dotmq::tools {
 namespace {

@@ -2,8 +2,8 @@
 // plug-in offers, each at the index GetModule gives it, found by its name.
 #include <gtest/gtest.h>
 
-#include "modules.h"
-#include "shell/plugin_entry.h"
+#include "plugin/shell/plugin_entry.h"
+#include "tools/modules.h"
 
 namespace dotmq::tools {
 namespace {

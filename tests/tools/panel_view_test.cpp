@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "display/lcd/lcd_display.h"
-#include "display/vfd/vfd_display.h"
 #include "emu/virtual_clock.h"
-#include "panel_view.h"
-#include "platform/service.h"
-#include "resources/font_a00.h"
+#include "plugin/display/lcd/lcd_display.h"
+#include "plugin/display/vfd/vfd_display.h"
+#include "plugin/platform/service.h"
+#include "plugin/resources/font_a00.h"
+#include "tools/panel_view.h"
 
 namespace dotmq::tools {
 namespace {

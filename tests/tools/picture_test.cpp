@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/panel_picture.h"
-#include "core/png_file.h"
-#include "resources/font_a00.h"
+#include "host/core/panel_picture.h"
+#include "host/core/png_file.h"
+#include "plugin/resources/font_a00.h"
 
 namespace dotmq::tools {
 namespace {

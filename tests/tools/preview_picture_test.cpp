@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/panel_picture.h"
-#include "preview.h"
-#include "resources/font_a02.h"
+#include "host/core/panel_picture.h"
+#include "plugin/resources/font_a02.h"
+#include "tools/preview.h"
 
 namespace dotmq::tools {
 namespace {

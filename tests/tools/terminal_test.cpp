@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/panel_picture.h"
-#include "resources/font_a00.h"
-#include "terminal_view.h"
+#include "host/core/panel_picture.h"
+#include "plugin/resources/font_a00.h"
+#include "tools/terminal_view.h"
 
 namespace dotmq::tools {
 namespace {

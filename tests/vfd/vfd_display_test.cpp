@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "display/vfd/vfd_display.h"
-#include "display/vfd/vfd_link.h"
 #include "emu/parallel_port.h"
 #include "emu/vfd_module.h"
 #include "emu/virtual_clock.h"
-#include "platform/service.h"
+#include "plugin/display/vfd/vfd_display.h"
+#include "plugin/display/vfd/vfd_link.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq {
 namespace {

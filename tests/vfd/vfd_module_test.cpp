@@ -12,13 +12,13 @@
 #include "emu/parallel_port.h"
 #include "emu/vfd_module.h"
 #include "emu/virtual_clock.h"
-#include "fakes.h"
-#include "platform/module_file.h"
-#include "platform/player_link.h"
-#include "platform/service.h"
-#include "shell/display_run.h"
-#include "shell/plugin_entry.h"
-#include "shell/product.h"
+#include "plugin/platform/module_file.h"
+#include "plugin/platform/player_link.h"
+#include "plugin/platform/service.h"
+#include "plugin/shell/display_run.h"
+#include "plugin/shell/plugin_entry.h"
+#include "plugin/shell/product.h"
+#include "tests/fakes/fakes.h"
 
 namespace dotmq {
 namespace {

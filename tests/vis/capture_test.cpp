@@ -1,5 +1,5 @@
 // Render's capture: what it keeps of a frame for the worker, and when it stays out of the way.
-#include "vis/sound_capture.h"
+#include "plugin/vis/sound_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "frames.h"
-#include "vis/spectrum.h"
-#include "vis_fixture.h"
+#include "plugin/vis/spectrum.h"
+#include "tests/vis/frames.h"
+#include "tests/vis/vis_fixture.h"
 
 namespace dotmq::vis {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "vis_fixture.h"
+#include "tests/vis/vis_fixture.h"
 
 namespace dotmq::vis {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "vis/sound_capture.h"
+#include "plugin/vis/sound_capture.h"
 
 namespace dotmq::vis::testing_vis {
 

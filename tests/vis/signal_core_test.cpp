@@ -1,6 +1,6 @@
 // The signal maths against the figures the visualizations are built to: band widths, the level
 // scale, the sample groups, the bars' rise and fall and the peak of a group.
-#include "vis/signal_core.h"
+#include "plugin/vis/signal_core.h"
 
 #include <gtest/gtest.h>
 

@@ -11,14 +11,14 @@
 
 #include <gtest/gtest.h>
 
-#include "display/current_display.h"
 #include "emu/stepped_threads.h"
 #include "emu/virtual_clock.h"
-#include "fakes.h"
-#include "frames.h"
-#include "platform/service.h"
-#include "shell/display_run.h"
-#include "shell/settings_path.h"
+#include "plugin/display/current_display.h"
+#include "plugin/platform/service.h"
+#include "plugin/shell/display_run.h"
+#include "plugin/shell/settings_path.h"
+#include "tests/fakes/fakes.h"
+#include "tests/vis/frames.h"
 
 namespace dotmq::vis::testing_vis {
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "display/current_display.h"
-#include "display/vfd/vfd_display.h"
 #include "emu/vfd_module.h"
-#include "fakes.h"
-#include "frames.h"
-#include "lcd/lcd_rig.h"
-#include "platform/service.h"
-#include "vis_display_run.h"
+#include "plugin/display/current_display.h"
+#include "plugin/display/vfd/vfd_display.h"
+#include "plugin/platform/service.h"
+#include "tests/fakes/fakes.h"
+#include "tests/lcd/lcd_rig.h"
+#include "tests/vis/frames.h"
+#include "tests/vis/vis_display_run.h"
 
 namespace dotmq {
 namespace {

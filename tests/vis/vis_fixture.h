@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "frames.h"
-#include "platform/threads.h"
-#include "screen_display.h"
-#include "vis/visualization.h"
+#include "plugin/platform/threads.h"
+#include "plugin/vis/visualization.h"
+#include "tests/fakes/screen_display.h"
+#include "tests/vis/frames.h"
 
 namespace dotmq::vis::testing_vis {
 

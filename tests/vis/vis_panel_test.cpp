@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "display/vfd/vfd_display.h"
 #include "emu/vfd_module.h"
-#include "frames.h"
-#include "lcd/lcd_rig.h"
-#include "vis/visualization.h"
-#include "vis_fixture.h"
+#include "plugin/display/vfd/vfd_display.h"
+#include "plugin/vis/visualization.h"
+#include "tests/lcd/lcd_rig.h"
+#include "tests/vis/frames.h"
+#include "tests/vis/vis_fixture.h"
 
 namespace dotmq::vis {
 namespace {

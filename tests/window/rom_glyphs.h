@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "resources/font_a00.h"
+#include "plugin/resources/font_a00.h"
 
 namespace dotmq {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "core/panel_picture.h"
-#include "display/window/ui_thread.h"
-#include "display/window/window_display.h"
-#include "fake_windows.h"
-#include "fakes.h"
-#include "platform/service.h"
-#include "rom_glyphs.h"
+#include "host/core/panel_picture.h"
+#include "plugin/display/window/ui_thread.h"
+#include "plugin/display/window/window_display.h"
+#include "plugin/platform/service.h"
+#include "tests/fakes/fake_windows.h"
+#include "tests/fakes/fakes.h"
+#include "tests/window/rom_glyphs.h"
 
 namespace dotmq {
 namespace {

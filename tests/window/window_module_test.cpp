@@ -5,13 +5,13 @@
 #include <string>
 #include <thread>
 
-#include "display/current_display.h"
 #include "emu/virtual_clock.h"
-#include "fake_windows.h"
-#include "fakes.h"
-#include "platform/service.h"
-#include "shell/plugin_entry.h"
-#include "shell/plugin_objects.h"
+#include "plugin/display/current_display.h"
+#include "plugin/platform/service.h"
+#include "plugin/shell/plugin_entry.h"
+#include "plugin/shell/plugin_objects.h"
+#include "tests/fakes/fake_windows.h"
+#include "tests/fakes/fakes.h"
 
 namespace dotmq {
 namespace {

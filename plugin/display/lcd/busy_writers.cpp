@@ -1,7 +1,7 @@
-#include "display/lcd/busy_writers.h"
+#include "plugin/display/lcd/busy_writers.h"
 
-#include "platform/clock.h"
-#include "platform/service.h"
+#include "plugin/platform/clock.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq {
 

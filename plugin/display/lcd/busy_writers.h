@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "display/lcd/port_writer.h"
+#include "plugin/display/lcd/port_writer.h"
 
 namespace dotmq {
 

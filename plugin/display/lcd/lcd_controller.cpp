@@ -1,11 +1,11 @@
-#include "display/lcd/lcd_controller.h"
+#include "plugin/display/lcd/lcd_controller.h"
 
 #include <new>
 
-#include "display/lcd/hd44780_instructions.h"
-#include "display/lcd/lcd_wiring.h"
-#include "platform/clock.h"
-#include "platform/service.h"
+#include "plugin/display/lcd/hd44780_instructions.h"
+#include "plugin/display/lcd/lcd_wiring.h"
+#include "plugin/platform/clock.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq {
 

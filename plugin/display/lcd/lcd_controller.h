@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "display/lcd/port_writer.h"
+#include "plugin/display/lcd/port_writer.h"
 
 namespace dotmq {
 

@@ -1,9 +1,9 @@
-#include "display/lcd/lcd_display.h"
+#include "plugin/display/lcd/lcd_display.h"
 
-#include "display/lcd/hd44780_instructions.h"
-#include "display/lcd/port_open.h"
-#include "display/lcd/rom_translation.h"
-#include "platform/port_io.h"
+#include "plugin/display/lcd/hd44780_instructions.h"
+#include "plugin/display/lcd/port_open.h"
+#include "plugin/display/lcd/rom_translation.h"
+#include "plugin/platform/port_io.h"
 
 namespace dotmq {
 

@@ -15,12 +15,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "display/char_display.h"
-#include "display/lcd/lcd_controller.h"
-#include "display/lcd/lcd_settings.h"
-#include "display/lcd/port_writer.h"
-#include "display/parport/parallel_port.h"
-#include "display/result_codes.h"
+#include "plugin/display/char_display.h"
+#include "plugin/display/lcd/lcd_controller.h"
+#include "plugin/display/lcd/lcd_settings.h"
+#include "plugin/display/lcd/port_writer.h"
+#include "plugin/display/parport/parallel_port.h"
+#include "plugin/display/result_codes.h"
 
 namespace dotmq {
 

@@ -1,4 +1,4 @@
-#include "display/lcd/lcd_wiring.h"
+#include "plugin/display/lcd/lcd_wiring.h"
 
 namespace dotmq {
 

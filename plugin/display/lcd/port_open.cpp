@@ -1,10 +1,10 @@
-#include "display/lcd/port_open.h"
+#include "plugin/display/lcd/port_open.h"
 
 #include <new>
 
-#include "display/lcd/busy_writers.h"
-#include "display/lcd/lcd_wiring.h"
-#include "display/lcd/timed_writers.h"
+#include "plugin/display/lcd/busy_writers.h"
+#include "plugin/display/lcd/lcd_wiring.h"
+#include "plugin/display/lcd/timed_writers.h"
 
 namespace dotmq {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "display/lcd/port_writer.h"
-#include "display/parport/parallel_port.h"
-#include "display/result_codes.h"
+#include "plugin/display/lcd/port_writer.h"
+#include "plugin/display/parport/parallel_port.h"
+#include "plugin/display/result_codes.h"
 
 namespace dotmq {
 

@@ -1,8 +1,8 @@
-#include "display/lcd/port_writer.h"
+#include "plugin/display/lcd/port_writer.h"
 
-#include "display/parport/parallel_port.h"
-#include "platform/port_io.h"
-#include "platform/service.h"
+#include "plugin/display/parport/parallel_port.h"
+#include "plugin/platform/port_io.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq {
 

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "display/parport/port_lines.h"
+#include "plugin/display/parport/port_lines.h"
 
 namespace dotmq {
 

@@ -1,4 +1,4 @@
-#include "display/lcd/rom_translation.h"
+#include "plugin/display/lcd/rom_translation.h"
 
 namespace dotmq {
 

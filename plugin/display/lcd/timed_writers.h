@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "display/lcd/port_writer.h"
+#include "plugin/display/lcd/port_writer.h"
 
 namespace dotmq {
 

@@ -1,9 +1,9 @@
-#include "display/parport/parallel_port.h"
+#include "plugin/display/parport/parallel_port.h"
 
-#include "display/parport/port_lines.h"
-#include "platform/clock.h"
-#include "platform/port_io.h"
-#include "platform/service.h"
+#include "plugin/display/parport/port_lines.h"
+#include "plugin/platform/clock.h"
+#include "plugin/platform/port_io.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq {
 

@@ -1,11 +1,11 @@
-#include "display/serial/serial_display.h"
+#include "plugin/display/serial/serial_display.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "display/lcd/rom_translation.h"
-#include "platform/clock.h"
-#include "platform/service.h"
+#include "plugin/display/lcd/rom_translation.h"
+#include "plugin/platform/clock.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq {
 

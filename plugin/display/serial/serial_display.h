@@ -22,11 +22,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/cell_buffer.h"
-#include "display/char_display.h"
-#include "display/serial/matrix_orbital.h"
-#include "display/serial/serial_link.h"
-#include "display/serial/serial_settings.h"
+#include "plugin/display/cell_buffer.h"
+#include "plugin/display/char_display.h"
+#include "plugin/display/serial/matrix_orbital.h"
+#include "plugin/display/serial/serial_link.h"
+#include "plugin/display/serial/serial_settings.h"
 
 namespace dotmq {
 

@@ -1,9 +1,9 @@
-#include "display/serial/serial_link.h"
+#include "plugin/display/serial/serial_link.h"
 
 #include <cstdio>
 
-#include "platform/clock.h"
-#include "platform/service.h"
+#include "plugin/platform/clock.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq {
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/serial_port.h"
+#include "plugin/platform/serial_port.h"
 
 namespace dotmq {
 

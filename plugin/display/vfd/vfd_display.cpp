@@ -1,6 +1,6 @@
-#include "display/vfd/vfd_display.h"
+#include "plugin/display/vfd/vfd_display.h"
 
-#include "platform/port_io.h"
+#include "plugin/platform/port_io.h"
 
 namespace dotmq {
 

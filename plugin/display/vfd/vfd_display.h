@@ -13,11 +13,11 @@
 
 #include <cstdint>
 
-#include "display/char_display.h"
-#include "display/parport/parallel_port.h"
-#include "display/result_codes.h"
-#include "display/vfd/vfd_link.h"
-#include "display/vfd/vfd_settings.h"
+#include "plugin/display/char_display.h"
+#include "plugin/display/parport/parallel_port.h"
+#include "plugin/display/result_codes.h"
+#include "plugin/display/vfd/vfd_link.h"
+#include "plugin/display/vfd/vfd_settings.h"
 
 namespace dotmq {
 

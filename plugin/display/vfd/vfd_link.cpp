@@ -1,10 +1,10 @@
-#include "display/vfd/vfd_link.h"
+#include "plugin/display/vfd/vfd_link.h"
 
 #include <array>
 
-#include "platform/clock.h"
-#include "platform/port_io.h"
-#include "platform/service.h"
+#include "plugin/platform/clock.h"
+#include "plugin/platform/port_io.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq {
 

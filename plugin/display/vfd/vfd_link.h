@@ -25,7 +25,7 @@
 
 #include <cstdint>
 
-#include "display/parport/parallel_port.h"
+#include "plugin/display/parport/parallel_port.h"
 
 namespace dotmq {
 

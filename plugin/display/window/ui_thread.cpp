@@ -1,7 +1,7 @@
-#include "display/window/ui_thread.h"
+#include "plugin/display/window/ui_thread.h"
 
-#include "display/window/window_host.h"
-#include "platform/service.h"
+#include "plugin/display/window/window_host.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq {
 

@@ -12,10 +12,10 @@
 
 #include <cstdint>
 
-#include "display/result_codes.h"
-#include "platform/handles.h"
-#include "platform/threads.h"
-#include "platform/window_system.h"
+#include "plugin/display/result_codes.h"
+#include "plugin/platform/handles.h"
+#include "plugin/platform/threads.h"
+#include "plugin/platform/window_system.h"
 
 namespace dotmq {
 

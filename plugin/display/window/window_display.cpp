@@ -1,6 +1,6 @@
-#include "display/window/window_display.h"
+#include "plugin/display/window/window_display.h"
 
-#include "resources/font_a02.h"
+#include "plugin/resources/font_a02.h"
 
 namespace dotmq {
 

@@ -15,10 +15,10 @@
 
 #include <cstdint>
 
-#include "display/char_display.h"
-#include "display/window/window_host.h"
-#include "display/window/window_settings.h"
-#include "platform/handles.h"
+#include "plugin/display/char_display.h"
+#include "plugin/display/window/window_host.h"
+#include "plugin/display/window/window_settings.h"
+#include "plugin/platform/handles.h"
 
 namespace dotmq {
 

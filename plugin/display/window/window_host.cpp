@@ -1,8 +1,8 @@
-#include "display/window/window_host.h"
+#include "plugin/display/window/window_host.h"
 
-#include "display/window/ui_thread.h"
-#include "platform/service.h"
-#include "resources/font_a00.h"
+#include "plugin/display/window/ui_thread.h"
+#include "plugin/platform/service.h"
+#include "plugin/resources/font_a00.h"
 
 namespace dotmq {
 

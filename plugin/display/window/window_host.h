@@ -28,12 +28,12 @@
 #include <atomic>
 #include <cstdint>
 
-#include "display/cell_buffer.h"
-#include "display/result_codes.h"
-#include "platform/handles.h"
-#include "platform/threads.h"
-#include "platform/window_system.h"
-#include "resources/font_a00.h"
+#include "plugin/display/cell_buffer.h"
+#include "plugin/display/result_codes.h"
+#include "plugin/platform/handles.h"
+#include "plugin/platform/threads.h"
+#include "plugin/platform/window_system.h"
+#include "plugin/resources/font_a00.h"
 
 namespace dotmq {
 

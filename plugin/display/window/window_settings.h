@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "display/character_set.h"
+#include "plugin/display/character_set.h"
 
 namespace dotmq {
 

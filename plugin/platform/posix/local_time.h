@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/clock.h"
+#include "plugin/platform/clock.h"
 
 namespace dotmq::platform {
 

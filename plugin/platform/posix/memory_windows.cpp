@@ -1,11 +1,11 @@
-#include "platform/posix/memory_windows.h"
+#include "plugin/platform/posix/memory_windows.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 
-#include "platform/posix/current_thread.h"
-#include "platform/service.h"
+#include "plugin/platform/posix/current_thread.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq::platform {
 

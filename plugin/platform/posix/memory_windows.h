@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window_system.h"
+#include "plugin/platform/window_system.h"
 
 namespace dotmq::platform {
 

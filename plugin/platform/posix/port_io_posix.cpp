@@ -17,9 +17,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/no_port_io.h"
-#include "platform/port_io.h"
-#include "platform/service.h"
+#include "plugin/platform/no_port_io.h"
+#include "plugin/platform/port_io.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq::platform {
 

@@ -2,8 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/posix/regular_descriptor.h"
-#include "platform/regular_file.h"
+#include "plugin/platform/posix/regular_descriptor.h"
+#include "plugin/platform/regular_file.h"
 
 namespace dotmq::platform {
 

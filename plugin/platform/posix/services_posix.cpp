@@ -13,20 +13,20 @@
 #include <mutex>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/code_page.h"
-#include "platform/file_reader.h"
-#include "platform/file_tail.h"
-#include "platform/message_box.h"
-#include "platform/module_file.h"
-#include "platform/player_link.h"
-#include "platform/posix/local_time.h"
-#include "platform/posix/regular_descriptor.h"
-#include "platform/profile_reader.h"
-#include "platform/service.h"
-#include "platform/settings.h"
-#include "platform/spin.h"
-#include "text/utf8.h"
+#include "plugin/platform/clock.h"
+#include "plugin/platform/code_page.h"
+#include "plugin/platform/file_reader.h"
+#include "plugin/platform/file_tail.h"
+#include "plugin/platform/message_box.h"
+#include "plugin/platform/module_file.h"
+#include "plugin/platform/player_link.h"
+#include "plugin/platform/posix/local_time.h"
+#include "plugin/platform/posix/regular_descriptor.h"
+#include "plugin/platform/profile_reader.h"
+#include "plugin/platform/service.h"
+#include "plugin/platform/settings.h"
+#include "plugin/platform/spin.h"
+#include "plugin/text/utf8.h"
 
 namespace dotmq::platform {
 

@@ -10,9 +10,9 @@
 #include <new>
 #include <vector>
 
-#include "platform/posix/current_thread.h"
-#include "platform/service.h"
-#include "platform/threads.h"
+#include "plugin/platform/posix/current_thread.h"
+#include "plugin/platform/service.h"
+#include "plugin/platform/threads.h"
 
 namespace dotmq::platform {
 

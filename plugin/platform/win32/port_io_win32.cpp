@@ -10,9 +10,9 @@
 
 #include <cstring>
 
-#include "platform/no_port_io.h"
-#include "platform/port_io.h"
-#include "platform/service.h"
+#include "plugin/platform/no_port_io.h"
+#include "plugin/platform/port_io.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq::platform {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/regular_file.h"
-#include "platform/win32/disk_file.h"
-#include "platform/win32/wide_chars.h"
+#include "plugin/platform/regular_file.h"
+#include "plugin/platform/win32/disk_file.h"
+#include "plugin/platform/win32/wide_chars.h"
 
 namespace dotmq::platform {
 

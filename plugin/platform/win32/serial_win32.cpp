@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/serial_port.h"
-#include "platform/service.h"
+#include "plugin/platform/serial_port.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq::platform {
 

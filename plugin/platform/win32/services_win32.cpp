@@ -5,19 +5,19 @@
 #include <memory>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/code_page.h"
-#include "platform/file_reader.h"
-#include "platform/file_tail.h"
-#include "platform/message_box.h"
-#include "platform/module_file.h"
-#include "platform/player_link.h"
-#include "platform/service.h"
-#include "platform/settings.h"
-#include "platform/spin.h"
-#include "platform/threads.h"
-#include "platform/win32/disk_file.h"
-#include "platform/win32/wide_chars.h"
+#include "plugin/platform/clock.h"
+#include "plugin/platform/code_page.h"
+#include "plugin/platform/file_reader.h"
+#include "plugin/platform/file_tail.h"
+#include "plugin/platform/message_box.h"
+#include "plugin/platform/module_file.h"
+#include "plugin/platform/player_link.h"
+#include "plugin/platform/service.h"
+#include "plugin/platform/settings.h"
+#include "plugin/platform/spin.h"
+#include "plugin/platform/threads.h"
+#include "plugin/platform/win32/disk_file.h"
+#include "plugin/platform/win32/wide_chars.h"
 
 namespace dotmq::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/win32/wide_chars.h"
+#include "plugin/platform/win32/wide_chars.h"
 
 namespace dotmq::platform {
 

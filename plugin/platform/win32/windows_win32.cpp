@@ -1,8 +1,8 @@
 // The window service of the DLL: thin calls into USER32 and GDI32.
 #include <windows.h>
 
-#include "platform/service.h"
-#include "platform/window_system.h"
+#include "plugin/platform/service.h"
+#include "plugin/platform/window_system.h"
 
 namespace dotmq::platform {
 
