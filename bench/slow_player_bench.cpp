@@ -21,6 +21,7 @@
 #include "plugin/player/player_poller.h"
 #include "plugin/player/player_state.h"
 #include "plugin/shell/worker.h"
+#include "tests/fakes/fakes.h"
 
 namespace dotmq {
 namespace {
@@ -61,37 +62,15 @@ class FirstLineDisplay final : public CharDisplay {
 };
 
 // The benchmarks' player, taking `delayMs` for every answer.
-class DelayedPlayer final : public platform::PlayerLink {
+class DelayedPlayer final : public fakes::PlayerLinkWrapper {
   public:
-    explicit DelayedPlayer(int delayMs) : delay_(delayMs) {
+    explicit DelayedPlayer(int delayMs) : PlayerLinkWrapper(player_), delay_(delayMs) {
         player_.title = "The Long And Winding Road To The Old Mill House";
         player_.paths[0] = "C:\\Music\\The Beatles\\road.mp3";
     }
-    bool Query(platform::WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp, uint32_t t,
-               intptr_t* answer) override {
-        Wait();
-        return player_.Query(w, m, wp, lp, t, answer);
-    }
-    bool QueryText(platform::WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp, uint32_t t,
-                   char* out, size_t capacity, platform::TextCut* cut) override {
-        Wait();
-        return player_.QueryText(w, m, wp, lp, t, out, capacity, cut);
-    }
-    intptr_t Send(platform::WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) override {
-        return player_.Send(w, m, wp, lp);
-    }
-    void Post(platform::WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) override {
-        player_.Post(w, m, wp, lp);
-    }
-    platform::MenuHandle GetSystemMenu(platform::WindowHandle w) override {
-        return player_.GetSystemMenu(w);
-    }
-    uint32_t GetMenuState(platform::MenuHandle m, uint32_t c) override {
-        return player_.GetMenuState(m, c);
-    }
 
   private:
-    void Wait() const {
+    void BeforeAnswer() override {
         if (delay_ > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(delay_));
         }

@@ -27,39 +27,15 @@ using platform::ScopedService;
 constexpr auto kAnswerTime = std::chrono::milliseconds(5);
 
 // A scripted player that takes kAnswerTime for each query, and counts them.
-class SlowPlayer final : public platform::PlayerLink {
+class SlowPlayer final : public fakes::PlayerLinkWrapper {
   public:
+    SlowPlayer() : PlayerLinkWrapper(script) {}
+
     fakes::ScriptedPlayer script;
     std::atomic<int> queries{0};
 
-    bool Query(platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
-               uint32_t timeoutMs, intptr_t* answer) override {
-        Answering();
-        return script.Query(window, message, wParam, lParam, timeoutMs, answer);
-    }
-    bool QueryText(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
-                   intptr_t lParam, uint32_t timeoutMs, char* out, size_t capacity,
-                   platform::TextCut* cut) override {
-        Answering();
-        return script.QueryText(window, message, wParam, lParam, timeoutMs, out, capacity, cut);
-    }
-    intptr_t Send(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
-                  intptr_t lParam) override {
-        return script.Send(window, message, wParam, lParam);
-    }
-    void Post(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
-              intptr_t lParam) override {
-        script.Post(window, message, wParam, lParam);
-    }
-    platform::MenuHandle GetSystemMenu(platform::WindowHandle window) override {
-        return script.GetSystemMenu(window);
-    }
-    uint32_t GetMenuState(platform::MenuHandle menu, uint32_t command) override {
-        return script.GetMenuState(menu, command);
-    }
-
   private:
-    void Answering() {
+    void BeforeAnswer() override {
         ++queries;
         std::this_thread::sleep_for(kAnswerTime);
     }

@@ -104,6 +104,56 @@ class ScriptedPlayer final : public platform::PlayerLink {
     std::vector<Call> posts_;
 };
 
+// A player link that passes every call on to `target` and calls BeforeAnswer before each query:
+// the base of players that are slow or held up in answering.
+class PlayerLinkWrapper : public platform::PlayerLink {
+  public:
+    explicit PlayerLinkWrapper(platform::PlayerLink& target) : target_(target) {}
+    PlayerLinkWrapper(const PlayerLinkWrapper&) = delete;
+    PlayerLinkWrapper& operator=(const PlayerLinkWrapper&) = delete;
+
+    bool Query(platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
+               uint32_t timeoutMs, intptr_t* answer) override {
+        BeforeAnswer();
+        return target_.Query(window, message, wParam, lParam, timeoutMs, answer);
+    }
+    bool QueryText(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+                   intptr_t lParam, uint32_t timeoutMs, char* out, size_t capacity,
+                   platform::TextCut* cut) override {
+        BeforeAnswer();
+        return target_.QueryText(window, message, wParam, lParam, timeoutMs, out, capacity, cut);
+    }
+    bool QueryWideText(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+                       intptr_t lParam, uint32_t timeoutMs, char16_t* out, size_t capacity,
+                       platform::TextCut* cut) override {
+        BeforeAnswer();
+        return target_.QueryWideText(window, message, wParam, lParam, timeoutMs, out, capacity,
+                                     cut);
+    }
+    intptr_t Send(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+                  intptr_t lParam) override {
+        return target_.Send(window, message, wParam, lParam);
+    }
+    void Post(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+              intptr_t lParam) override {
+        target_.Post(window, message, wParam, lParam);
+    }
+    platform::MenuHandle GetSystemMenu(platform::WindowHandle window) override {
+        return target_.GetSystemMenu(window);
+    }
+    uint32_t GetMenuState(platform::MenuHandle menu, uint32_t command) override {
+        return target_.GetMenuState(menu, command);
+    }
+
+  protected:
+    ~PlayerLinkWrapper() = default;
+    // Called on the querying thread before the query goes to the target.
+    virtual void BeforeAnswer() = 0;
+
+  private:
+    platform::PlayerLink& target_;
+};
+
 // Threads passed on to `target` (the system's by default), with every wait's time-out recorded
 // and switches to make the event or the thread fail to start.
 class RecordingThreads final : public platform::ThreadsWrapper {

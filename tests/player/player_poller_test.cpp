@@ -21,8 +21,10 @@ namespace dotmq::player {
 namespace {
 
 // A scripted player whose answers wait while its gate is shut, as a busy player's do.
-class GatedPlayer final : public platform::PlayerLink {
+class GatedPlayer final : public fakes::PlayerLinkWrapper {
   public:
+    GatedPlayer() : PlayerLinkWrapper(script) {}
+
     fakes::ScriptedPlayer script;
     std::atomic<int> asked{0};  // queries begun, answered or not
 
@@ -38,34 +40,8 @@ class GatedPlayer final : public platform::PlayerLink {
         opened_.notify_all();
     }
 
-    bool Query(platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
-               uint32_t timeoutMs, intptr_t* answer) override {
-        Pass();
-        return script.Query(window, message, wParam, lParam, timeoutMs, answer);
-    }
-    bool QueryText(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
-                   intptr_t lParam, uint32_t timeoutMs, char* out, size_t capacity,
-                   platform::TextCut* cut) override {
-        Pass();
-        return script.QueryText(window, message, wParam, lParam, timeoutMs, out, capacity, cut);
-    }
-    intptr_t Send(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
-                  intptr_t lParam) override {
-        return script.Send(window, message, wParam, lParam);
-    }
-    void Post(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
-              intptr_t lParam) override {
-        script.Post(window, message, wParam, lParam);
-    }
-    platform::MenuHandle GetSystemMenu(platform::WindowHandle window) override {
-        return script.GetSystemMenu(window);
-    }
-    uint32_t GetMenuState(platform::MenuHandle menu, uint32_t command) override {
-        return script.GetMenuState(menu, command);
-    }
-
   private:
-    void Pass() {
+    void BeforeAnswer() override {
         ++asked;
         std::unique_lock<std::mutex> hold(mutex_);
         opened_.wait(hold, [this] { return open_; });
