@@ -70,14 +70,21 @@ ModuleView WindowModuleView(const ViewRequest& request) {
     return made;
 }
 
-// The emulated panels model at most 40 x 4 cells; a grid beyond is refused rather than shown
-// other than the panel would show it.
+// The emulated HD44780 panels model at most 40 x 4 cells; a grid beyond is refused rather than
+// shown other than the panel would show it. The refusal, or the empty text for a grid that fits.
+std::string PastEmulatedPanel(const std::string& ini, int32_t columns, int32_t lines) {
+    if (columns <= kLcdMostColumns && lines <= kLcdMostLines) {
+        return std::string();
+    }
+    return FileName(ini) + ": a " + std::to_string(columns) + " x " + std::to_string(lines) +
+           " panel cannot be emulated (1 x 1 to 40 x 4)";
+}
+
 ModuleView LcdModuleView(const ViewRequest& request) {
     const auto [columns, lines] = GridTaken(request.ini);
     ModuleView made;
-    if (columns > kLcdMostColumns || lines > kLcdMostLines) {
-        made.error = FileName(request.ini) + ": a " + std::to_string(columns) + " x " +
-                     std::to_string(lines) + " panel cannot be emulated (1 x 1 to 40 x 4)";
+    made.error = PastEmulatedPanel(request.ini, columns, lines);
+    if (!made.error.empty()) {
         return made;
     }
     auto lcd = std::make_unique<LcdView>(
@@ -103,9 +110,8 @@ ModuleView VfdModuleView(const ViewRequest& request) {
 ModuleView SerialModuleView(const ViewRequest& request) {
     const auto [columns, lines] = GridTaken(request.ini);
     ModuleView made;
-    if (columns > kLcdMostColumns || lines > kLcdMostLines) {
-        made.error = FileName(request.ini) + ": a " + std::to_string(columns) + " x " +
-                     std::to_string(lines) + " panel cannot be emulated (1 x 1 to 40 x 4)";
+    made.error = PastEmulatedPanel(request.ini, columns, lines);
+    if (!made.error.empty()) {
         return made;
     }
     auto serial =
