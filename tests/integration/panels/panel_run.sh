@@ -11,13 +11,7 @@ set -u
 session=$1 state=$2 host=$3 plugin=$4 inpout=$5 workroot=$6 case=$7
 export LC_ALL=C
 
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
-
-# Z: is Wine's drive for the Unix root.
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+source "$(dirname "${BASH_SOURCE[0]}")/../screen_log.sh"
 
 blank=$(printf '%40s' '')
 centered() {  # TEXT: the text centred on a 40-column line, as the banner places it
@@ -150,28 +144,11 @@ date_40='[A-Z][a-z]+ [0-9]{2}/[0-9]{2}/[0-9]{4}'
 elapsed='00:0[0-9]'
 
 # play NAME INI SONG: a display run of the LCD module with the frames of the test song SONG
-# (scripts/make_test_audio.sh) played into Render, the panel snapshotted every 40 ms. The frames
-# come from the native dotmq-frames, $DOTMQ_FRAMES_TOOL.
+# played into Render, the panel snapshotted every 40 ms.
 play() {
-    local name=$1 ini=$2 song=$3 songs=$workroot/$case/songs
-    [ -x "${DOTMQ_FRAMES_TOOL:-}" ] || fail "no dotmq-frames at ${DOTMQ_FRAMES_TOOL:-}: build the native preset first"
-    [ -s "$songs/$song.wav" ] || bash "$(dirname "$0")/../../../scripts/make_test_audio.sh" "$songs" ||
-        fail "cannot make the test songs"
-    "$DOTMQ_FRAMES_TOOL" "$songs/$song.wav" "$songs/$song.frames" || fail "cannot make the frames"
-    DOTMQ_INPOUT_SNAPSHOT_MS=40 scenario=play-frames run "$name" 1 "$ini" \
-        "frames=$(windows_path "$songs/$song.frames")"
-}
-
-# pictures LINE...: the given lines (from 1; the glyphs line follows the screen's) of every
-# snapshot of the last run, joined by "|" into one text line per snapshot, with the custom
-# character codes 0 to 7 shown as digits.
-pictures() {
-    tr '\000-\007' '01234567' < "$log" | awk -v want="$*" '
-        BEGIN { n = split(want, lines, " ") }
-        function flush() { if (picture != "") print picture; picture = "" }
-        /^== / { flush(); snapshot = ($0 == "== snapshot"); line = 0; next }
-        snapshot { line++; for (i = 1; i <= n; i++) if (lines[i] == line) picture = picture "|" $0 }
-        END { flush() }'
+    local name=$1 ini=$2 frames
+    frames=$(song_frames "$3") || exit 1
+    DOTMQ_INPOUT_SNAPSHOT_MS=40 scenario=play-frames run "$name" 1 "$ini" "frames=$frames"
 }
 
 # expect_moving MARK LINE...: the snapshots whose pictures of LINEs contain MARK (a pattern of

@@ -12,12 +12,7 @@ set -u
 session=$1 state=$2 host=$3 plugin=$4 panel=$5 workroot=$6 case=$7
 export LC_ALL=C
 
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
-
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+source "$(dirname "${BASH_SOURCE[0]}")/../screen_log.sh"
 
 com=com5
 caption="Serial LCD Initialize Result"
@@ -86,28 +81,6 @@ expect_banner() {
 
 last_screen() { sed -n '/^== at exit$/,$p' "$log" | tail -n +2; }
 
-# snapshots LINE...: the given lines (from 1; 5 is the glyphs line) of every snapshot, joined
-# by "|", custom characters 0 to 7 as digits.
-snapshots() {
-    tr '\000-\007' '01234567' < "$log" | awk -v want="$*" '
-        BEGIN { n = split(want, lines, " ") }
-        function flush() { if (picture != "") print picture; picture = "" }
-        /^== / { flush(); snapshot = ($0 == "== snapshot"); line = 0; next }
-        snapshot { line++; for (i = 1; i <= n; i++) if (lines[i] == line) picture = picture "|" $0 }
-        END { flush() }'
-}
-
-# Frames of a test song for play-frames, made by the native dotmq-frames.
-frames() {
-    local song=$1 songs=$workroot/$case/songs
-    [ -x "${DOTMQ_FRAMES_TOOL:-}" ] || fail "no dotmq-frames at ${DOTMQ_FRAMES_TOOL:-}"
-    [ -s "$songs/$song.wav" ] || bash "$(dirname "$0")/../../../scripts/make_test_audio.sh" "$songs" ||
-        fail "cannot make the test songs"
-    "$DOTMQ_FRAMES_TOOL" "$songs/$song.wav" "$songs/$song.frames" >&2 ||
-        fail "cannot make the frames"
-    windows_path "$songs/$song.frames"
-}
-
 grid='[Panel]\nColumns=20\nLines=4\n'
 
 case $case in
@@ -141,12 +114,12 @@ case $case in
         ini="$grid[Serial]\nPort=COM5\n[PlayStaticItems]\nitem1text=Serial panel\nitem1x=0\n"
         ini+="item1y=0\n[PlayItems]\niconx=19\nicony=0\n[Vis]\nSpectrumX=0\nSpectrumY=3\n"
         ini+="SpectrumWidth=20\nSpectrumHeight=1\n"
-        song=$(frames sweep)
+        song=$(song_frames sweep) || exit 1
         scenario=play-frames run play "$ini" -- "frames=$song"
         expect_banner
-        snapshots 1 | grep -q -e '^|Serial panel       [0-7]$' ||
+        pictures 1 | grep -q -e '^|Serial panel       [0-7]$' ||
             fail "the text and the play icon never stood on line 0"
-        distinct=$(snapshots 4 | grep -e '[0-7]' | sort -u | wc -l)
+        distinct=$(pictures 4 | grep -e '[0-7]' | sort -u | wc -l)
         echo "seen: $distinct different spectrum lines while the sweep played"
         [ "$distinct" -ge 5 ] || fail "the spectrum did not move with the sweep"
         ;;
@@ -154,7 +127,7 @@ case $case in
         # The terminal goes 2.5 s into the run, while the sweep plays: the run goes on, Quit ends
         # within its bound: the banner, 3 s of frames and Quit take about 5 s, and the host ends
         # the scenario as failed past 10.
-        song=$(frames sweep)
+        song=$(song_frames sweep) || exit 1
         scenario=play-frames run play "$grid[Serial]\nPort=COM5\n[Vis]\nSpectrumX=0\nSpectrumY=3\nSpectrumWidth=20\n" \
             --close-after-ms 2500 -- "frames=$song" limit=10
         grep -q -x -e '== closed' "$log" || fail "the terminal was never closed"
