@@ -1,8 +1,6 @@
 // The "Serial LCD (Matrix Orbital)" module as the player runs it: Init on its record with the
 // settings file's [Serial] section, the banner on the emulated module, ShowInit, Quit.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <array>
 #include <string>
@@ -17,28 +15,15 @@
 #include "plugin/shell/product.h"
 #include "plugin/shell/settings.h"
 #include "tests/fakes/fakes.h"
+#include "tests/fakes/in_folder.h"
 
 namespace dotmq {
 namespace {
 
+using fakes::InFolder;
+
 constexpr int32_t kSerialModule = 3;
 constexpr uint32_t kBannerMs = 1975;
-
-class InFolder {
-  public:
-    explicit InFolder(const std::string& folder) : old_(getcwd(nullptr, 0)) {
-        EXPECT_EQ(chdir(folder.c_str()), 0);
-    }
-    ~InFolder() {
-        EXPECT_EQ(chdir(old_), 0);
-        free(old_);
-    }
-    InFolder(const InFolder&) = delete;
-    InFolder& operator=(const InFolder&) = delete;
-
-  private:
-    char* old_;
-};
 
 // The player's side of a run of the serial module, on a 20 x 4 module at the far end of the
 // emulated port `port`.

@@ -1,8 +1,6 @@
 // The "Futaba VFD Panel" module as the player runs it: Init on a module record, the start-up
 // banner on the emulated module, Quit.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <array>
 #include <ostream>
@@ -19,34 +17,17 @@
 #include "plugin/shell/plugin_entry.h"
 #include "plugin/shell/product.h"
 #include "tests/fakes/fakes.h"
+#include "tests/fakes/in_folder.h"
 
 namespace dotmq {
 namespace {
 
 using emu::EmulatedVfdModule;
+using fakes::InFolder;
 
 constexpr int32_t kVfdModule = 2;
 constexpr uint32_t kBannerMs = 1975;
 constexpr uint8_t kClear = 0x0B;
-
-// Runs the test inside the settings file's folder: natively the module file has no backslash,
-// so the settings file is looked up beside the working directory's "library".
-class InFolder {
-  public:
-    explicit InFolder(const std::string& folder) {
-        old_ = getcwd(nullptr, 0);
-        EXPECT_EQ(chdir(folder.c_str()), 0);
-    }
-    ~InFolder() {
-        EXPECT_EQ(chdir(old_), 0);
-        free(old_);
-    }
-    InFolder(const InFolder&) = delete;
-    InFolder& operator=(const InFolder&) = delete;
-
-  private:
-    char* old_ = nullptr;
-};
 
 // The player's side of a display run, with everything else in place: a virtual clock, a
 // player that answers the version query, the settings file and the emulated port.
