@@ -8,6 +8,7 @@
 #include "plugin/platform/player_link.h"
 #include "plugin/platform/service.h"
 #include "plugin/platform/window_system.h"
+#include "plugin/player/wide_text.h"
 #include "plugin/text/system_text.h"
 #include "plugin/text/utf8.h"
 
@@ -19,10 +20,6 @@ namespace {
 constexpr size_t kFileInfoAnswerLength = 2048;
 constexpr size_t kFileInfoPathLength = 32768;  // room for the longest path the system allows
 constexpr size_t kNameLength = 32;             // room for the longest metadata name
-
-constexpr uint32_t kFirstHighSurrogate = 0xD800;
-constexpr uint32_t kFirstLowSurrogate = 0xDC00;
-constexpr uint32_t kPastLowSurrogates = 0xE000;
 
 // What the requests point at. Process-wide: a player that answers late still finds its buffer.
 struct FileInfoSpace {
@@ -39,48 +36,6 @@ struct FileInfoSpace {
 FileInfoSpace& Space() {
     static FileInfoSpace space;
     return space;
-}
-
-// UTF-8 as the player's wide characters: UTF-16 on the player's system (a wchar_t of 16 bits),
-// UTF-32 where wchar_t is wider. Cut to `length` - 1 characters and terminated.
-void ToWide(const char* utf8, wchar_t* out, size_t length) {
-    size_t at = 0;
-    while (*utf8 != '\0') {
-        const uint32_t codePoint = text::DecodeNext(utf8);
-        if (sizeof(wchar_t) == 2 && codePoint >= 0x10000) {
-            if (at + 3 > length) {
-                break;
-            }
-            const uint32_t rest = codePoint - 0x10000;
-            out[at++] = static_cast<wchar_t>(kFirstHighSurrogate + (rest >> 10));
-            out[at++] = static_cast<wchar_t>(kFirstLowSurrogate + (rest & 0x3FF));
-            continue;
-        }
-        if (at + 2 > length) {
-            break;
-        }
-        out[at++] = static_cast<wchar_t>(codePoint);
-    }
-    out[at] = L'\0';
-}
-
-// The player's wide text as UTF-8; a lone surrogate becomes U+FFFD.
-std::string FromWide(const wchar_t* wide) {
-    std::string utf8;
-    for (const wchar_t* p = wide; *p != L'\0'; ++p) {
-        uint32_t codePoint = static_cast<uint32_t>(*p);
-        if (codePoint >= kFirstHighSurrogate && codePoint < kFirstLowSurrogate) {
-            const uint32_t low = static_cast<uint32_t>(p[1]);
-            if (low >= kFirstLowSurrogate && low < kPastLowSurrogates) {
-                codePoint = 0x10000 + ((codePoint - kFirstHighSurrogate) << 10) +
-                            (low - kFirstLowSurrogate);
-                ++p;
-            }
-        }
-        char encoded[text::kMostBytesPerChar];
-        utf8.append(encoded, text::Encode(codePoint, encoded));
-    }
-    return utf8;
 }
 
 }  // namespace

@@ -12,17 +12,19 @@ constexpr uint32_t kFirstLowSurrogate = 0xDC00;
 constexpr uint32_t kPastLowSurrogates = 0xE000;
 constexpr uint32_t kFirstSupplementary = 0x10000;  // the first code point a surrogate pair holds
 constexpr uint32_t kSurrogateBits = 10;            // bits of the code point in each surrogate
-}  // namespace
+constexpr uint32_t kSurrogateMask = (1u << kSurrogateBits) - 1;
 
-std::string FromUtf16(const char16_t* text) {
+template <class Unit>
+std::string Utf8Of(const Unit* text) {
     std::string utf8;
-    for (const char16_t* p = text; *p != 0; ++p) {
-        uint32_t codePoint = *p;
+    for (const Unit* p = text; *p != 0; ++p) {
+        auto codePoint = static_cast<uint32_t>(*p);
+        const auto next = static_cast<uint32_t>(p[1]);
         if (codePoint >= kFirstHighSurrogate && codePoint < kFirstLowSurrogate &&
-            p[1] >= kFirstLowSurrogate && p[1] < kPastLowSurrogates) {
+            next >= kFirstLowSurrogate && next < kPastLowSurrogates) {
             codePoint = kFirstSupplementary +
                         ((codePoint - kFirstHighSurrogate) << kSurrogateBits) +
-                        (p[1] - kFirstLowSurrogate);
+                        (next - kFirstLowSurrogate);
             ++p;
         }
         // Encode writes a lone surrogate as U+FFFD.
@@ -30,6 +32,37 @@ std::string FromUtf16(const char16_t* text) {
         utf8.append(encoded, text::Encode(codePoint, encoded));
     }
     return utf8;
+}
+
+}  // namespace
+
+std::string FromUtf16(const char16_t* text) {
+    return Utf8Of(text);
+}
+
+std::string FromWide(const wchar_t* text) {
+    return Utf8Of(text);
+}
+
+void ToWide(const char* utf8, wchar_t* out, size_t length) {
+    size_t at = 0;
+    while (*utf8 != '\0') {
+        const uint32_t codePoint = text::DecodeNext(utf8);
+        if (sizeof(wchar_t) == 2 && codePoint >= kFirstSupplementary) {
+            if (at + 3 > length) {
+                break;
+            }
+            const uint32_t rest = codePoint - kFirstSupplementary;
+            out[at++] = static_cast<wchar_t>(kFirstHighSurrogate + (rest >> kSurrogateBits));
+            out[at++] = static_cast<wchar_t>(kFirstLowSurrogate + (rest & kSurrogateMask));
+            continue;
+        }
+        if (at + 2 > length) {
+            break;
+        }
+        out[at++] = static_cast<wchar_t>(codePoint);
+    }
+    out[at] = L'\0';
 }
 
 }  // namespace dotmq::player
