@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "plugin/platform/code_page.h"
 #include "plugin/platform/service.h"
@@ -142,8 +143,13 @@ bool PlayerQueries::AskFile() {
                                  kEntryFileTimeoutMs, wideFile_,
                                  sizeof wideFile_ / sizeof wideFile_[0], &out.pathCut)) {
             wideFileNames_ = WideFileNames::Answered;
-            text::CopyChars(FromUtf16(wideFile_).c_str(), kFilePathCapacity, out.path,
-                            sizeof out.path);
+            if (!lastFile_.wide || std::u16string_view(wideFile_) != lastFile_.wideText) {
+                lastFile_.wide = true;
+                std::memcpy(lastFile_.wideText, wideFile_, sizeof wideFile_);
+                text::CopyChars(FromUtf16(wideFile_).c_str(), kFilePathCapacity, lastFile_.utf8,
+                                sizeof lastFile_.utf8);
+            }
+            std::memcpy(out.path, lastFile_.utf8, sizeof out.path);
             return true;
         }
         // A player that knows the wide query and gives nothing is busy or has no such entry:
@@ -160,10 +166,15 @@ bool PlayerQueries::AskFile() {
     if (wide) {
         wideFileNames_ = WideFileNames::Unknown;
     }
-    // The name is the player's own, in the system's code page, to be opened by it: read strictly
-    // in the code page, never guessed to be UTF-8.
-    text::CopyChars(platform::Service<platform::CodePage>().ToUtf8(narrow).c_str(),
-                    kFilePathCapacity, out.path, sizeof out.path);
+    if (lastFile_.wide || std::strcmp(narrow, lastFile_.narrowText) != 0) {
+        lastFile_.wide = false;
+        std::memcpy(lastFile_.narrowText, narrow, std::strlen(narrow) + 1);
+        // The name is the player's own, in the system's code page, to be opened by it: read
+        // strictly in the code page, never guessed to be UTF-8.
+        text::CopyChars(platform::Service<platform::CodePage>().ToUtf8(narrow).c_str(),
+                        kFilePathCapacity, lastFile_.utf8, sizeof lastFile_.utf8);
+    }
+    std::memcpy(out.path, lastFile_.utf8, sizeof out.path);
     return true;
 }
 

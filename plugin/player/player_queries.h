@@ -110,6 +110,16 @@ class PlayerQueries {
     // name that fits here fits the field, and the cut is counted where the system counts a
     // path's length.
     char16_t wideFile_[kFilePathCapacity + 1] = {};
+    // The file name as the player last gave it, in the form it came in, and its UTF-8: an answer
+    // like the last is not converted again, so a round that finds the same file allocates
+    // nothing.
+    struct FileAnswer {
+        bool wide = false;
+        char16_t wideText[kFilePathCapacity + 1] = {};
+        char narrowText[kFilePathCapacity + 1] = {};
+        char utf8[text::BytesFor(kFilePathCapacity)] = {};
+    };
+    FileAnswer lastFile_;
     // Room for the player's wide title, copied at once as its buffer is reused: two units for
     // each character the field holds, so a pair of surrogates is never cut within the field.
     char16_t wideTitle_[2 * kPlaylistTitleCapacity + 1] = {};
