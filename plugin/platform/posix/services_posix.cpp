@@ -199,13 +199,8 @@ class Latin1CodePage final : public CodePage {
     std::string ToUtf8(const char* text) override {
         std::string utf8;
         for (const char* p = text; p != nullptr && *p != '\0'; ++p) {
-            const auto byte = static_cast<unsigned char>(*p);
-            if (byte < 0x80) {
-                utf8 += static_cast<char>(byte);
-            } else {
-                utf8 += static_cast<char>(0xC0 | (byte >> 6));
-                utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-            }
+            char encoded[text::kMostBytesPerChar];
+            utf8.append(encoded, text::Encode(static_cast<unsigned char>(*p), encoded));
         }
         return utf8;
     }
