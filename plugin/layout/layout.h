@@ -141,6 +141,8 @@ class Layout {
     // Every line blanked, then the static items, the track-list items and the channel icon of
     // `screen`, with every marquee at its start and every item drawn afresh.
     void ShowScreen(Screen screen);
+    // The labels of `set`, each written whole at its place.
+    void DrawStaticItems(const ItemSet& set);
     void RebuildComposites();
     void DrawProgressBars();
 

@@ -36,11 +36,7 @@ void Layout::FirstDraw() {
         return;
     }
     shown_ = ScreenFor(player_.GetPlayStatus());
-    const ItemSet& set = ShownSet();
-    for (int32_t i = 0; i < set.counts.staticItems; ++i) {
-        display_->SetCursor(set.staticItems[i].x, set.staticItems[i].y);
-        display_->PutText(set.staticItems[i].text.c_str(), INT32_MAX);
-    }
+    DrawStaticItems(ShownSet());
     const bool newTrack = player_.Poll();
     const Screen wanted = ScreenFor(player_.GetPlayStatus());
     if (wanted != shown_) {
@@ -63,10 +59,7 @@ void Layout::ShowScreen(Screen screen) {
         display_->ClearLine(line);
     }
     ItemSet& set = ShownSet();
-    for (int32_t i = 0; i < set.counts.staticItems; ++i) {
-        display_->SetCursor(set.staticItems[i].x, set.staticItems[i].y);
-        display_->PutText(set.staticItems[i].text.c_str(), INT32_MAX);
-    }
+    DrawStaticItems(set);
     // The lines are blank now: every item is drawn as if for the first time.
     for (int32_t i = 0; i < set.counts.tickItems; ++i) {
         set.tickItems[i].lastLength = 0;
@@ -79,6 +72,13 @@ void Layout::ShowScreen(Screen screen) {
     for (int32_t i = 0; i < set.counts.scrollItems; ++i) {
         set.scrollItems[i].lastLength = 0;
         ResetScroll(set.scrollItems[i], columns_);
+    }
+}
+
+void Layout::DrawStaticItems(const ItemSet& set) {
+    for (int32_t i = 0; i < set.counts.staticItems; ++i) {
+        display_->SetCursor(set.staticItems[i].x, set.staticItems[i].y);
+        display_->PutText(set.staticItems[i].text.c_str(), INT32_MAX);
     }
 }
 
