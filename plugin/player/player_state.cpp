@@ -134,8 +134,14 @@ void PlayerState::ClearTag() {
 }
 
 void PlayerState::ReadTrackTags(const char* path, intptr_t playerVersion) {
-    ReadTag(path);
     trackTagsFound_ = tagReader_.Read(hostWindow_, playerVersion, path, &trackTags_);
+    // The other tags win over ID3v1: the file's tail is opened only when they gave nothing.
+    if (!trackTagsFound_) {
+        ReadTag(path);
+        return;
+    }
+    std::memset(rawTag_, 0, sizeof rawTag_);
+    tagPresent_ = false;
 }
 
 void PlayerState::ReadTag(const char* path) {

@@ -85,7 +85,8 @@ class PlayerState {
     // every field that shows them.
     void StartTrack(const PlayerAnswers& answers);
     void ReadTag(const char* path);
-    // The ID3v1 tag (ReadTag) and the track's other tags, as a new track reads them.
+    // The track's tags other than ID3v1 and, only when they gave nothing, its ID3v1 tag
+    // (ReadTag), as a new track reads them.
     void ReadTrackTags(const char* path, intptr_t playerVersion);
     void ClearTag();
     void BuildTrackFields();
