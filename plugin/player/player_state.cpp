@@ -9,7 +9,6 @@
 #include "plugin/player/genres.h"
 #include "plugin/player/player_messages.h"
 #include "plugin/player/player_poller.h"
-#include "plugin/text/system_text.h"
 
 namespace dotmq::player {
 

@@ -1,8 +1,5 @@
 #include "plugin/player/track_tags.h"
 
-#include "plugin/platform/player_link.h"
-#include "plugin/platform/service.h"
-#include "plugin/platform/window_system.h"
 #include "plugin/player/file_info_query.h"
 #include "plugin/player/player_messages.h"
 #include "plugin/player/tag_file_reader.h"
