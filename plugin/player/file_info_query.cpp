@@ -41,8 +41,9 @@ FileInfoSpace& Space() {
 }  // namespace
 
 bool AskFileInfo(platform::WindowHandle player, intptr_t query, bool wide, const char* path,
-                 const char* name, uint32_t timeoutMs, char* out, size_t capacity) {
-    if (path == nullptr || name == nullptr || out == nullptr || capacity == 0) {
+                 const char* name, uint32_t timeoutMs, char* out, size_t mostChars,
+                 size_t outSize) {
+    if (path == nullptr || name == nullptr || out == nullptr || outSize == 0) {
         return false;
     }
     FileInfoSpace& space = Space();
@@ -82,7 +83,7 @@ bool AskFileInfo(platform::WindowHandle player, intptr_t query, bool wide, const
         space.narrowAnswer[kFileInfoAnswerLength] = '\0';
         utf8 = text::FromSystemText(space.narrowAnswer);
     }
-    text::CopyChars(utf8.c_str(), SIZE_MAX, out, capacity);
+    text::CopyChars(utf8.c_str(), mostChars, out, outSize);
     return true;
 }
 

@@ -17,8 +17,9 @@ namespace dotmq::player {
 // the wide one, for the metadata `name` ("title", "artist", ...) of the file `path` (the
 // player's own name for it, in UTF-8; the narrow request has it in the code page, and a name
 // the code page cannot hold is not asked about). True when the player answered 1; its answer is
-// then in `out` (capacity bytes, at least 1) as UTF-8, cut to whole characters.
+// then in `out` (outSize bytes, at least 1) as UTF-8, cut to at most `mostChars` whole
+// characters that fit.
 bool AskFileInfo(platform::WindowHandle player, intptr_t query, bool wide, const char* path,
-                 const char* name, uint32_t timeoutMs, char* out, size_t capacity);
+                 const char* name, uint32_t timeoutMs, char* out, size_t mostChars, size_t outSize);
 
 }  // namespace dotmq::player

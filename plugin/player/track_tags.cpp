@@ -37,11 +37,9 @@ bool TrackTagReader::AskPlayer(platform::WindowHandle player, intptr_t version, 
     };
     for (const Asked& one : asked) {
         if (!AskFileInfo(player, wide ? kWideFileInfoQuery : kFileInfoQuery, wide, path, one.name,
-                         kFileInfoTimeoutMs, one.text, one.size)) {
+                         kFileInfoTimeoutMs, one.text, one.capacity, one.size)) {
             break;
         }
-        // The field's limit in characters; the buffer holds that many of any kind.
-        text::CopyChars(one.text, one.capacity, one.text, one.size);
     }
     return out->Any();
 }
