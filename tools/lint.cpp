@@ -693,13 +693,9 @@ constexpr FieldShape kPlayerFields[player::kPlayerFieldCount] = {
     {1, "the playlist length"},
 };
 
-// Characters of a text kept in UTF-8: continuation bytes do not count.
+// Characters of a text as the panel counts them.
 int64_t CharacterCount(const std::string& text) {
-    int64_t count = 0;
-    for (const char c : text) {
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    }
-    return count;
+    return static_cast<int64_t>(text::CharCount(text.c_str()));
 }
 
 // The fewest characters of the clock or the date in `format`: on a Monday in May, the shortest
