@@ -1030,6 +1030,14 @@ void TimingFindings(const PluginReading& reading, const DeviceShape& shape, cons
     }
 }
 
+// Whether the visualization defines custom character `code` for its own drawing.
+bool VisualizationDefines(const PluginReading& reading, int32_t code) {
+    return std::any_of(reading.definitions.begin(), reading.definitions.end(),
+                       [&](const LintDisplay::Definition& d) {
+                           return d.index == code && d.definer == kVisDefiner;
+                       });
+}
+
 struct IconPlace {
     layout::IconKeys keys;
     const char* name;
@@ -1092,11 +1100,7 @@ void IconFindings(const PluginReading& reading, const DeviceShape& shape,
                                          "custom character)"});
                 continue;
             }
-            const bool taken = std::any_of(reading.definitions.begin(), reading.definitions.end(),
-                                           [&](const LintDisplay::Definition& d) {
-                                               return d.index == code && d.definer == kVisDefiner;
-                                           });
-            if (taken) {
+            if (VisualizationDefines(reading, code)) {
                 findings->push_back({section, column->key,
                                      what + " is overwritten by the visualization" + codeInstead +
                                          ", or move the visualization to a mini one"});
@@ -1169,11 +1173,7 @@ void ProgressBarFindings(const PluginReading& reading, const DeviceShape& shape,
             return;
         }
     }
-    const bool taken = std::any_of(reading.definitions.begin(), reading.definitions.end(),
-                                   [&](const LintDisplay::Definition& d) {
-                                       return d.index == code && d.definer == kVisDefiner;
-                                   });
-    if (taken) {
+    if (VisualizationDefines(reading, code)) {
         told(
             " is also the visualization's: set ProgressBarChar in [PlayItems] to a character "
             "the visualization leaves free");
