@@ -43,12 +43,8 @@ int32_t AtMost(int32_t value, int32_t most) {
 
 }  // namespace
 
-EmulatedPanelView::EmulatedPanelView(emu::VirtualClock& clock, uint16_t base, int32_t columns,
-                                     int32_t lines)
-    : port_(clock, base, emu::PortKind::Bidirectional), columns_(columns), lines_(lines) {}
-
 // Each cell drawn from the window's font, a custom one from the device's own character memory.
-host::PanelPicture EmulatedPanelView::Picture(int32_t zoom) const {
+host::PanelPicture CellPanelView::Picture(int32_t zoom) const {
     host::GlyphSet glyphs = FontGlyphs();
     std::vector<uint8_t> codes;
     for (int32_t line = 0; line < lines_; ++line) {
@@ -68,7 +64,7 @@ host::PanelPicture EmulatedPanelView::Picture(int32_t zoom) const {
     return host::DrawPanel(columns_, lines_, zoom, codes, glyphs);
 }
 
-std::vector<std::string> EmulatedPanelView::Text() const {
+std::vector<std::string> CellPanelView::Text() const {
     std::vector<std::string> text;
     for (int32_t line = 0; line < lines_; ++line) {
         std::string row;
@@ -80,6 +76,10 @@ std::vector<std::string> EmulatedPanelView::Text() const {
     }
     return text;
 }
+
+EmulatedPanelView::EmulatedPanelView(emu::VirtualClock& clock, uint16_t base, int32_t columns,
+                                     int32_t lines)
+    : CellPanelView(columns, lines), port_(clock, base, emu::PortKind::Bidirectional) {}
 
 LcdView::LcdView(emu::VirtualClock& clock, uint16_t base, int32_t columns, int32_t lines)
     : EmulatedPanelView(clock, base, columns, lines),
@@ -143,7 +143,8 @@ void SerialTap::Close(platform::SerialHandle port) {
 
 SerialView::SerialView(emu::VirtualClock& clock, const std::string& settingsPort,
                        const std::string& device, int32_t columns, int32_t lines)
-    : lcd_(columns, lines),
+    : CellPanelView(columns, lines),
+      lcd_(columns, lines),
       line_(clock, lcd_, settingsPort),
       tap_(device, lcd_),
       real_(!device.empty()) {}
@@ -152,39 +153,24 @@ platform::SerialPorts& SerialView::Ports() {
     return real_ ? static_cast<platform::SerialPorts&>(tap_) : line_;
 }
 
-// Drawn as the LCD is: the module's ROM is the HD44780's, its custom characters its own.
 host::PanelPicture SerialView::Picture(int32_t zoom) const {
     line_.Deliver();
-    host::GlyphSet glyphs = FontGlyphs();
-    std::vector<uint8_t> codes;
-    for (int32_t line = 0; line < lcd_.Lines(); ++line) {
-        for (int32_t column = 0; column < lcd_.Columns(); ++column) {
-            const uint8_t code = lcd_.CellCode(column, line);
-            if (code < emu::MatrixOrbitalLcd::kCustomChars) {
-                const auto rows = lcd_.Glyph(code);
-                glyphs[code] = {};
-                for (size_t row = 0; row < glyphs[code].size() && row < rows.size(); ++row) {
-                    glyphs[code][row] = rows[row];
-                }
-            }
-            codes.push_back(code);
-        }
-    }
-    return host::DrawPanel(lcd_.Columns(), lcd_.Lines(), zoom, codes, glyphs);
+    return CellPanelView::Picture(zoom);
 }
 
 std::vector<std::string> SerialView::Text() const {
     line_.Deliver();
-    std::vector<std::string> text;
-    for (int32_t line = 0; line < lcd_.Lines(); ++line) {
-        std::string row;
-        for (int32_t column = 0; column < lcd_.Columns(); ++column) {
-            const uint8_t code = lcd_.CellCode(column, line);
-            row += TextOf(code, code < emu::MatrixOrbitalLcd::kCustomChars);
-        }
-        text.push_back(row);
+    return CellPanelView::Text();
+}
+
+// Drawn as the LCD is: the module's ROM is the HD44780's, its custom characters its own.
+CellPanelView::Cell SerialView::At(int32_t column, int32_t line) const {
+    const uint8_t code = lcd_.CellCode(column, line);
+    if (code < emu::MatrixOrbitalLcd::kCustomChars) {
+        glyph_ = lcd_.Glyph(code);
+        return {code, true, glyph_.data(), emu::MatrixOrbitalLcd::kGlyphRows};
     }
-    return text;
+    return {code, false, nullptr, 0};
 }
 
 WindowView::WindowView(platform::MemoryWindows& windows, int32_t columns, int32_t lines,

@@ -34,11 +34,10 @@ class PanelView {
     virtual std::vector<std::string> Text() const = 0;
 };
 
-// A panel on an emulated parallel port at `base`, looked at cell by cell.
-class EmulatedPanelView : public PanelView {
+// An emulated panel of columns x lines, looked at cell by cell.
+class CellPanelView : public PanelView {
   public:
-    EmulatedPanelView(emu::VirtualClock& clock, uint16_t base, int32_t columns, int32_t lines);
-    platform::PortIo& Bus() { return port_; }
+    CellPanelView(int32_t columns, int32_t lines) : columns_(columns), lines_(lines) {}
 
     int32_t Columns() const override { return columns_; }
     int32_t Lines() const override { return lines_; }
@@ -54,11 +53,19 @@ class EmulatedPanelView : public PanelView {
     };
     virtual Cell At(int32_t column, int32_t line) const = 0;
 
-    emu::EmulatedParallelPort port_;
-
   private:
     int32_t columns_;
     int32_t lines_;
+};
+
+// A panel on an emulated parallel port at `base`.
+class EmulatedPanelView : public CellPanelView {
+  public:
+    EmulatedPanelView(emu::VirtualClock& clock, uint16_t base, int32_t columns, int32_t lines);
+    platform::PortIo& Bus() { return port_; }
+
+  protected:
+    emu::EmulatedParallelPort port_;
 };
 
 // An HD44780 panel of columns x lines (up to 40 x 4).
@@ -106,22 +113,24 @@ class SerialTap final : public platform::SerialPorts {
 // A serial LCD module of columns x lines (up to 40 x 4): on an emulated line at the port the
 // settings name, or, with a `device`, a real panel on that serial device, seen through what the
 // plug-in sent it.
-class SerialView final : public PanelView {
+class SerialView final : public CellPanelView {
   public:
     SerialView(emu::VirtualClock& clock, const std::string& settingsPort, const std::string& device,
                int32_t columns, int32_t lines);
     platform::SerialPorts& Ports();
 
-    int32_t Columns() const override { return lcd_.Columns(); }
-    int32_t Lines() const override { return lcd_.Lines(); }
+    // Both looked at once the line has delivered what is due.
     host::PanelPicture Picture(int32_t zoom) const override;
     std::vector<std::string> Text() const override;
 
   private:
+    Cell At(int32_t column, int32_t line) const override;
+
     mutable emu::MatrixOrbitalLcd lcd_;
     mutable emu::EmulatedSerialLine line_;
     SerialTap tap_;
     bool real_;
+    mutable std::array<uint8_t, emu::MatrixOrbitalLcd::kGlyphRows> glyph_{};
 };
 
 // The simulation window of the window module, read from the pixels of the window service that
