@@ -12,10 +12,6 @@ constexpr char kMagic[8] = {'D', 'M', 'Q', 'F', 'R', 'A', 'M', 'E'};
 constexpr uint32_t kVersion = 1;
 // A frame file of a long song at 10 ms a frame is far below this; more means a broken file.
 constexpr uint32_t kMostFrames = 1000000;
-// The interval between frames, as players call Render: every few ms to a few tens of ms. A
-// second is far beyond any of them; more means a broken file, which would stall the replay.
-constexpr uint32_t kLeastIntervalMs = 1;
-constexpr uint32_t kMostIntervalMs = 1000;
 
 struct Header {
     char magic[8];
@@ -34,12 +30,11 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 }  // namespace
 
 bool WriteFrameFile(const std::string& path, const FrameFile& file, std::string* error) {
-    if (file.intervalMs < static_cast<int32_t>(kLeastIntervalMs) ||
-        file.intervalMs > static_cast<int32_t>(kMostIntervalMs) || file.frames.empty() ||
-        file.frames.size() > kMostFrames) {
+    if (file.intervalMs < kLeastFrameIntervalMs || file.intervalMs > kMostFrameIntervalMs ||
+        file.frames.empty() || file.frames.size() > kMostFrames) {
         *error = "a frame file holds 1 to " + std::to_string(kMostFrames) + " frames, " +
-                 std::to_string(kLeastIntervalMs) + " to " + std::to_string(kMostIntervalMs) +
-                 " ms apart";
+                 std::to_string(kLeastFrameIntervalMs) + " to " +
+                 std::to_string(kMostFrameIntervalMs) + " ms apart";
         return false;
     }
     File out(std::fopen(path.c_str(), "wb"));
@@ -75,10 +70,11 @@ bool ReadFrameFile(const std::string& path, FrameFile* file, std::string* error)
         *error = path + " is not a frame file of version " + std::to_string(kVersion);
         return false;
     }
-    if (header.intervalMs < kLeastIntervalMs || header.intervalMs > kMostIntervalMs) {
+    if (header.intervalMs < static_cast<uint32_t>(kLeastFrameIntervalMs) ||
+        header.intervalMs > static_cast<uint32_t>(kMostFrameIntervalMs)) {
         *error = path + " gives an interval of " + std::to_string(header.intervalMs) +
-                 " ms; a frame file's is " + std::to_string(kLeastIntervalMs) + " to " +
-                 std::to_string(kMostIntervalMs) + " ms";
+                 " ms; a frame file's is " + std::to_string(kLeastFrameIntervalMs) + " to " +
+                 std::to_string(kMostFrameIntervalMs) + " ms";
         return false;
     }
     // The count is checked against the file's size before anything is allocated for it.

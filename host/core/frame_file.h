@@ -17,6 +17,11 @@
 
 namespace dotmq::host {
 
+// The interval between frames, as players call Render: every few ms to a few tens of ms. A
+// second is far beyond any of them; more means a broken file, which would stall the replay.
+constexpr int32_t kLeastFrameIntervalMs = 1;
+constexpr int32_t kMostFrameIntervalMs = 1000;
+
 struct FrameFile {
     int32_t intervalMs = 0;  // playback time from one frame to the next
     std::vector<AudioFrame> frames;

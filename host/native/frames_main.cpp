@@ -16,7 +16,6 @@
 
 namespace {
 constexpr int32_t kDefaultIntervalMs = 15;
-constexpr int32_t kMostIntervalMs = 1000;  // the frame file's own bound
 constexpr int64_t kMostLengthMs = 24LL * 3600 * 1000;
 constexpr int32_t kSpectrumChannels = 2;
 constexpr int32_t kWaveformChannels = 1;
@@ -33,7 +32,7 @@ int main(int argc, char** argv) {
     app.add_option("SONG", song, "the song (WAV, FLAC, Ogg or MP3)")->required();
     app.add_option("FRAMES", output, "the frame file to write")->required();
     app.add_option("intervalMs", interval, "ms from one frame to the next")
-        ->check(CLI::Range(1, kMostIntervalMs));
+        ->check(CLI::Range(kLeastFrameIntervalMs, kMostFrameIntervalMs));
     app.add_option("lengthMs", length, "ms of the song to turn into frames (default: all)")
         ->check(CLI::Range(int64_t{1}, kMostLengthMs));
     try {
