@@ -81,7 +81,6 @@ class DelayedPlayer final : public fakes::PlayerLinkWrapper {
 
 // One run on the worker: the marquee's steps per second of real time.
 struct Run {
-    player::PlayerState* state;
     layout::Layout* layout;
     FirstLineDisplay* display;
     std::string last;
@@ -113,7 +112,7 @@ double StepsPerSecond(int delayMs, bool poller, const std::string& settingsPath)
     if (poller) {
         asker.Start();
     }
-    Run run{&state, &layout, &display, display.line};
+    Run run{&layout, &display, display.line};
     Worker worker(RunTick, &run);
     worker.SetTickDelay(kTickDelayMs);
     const auto began = std::chrono::steady_clock::now();
