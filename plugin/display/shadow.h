@@ -68,9 +68,6 @@ class Shadow {
     void MoveTo(int32_t column, int32_t line);
     void LosePosition() { knowsPosition_ = false; }
 
-    int32_t Columns() const { return columns_; }
-    int32_t Lines() const { return lines_; }
-
   private:
     enum class State : uint8_t { Unknown, Sent, Doubtful };
     // Eight sent states, to compare a run of states with at once.
