@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "emu/screen_log.h"
+
 namespace dotmq::emu {
 
 namespace {
@@ -194,7 +196,7 @@ void PanelRig::Out(uint16_t address, uint8_t value) {
     const int32_t clears = clears_();
     if (clears != lastClears_) {
         lastClears_ = clears;
-        Append("== cleared", lastScreen_);
+        Append("cleared", lastScreen_);
     }
     lastScreen_ = Screen();
     SnapshotWhenDue();
@@ -203,16 +205,9 @@ void PanelRig::Out(uint16_t address, uint8_t value) {
 std::vector<std::string> PanelRig::Snapshot() const {
     std::vector<std::string> snapshot = Screen();
     if (lcd_ != nullptr) {
-        constexpr int32_t kCustomChars = 8;
-        std::string glyphs = "glyphs ";
-        for (int32_t code = 0; code < kCustomChars; ++code) {
-            for (uint8_t row : lcd_->Controller(0).Glyph(static_cast<uint8_t>(code))) {
-                char hex[3];
-                std::snprintf(hex, sizeof hex, "%02x", row);
-                glyphs += hex;
-            }
-        }
-        snapshot.push_back(glyphs);
+        snapshot.push_back(GlyphsLine([this](int32_t index) {
+            return lcd_->Controller(0).Glyph(static_cast<uint8_t>(index));
+        }));
     }
     return snapshot;
 }
@@ -226,7 +221,7 @@ void PanelRig::SnapshotWhenDue() {
     }
     std::vector<std::string> snapshot = Snapshot();
     if (snapshot != lastSnapshot_) {
-        Append("== snapshot", snapshot);
+        Append("snapshot", snapshot);
         lastSnapshot_ = std::move(snapshot);
         lastSnapshotNanos_ = now;
     }
@@ -238,13 +233,13 @@ std::vector<std::string> PanelRig::Screen() const {
 
 void PanelRig::Finish() {
     platform::LockGuard hold(lock_);
-    Append("== at exit", Screen());
+    Append("at exit", Screen());
     finished_ = true;
 }
 
 void PanelRig::Mark(const std::string& heading) {
     platform::LockGuard hold(lock_);
-    Append(("== " + heading).c_str(), Screen());
+    Append(heading.c_str(), Screen());
 }
 
 uint64_t PanelRig::IdleMicros() {
@@ -262,11 +257,7 @@ void PanelRig::Append(const char* heading, const std::vector<std::string>& scree
     if (file == nullptr) {
         return;
     }
-    std::fprintf(file, "%s\n", heading);
-    for (const std::string& line : screen) {
-        std::fwrite(line.data(), 1, line.size(), file);
-        std::fputc('\n', file);
-    }
+    AppendScreen(file, heading, screen);
     std::fclose(file);
 }
 

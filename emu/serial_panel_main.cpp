@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "emu/screen_log.h"
 #include "emu/serial_lcd.h"
 
 namespace {
@@ -35,7 +36,6 @@ extern "C" void OnStop(int) {
 }
 
 constexpr int kPollMs = 10;
-constexpr int kHexPerByte = 2;
 
 class ScreenLog {
   public:
@@ -47,11 +47,7 @@ class ScreenLog {
     }
     bool Ok() const { return file_ != nullptr; }
     void Append(const char* heading, const std::vector<std::string>& lines) {
-        std::fprintf(file_, "== %s\n", heading);
-        for (const std::string& line : lines) {
-            std::fwrite(line.data(), 1, line.size(), file_);
-            std::fputc('\n', file_);
-        }
+        dotmq::emu::AppendScreen(file_, heading, lines);
         std::fflush(file_);
     }
 
@@ -61,15 +57,7 @@ class ScreenLog {
 
 std::vector<std::string> Snapshot(const dotmq::emu::MatrixOrbitalLcd& lcd) {
     std::vector<std::string> lines = lcd.Screen();
-    std::string glyphs = "glyphs ";
-    for (int32_t index = 0; index < dotmq::emu::MatrixOrbitalLcd::kCustomChars; ++index) {
-        for (uint8_t row : lcd.Glyph(index)) {
-            char hex[kHexPerByte + 1];
-            std::snprintf(hex, sizeof hex, "%02x", row);
-            glyphs += hex;
-        }
-    }
-    lines.push_back(glyphs);
+    lines.push_back(dotmq::emu::GlyphsLine([&lcd](int32_t index) { return lcd.Glyph(index); }));
     return lines;
 }
 
