@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "plugin/display/serial/serial_settings.h"
 #include "plugin/platform/serial_port.h"
 
 namespace dotmq {
@@ -56,7 +57,7 @@ class SerialLink {
     void Fail();
 
     platform::SerialHandle port_ = nullptr;
-    char name_[260] = {};
+    char name_[kSerialPortNameSize] = {};
     int32_t baud_ = 0;
     uint64_t microsPerByteTimes10_ = 0;  // tenths of a microsecond a byte takes on the line
     uint64_t lineFreeAt_ = 0;            // when the bytes handed over have left the line
