@@ -26,7 +26,6 @@
 #include "plugin/platform/service.h"
 #include "plugin/platform/settings.h"
 #include "plugin/platform/spin.h"
-#include "plugin/text/utf8.h"
 
 namespace dotmq::platform {
 
@@ -199,8 +198,13 @@ class Latin1CodePage final : public CodePage {
     std::string ToUtf8(const char* text) override {
         std::string utf8;
         for (const char* p = text; p != nullptr && *p != '\0'; ++p) {
-            char encoded[text::kMostBytesPerChar];
-            utf8.append(encoded, text::Encode(static_cast<unsigned char>(*p), encoded));
+            const auto byte = static_cast<unsigned char>(*p);
+            if (byte < kFirstTwoByte) {
+                utf8 += static_cast<char>(byte);
+            } else {
+                utf8 += static_cast<char>(kLatin1Lead | (byte >> kTrailBits));
+                utf8 += static_cast<char>(kTrail | (byte & kTrailMask));
+            }
         }
         return utf8;
     }
@@ -208,16 +212,39 @@ class Latin1CodePage final : public CodePage {
     bool FromUtf8(const char* text, std::string* out) override {
         out->clear();
         bool whole = true;
-        for (const char* p = text; p != nullptr && *p != '\0';) {
-            const uint32_t codePoint = text::DecodeNext(p);
-            whole = whole && codePoint <= kLastLatin1;
-            *out += codePoint <= kLastLatin1 ? static_cast<char>(codePoint) : kLackedCharacter;
+        const auto* p = reinterpret_cast<const unsigned char*>(text);
+        while (p != nullptr && *p != '\0') {
+            if (*p < kFirstTwoByte) {
+                *out += static_cast<char>(*p++);
+            } else if ((*p == kFirstLatin1Lead || *p == kLastLatin1Lead) &&
+                       (p[1] & ~kTrailMask) == kTrail) {
+                *out +=
+                    static_cast<char>(((*p & kLatin1LeadBits) << kTrailBits) | (p[1] & kTrailMask));
+                p += 2;
+            } else {
+                // A character past Latin-1: the code page's default character in its place.
+                whole = false;
+                *out += kLackedCharacter;
+                ++p;
+                while ((*p & ~kTrailMask) == kTrail) {
+                    ++p;
+                }
+            }
         }
         return whole;
     }
 
   private:
-    static constexpr uint32_t kLastLatin1 = 0xFF;
+    // Latin-1's characters from 0x80 on take two bytes in UTF-8: a lead byte 0xC2 or 0xC3, whose
+    // low bit holds the character's top two bits, and a trail byte 10xxxxxx with the other six.
+    static constexpr unsigned kFirstTwoByte = 0x80;
+    static constexpr unsigned kLatin1Lead = 0xC0;
+    static constexpr unsigned kFirstLatin1Lead = 0xC2;
+    static constexpr unsigned kLastLatin1Lead = 0xC3;
+    static constexpr unsigned kLatin1LeadBits = 0x03;
+    static constexpr unsigned kTrail = 0x80;
+    static constexpr unsigned kTrailMask = 0x3F;
+    static constexpr unsigned kTrailBits = 6;
     static constexpr char kLackedCharacter = '?';  // the default character of the code pages
 };
 
