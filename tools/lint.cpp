@@ -1270,9 +1270,7 @@ PluginReading ReadAsThePluginDoes(const std::string& path, const DeviceShape& sh
 
 std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
                           const DeviceShape& shape) {
-    const std::shared_ptr<const platform::ProfileSnapshot> file =
-        reading.file != nullptr ? reading.file
-                                : std::make_shared<const platform::ProfileSnapshot>(path.c_str());
+    const std::shared_ptr<const platform::ProfileSnapshot>& file = reading.file;
     const ReadIndex reads(reading.reads);
     std::vector<Finding> findings;
     const std::vector<KeyLine> keys = KeyLines(*file);

@@ -46,7 +46,8 @@ struct PluginReading {
 PluginReading ReadAsThePluginDoes(const std::string& path, const DeviceShape& shape);
 
 // What in the file at `path` the reads do not take as written, and what the plug-in's set-up
-// does otherwise than the file says, in the order of the file.
+// does otherwise than the file says, in the order of the file; `reading` is the one
+// ReadAsThePluginDoes made of that file, whose lines are weighed.
 std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
                           const DeviceShape& shape);
 
