@@ -1,6 +1,7 @@
 # What the Wine cases of the panel modules share, sourced by their runners: the failure line,
-# Wine's name for a Unix path, the snapshots of the screen log that the emulated panels write,
-# and the frames of a test song. A runner sets `log` (the screen log), `workroot` and `case`.
+# Wine's name for a Unix path, a line of the banner, the snapshots of the screen log that the
+# emulated panels write, and the frames of a test song. A runner sets `log` (the screen log),
+# `workroot` and `case`.
 
 fail() {
     echo "FAIL: $*"
@@ -9,6 +10,13 @@ fail() {
 
 # Z: is Wine's drive for the Unix root.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# centered WIDTH TEXT: the text centred on a line of WIDTH columns, as the banner places it.
+centered() {
+    local width=$1 text=$2
+    local left=$(( (width - ${#text}) / 2 ))
+    printf '%*s%s%*s' "$left" '' "$text" $(( width - left - ${#text} )) ''
+}
 
 # pictures LINE...: the given lines (from 1; the glyphs line follows the screen's) of every
 # snapshot of the last run, joined by "|" into one text line per snapshot, with the custom

@@ -14,10 +14,6 @@ export LC_ALL=C
 source "$(dirname "${BASH_SOURCE[0]}")/../screen_log.sh"
 
 blank=$(printf '%40s' '')
-centered() {  # TEXT: the text centred on a 40-column line, as the banner places it
-    local text=$1 left=$(( (40 - ${#1}) / 2 ))
-    printf '%*s%s%*s' "$left" '' "$text" $(( 40 - left - ${#1} )) ''
-}
 
 # run NAME MODULE INI [name=value ...]: one display run in WORKROOT/CASE/NAME; the rest of the
 # arguments go to the scenario (panel-run, or $scenario when set). DOTMQ_INPOUT_* come from the
@@ -47,8 +43,8 @@ run() {
 expect_banner() {
     local credit_code=$1
     local line0 line1 after
-    line0=$(centered "Dotmarquee")
-    line1=$(centered "$(printf "\\x$credit_code") 2026 Dotcrew")
+    line0=$(centered 40 "Dotmarquee")
+    line1=$(centered 40 "$(printf "\\x$credit_code") 2026 Dotcrew")
     after=$(grep -A1 -x -F -e "$line0" "$log" | sed -n 2p)
     grep -q -x -F -e "$line0" "$log" || fail "the name never stood centred on line 0"
     [ "$after" = "$line1" ] || fail "line 1 under the name was \"$after\", not the credit line"

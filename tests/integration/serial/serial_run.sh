@@ -17,10 +17,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/../screen_log.sh"
 com=com5
 caption="Serial LCD Initialize Result"
 blank=$(printf '%20s' '')
-centered() {  # TEXT: the text centred on a 20-column line, as the banner places it
-    local text=$1 left=$(( (20 - ${#1}) / 2 ))
-    printf '%*s%s%*s' "$left" '' "$text" $(( 20 - left - ${#1} )) ''
-}
 
 # run NAME INI [panel option ...] -- [scenario argument ...]: one display run in
 # WORKROOT/CASE/NAME with the module at the far end of $com, snapshotted every 40 ms (no module
@@ -69,8 +65,8 @@ run() {
 # line 1, in a screen that was shown and then cleared; the circled C defined in character 1.
 expect_banner() {
     local line0 line1
-    line0=$(centered "Dotmarquee")
-    line1=$(centered "$(printf '\x01') 2026 Dotcrew")
+    line0=$(centered 20 "Dotmarquee")
+    line1=$(centered 20 "$(printf '\x01') 2026 Dotcrew")
     grep -q -x -F -e "$line0" "$log" || fail "the name never stood centred on line 0"
     # A snapshot may catch the credit line on its way down a slow line: one must show it whole.
     grep -a -A1 -x -F -e "$line0" "$log" | grep -q -x -F -e "$line1" ||
