@@ -8,7 +8,8 @@ namespace dotmq {
 
 constexpr int32_t kVisHeaderVersion = 0x101;  // header version of the player's interface
 
-// The record of module 0 (window), 1 (LCD panel) or 2 (VFD panel); null for any other index.
+// The record of module 0 (window), 1 (LCD panel), 2 (VFD panel) or 3 (serial LCD); null for any
+// other index.
 VisModule* DOTMQ_CDECL GetModule(int32_t index);
 
 // The Config callback of every module: shows what the plug-in is and where its settings
