@@ -114,9 +114,12 @@ void Shadow::RecordGlyph(int32_t index, const uint8_t* rows, int32_t count) {
     if (index < 0 || index >= kMostGlyphs || count < 1 || count > kMostGlyphRows) {
         return;
     }
+    // Through a copy: `rows` may be the glyph's own (a rewrite sends GlyphRows), which clearing
+    // the glyph first would wipe.
+    std::array<uint8_t, kMostGlyphRows> copied = {};
+    std::copy(rows, rows + count, copied.begin());
     Glyph& glyph = glyphs_[index];
-    glyph.rows.fill(0);
-    std::copy(rows, rows + count, glyph.rows.begin());
+    glyph.rows = copied;
     glyph.state = State::Sent;
 }
 

@@ -55,7 +55,8 @@ class Shadow {
     // Whether glyph `index` has the `count` rows at `rows` for sure (false for a count of 0 or
     // above kMostGlyphRows, and for an index of no glyph).
     bool HasGlyph(int32_t index, const uint8_t* rows, int32_t count) const;
-    // Glyph `index` was sent `count` rows (ignored outside the bounds above).
+    // Glyph `index` was sent `count` rows (ignored outside the bounds above); `rows` may be
+    // what GlyphRows gave for it.
     void RecordGlyph(int32_t index, const uint8_t* rows, int32_t count);
     // Whether the glyph has rows to rewrite, and those rows (kMostGlyphRows of them).
     bool HasGlyphRows(int32_t index) const;

@@ -328,5 +328,18 @@ TEST(Shadow, RewritesSendWhatIsShownWhateverTheShadowSays) {
     EXPECT_EQ(display.Cell(9, 3), 'c');
 }
 
+// A rewrite keeps the rows it sent: the next rewrite sends them again, and drawing the glyph
+// with them sends nothing.
+TEST(Shadow, RewritesKeepTheGlyphsRows) {
+    ScreenDisplay display;
+    const uint8_t rows[8] = {0x04, 0x0E, 0x1F, 0x0E, 0x04, 0x00, 0x11, 0x1F};
+    display.DefineChar(3, rows);
+    for (int32_t rewrite = 0; rewrite < 3; ++rewrite) {
+        display.RewriteGlyph(3);
+        EXPECT_EQ(display.Glyph(3), std::vector<uint8_t>(rows, rows + 8)) << rewrite;
+    }
+    EXPECT_EQ(Sent(display, [&] { display.DefineChar(3, rows); }), Log{});
+}
+
 }  // namespace
 }  // namespace dotmq
