@@ -20,6 +20,7 @@
 #include "plugin/shell/settings_path.h"
 #include "plugin/text/utf8.h"
 #include "plugin/vis/visualization.h"
+#include "tools/lint/value_checker.h"
 #include "tools/preview.h"
 #include "tools/settings_file.h"
 
@@ -28,7 +29,6 @@ namespace dotmq::tools {
 namespace {
 
 constexpr const char* kIconsDefiner = "the icons";
-constexpr size_t kHexCharacters = 9;  // of a hexadecimal value, the characters the reader takes
 constexpr const char* kVisDefiner = "the visualization";
 constexpr const char* kGlyphSectionPrefix = "c";  // "c%d": a custom character's rows
 constexpr int32_t kGlyphRowDots = 5;              // characters of a glyph row that count
@@ -169,127 +169,6 @@ std::string Nearest(const std::string& name, const std::vector<std::string>& can
     return best;
 }
 
-bool IsHex(const std::string& value) {
-    size_t start = 0;
-    if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) {
-        start = 2;
-    }
-    if (start >= value.size()) {
-        return false;
-    }
-    for (size_t index = start; index < value.size(); ++index) {
-        if (!std::isxdigit(static_cast<unsigned char>(value[index]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool StartsWithNumber(const std::string& value) {
-    size_t index = 0;
-    if (index < value.size() && (value[index] == '-' || value[index] == '+')) {
-        ++index;
-    }
-    return index < value.size() && std::isdigit(static_cast<unsigned char>(value[index]));
-}
-
-// What the plug-in made of a key whose value it does not use as written: the settings
-// readers' results for the keys they clamp, choose among a few values or read as hexadecimal.
-// A key of that kind is one row more in Outcomes, with the values its reader takes.
-struct Outcome {
-    const char* section;
-    const char* key;
-    int32_t used;          // what the plug-in's reader gave
-    const char* allowed;   // the values it takes as written, for the message
-    bool hex = false;      // read as hexadecimal
-    bool fromFile = true;  // a hexadecimal value the reader took a number from, not its default
-    const char* usedText = nullptr;  // what the plug-in does instead, where `used` is no value
-};
-
-// Whether the hexadecimal reader took a number from the file for `key` (which gave `used`):
-// read again with another default, the same number comes back.
-bool HexFromFile(const char* section, const char* key, int32_t used, const std::string& path) {
-    return ReadHexSetting(section, key, used ^ 1, path.c_str()) == used;
-}
-
-std::vector<Outcome> Outcomes(const std::string& path) {
-    const WindowSettings window = ReadWindowSettings(path.c_str());
-    const LcdSettings lcd = ReadLcdSettings(path.c_str());
-    const VfdSettings vfd = ReadVfdSettings(path.c_str());
-    const SerialSettings serial = ReadSerialSettings(path.c_str());
-    return {
-        {settings::kWindow, "WindowZoom", window.zoom, "1 to 8"},
-        {settings::kLcd, "OpenMode", lcd.openMode, "0 to 5"},
-        {settings::kLcd, "Compatibility", lcd.compatibility, "0 to 3"},
-        {settings::kLcd, "Port", lcd.port, "hexadecimal", true,
-         HexFromFile(settings::kLcd, "Port", lcd.port, path)},
-        {settings::kVfd, "Port", vfd.port, "hexadecimal", true,
-         HexFromFile(settings::kVfd, "Port", vfd.port, path)},
-        {settings::kSerial, "Baud", serial.baud, "9600, 19200, 38400, 57600 or 115200"},
-        {settings::kSerial, "Contrast", serial.contrast, "0 to 255", false, true,
-         serial.contrast == kNoContrast ? "no contrast is sent" : nullptr},
-    };
-}
-
-std::string Hex(int32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(value));
-    return text;
-}
-
-// What the hexadecimal reader made of `raw`, unless it is plain hexadecimal digits (with or
-// without 0x) that it reads whole.
-std::string HexFinding(const std::string& raw, const Outcome& outcome) {
-    constexpr const char* kHow = "; write the address in hexadecimal digits alone (378, 278, 3BC)";
-    if (raw.size() > kHexCharacters) {
-        return "\"" + raw + "\" is longer than " + Number(kHexCharacters) + " characters; only \"" +
-               raw.substr(0, kHexCharacters) + "\" is read" +
-               (outcome.fromFile
-                    ? ", as " + Hex(outcome.used)
-                    : ", which is no number: the default " + Hex(outcome.used) + " is used") +
-               kHow;
-    }
-    if (IsHex(raw)) {
-        return "";
-    }
-    if (!outcome.fromFile) {
-        return "\"" + raw + "\" is not a hexadecimal number: the default " + Hex(outcome.used) +
-               " is used" + kHow;
-    }
-    return "\"" + raw + "\" is not all hexadecimal digits and reads as " + Hex(outcome.used) + kHow;
-}
-
-// The findings about the value of one key the plug-in read.
-std::string ValueFinding(const SettingsRead& read, const std::vector<Outcome>& outcomes) {
-    const std::string raw = Trimmed(read.raw);
-    if (raw.empty()) {
-        return "";
-    }
-    for (const Outcome& outcome : outcomes) {
-        if (!SameName(read.section, outcome.section) || !SameName(read.key, outcome.key)) {
-            continue;
-        }
-        if (outcome.hex) {
-            return HexFinding(raw, outcome);
-        }
-        if (StartsWithNumber(raw) && outcome.used != read.number) {
-            return std::to_string(read.number) + " is out of range (" + outcome.allowed + "); " +
-                   (outcome.usedText != nullptr ? std::string(outcome.usedText)
-                                                : std::to_string(outcome.used) + " is used");
-        }
-    }
-    if (SameName(read.section, settings::kPanel) && SameName(read.key, kCharacterSetKey)) {
-        CharacterSet set = CharacterSet::A00;
-        return ParseCharacterSet(raw.c_str(), &set)
-                   ? ""
-                   : "\"" + raw + "\" is not a character set (A00, A02 or Raw): A00 is used";
-    }
-    if (!read.text && !StartsWithNumber(raw)) {
-        return "\"" + raw + "\" is not a number; it reads as 0: write it in digits";
-    }
-    return "";
-}
-
 // A finding about a key, before its line is known.
 struct KeyFinding {
     std::string section;
@@ -304,11 +183,6 @@ std::vector<KeyFinding> VisFindings(const PluginReading& reading, const DeviceSh
     const vis::VisChoice& chosen = reading.chosen;
     std::vector<KeyFinding> findings;
     const char* vis = settings::kVis;
-    if (asked.spectrumFalloff < 0 || asked.spectrumFalloff > 0xFF) {
-        findings.push_back({vis, "SpectrumFalloff",
-                            Number(asked.spectrumFalloff) + ": only its low 8 bits count; " +
-                                Number(asked.spectrumFalloff & 0xFF) + " is used"});
-    }
     if (panel.columns < 1 || panel.lines < 1) {
         return findings;
     }
@@ -339,7 +213,7 @@ std::vector<KeyFinding> VisFindings(const PluginReading& reading, const DeviceSh
         const int32_t needed = shape.cellHeight;
         if (needed > shape.customChars) {
             findings.push_back(
-                {vis, analyser ? "SpectrumX" : "OscilliscopeX",
+                {vis, analyser ? settings::kSpectrumX.name : settings::kOscilloscopeX.name,
                  std::string("the ") + (analyser ? "spectrum analyser" : "oscilloscope") +
                      " draws with " + Number(needed) +
                      " custom characters, one for each dot "
@@ -353,26 +227,28 @@ std::vector<KeyFinding> VisFindings(const PluginReading& reading, const DeviceSh
         }
     }
     if (analyser) {
-        place("SpectrumX", asked.spectrumX, chosen.spectrumX, panel.columns, "columns", "analyser");
-        place("SpectrumY", asked.spectrumY, chosen.spectrumY, panel.lines, "lines", "analyser");
-        size("SpectrumWidth", asked.spectrumWidth, chosen.spectrumWidth,
+        place(settings::kSpectrumX.name, asked.spectrumX, chosen.spectrumX, panel.columns,
+              "columns", "analyser");
+        place(settings::kSpectrumY.name, asked.spectrumY, chosen.spectrumY, panel.lines, "lines",
+              "analyser");
+        size(settings::kSpectrumWidth.name, asked.spectrumWidth, chosen.spectrumWidth,
              "(the columns from column " + Number(chosen.spectrumX) + " to the edge)");
-        size("SpectrumHeight", asked.spectrumHeight, chosen.spectrumHeight,
+        size(settings::kSpectrumHeight.name, asked.spectrumHeight, chosen.spectrumHeight,
              "(the lines from line " + Number(chosen.spectrumY) + " down)");
     }
     if (oscilloscope) {
-        place("OscilliscopeX", asked.oscilloscopeX, chosen.oscilloscopeX, panel.columns, "columns",
-              "oscilloscope");
-        place("OscilliscopeY", asked.oscilloscopeY, chosen.oscilloscopeY, panel.lines, "lines",
-              "oscilloscope");
-        size("OscilliscopeWidth", asked.oscilloscopeWidth, chosen.oscilloscopeWidth,
+        place(settings::kOscilloscopeX.name, asked.oscilloscopeX, chosen.oscilloscopeX,
+              panel.columns, "columns", "oscilloscope");
+        place(settings::kOscilloscopeY.name, asked.oscilloscopeY, chosen.oscilloscopeY, panel.lines,
+              "lines", "oscilloscope");
+        size(settings::kOscilloscopeWidth.name, asked.oscilloscopeWidth, chosen.oscilloscopeWidth,
              "(the columns from column " + Number(chosen.oscilloscopeX) + " to the edge)");
     }
     if (mini) {
         const std::string why = "cells: the " + shape.device + " has " + Number(shape.customChars) +
                                 " custom characters" +
                                 (asked.miniVisBackBuffer != 0 ? ", one kept spare" : "");
-        size(miniSpectrum ? "SpectrumWidth" : "OscilliscopeWidth",
+        size(miniSpectrum ? settings::kSpectrumWidth.name : settings::kOscilloscopeWidth.name,
              miniSpectrum ? asked.spectrumWidth : asked.oscilloscopeWidth, chosen.miniCells, why);
     }
 
@@ -389,14 +265,16 @@ std::vector<KeyFinding> VisFindings(const PluginReading& reading, const DeviceSh
         const char* what;
     };
     const Unused keys[] = {
-        {"SpectrumX", asked.spectrumX, analyser, "spectrum analyser"},
-        {"SpectrumY", asked.spectrumY, analyser, "spectrum analyser"},
-        {"MiniSpectrumX", asked.miniSpectrumX, miniSpectrum, "mini spectrum"},
-        {"MiniSpectrumY", asked.miniSpectrumY, miniSpectrum, "mini spectrum"},
-        {"OscilliscopeX", asked.oscilloscopeX, oscilloscope, "oscilloscope"},
-        {"OscilliscopeY", asked.oscilloscopeY, oscilloscope, "oscilloscope"},
-        {"MiniOscilliscopeX", asked.miniOscilloscopeX, mini && !miniSpectrum, "mini oscilloscope"},
-        {"MiniOscilliscopeY", asked.miniOscilloscopeY, mini && !miniSpectrum, "mini oscilloscope"},
+        {settings::kSpectrumX.name, asked.spectrumX, analyser, "spectrum analyser"},
+        {settings::kSpectrumY.name, asked.spectrumY, analyser, "spectrum analyser"},
+        {settings::kMiniSpectrumX.name, asked.miniSpectrumX, miniSpectrum, "mini spectrum"},
+        {settings::kMiniSpectrumY.name, asked.miniSpectrumY, miniSpectrum, "mini spectrum"},
+        {settings::kOscilloscopeX.name, asked.oscilloscopeX, oscilloscope, "oscilloscope"},
+        {settings::kOscilloscopeY.name, asked.oscilloscopeY, oscilloscope, "oscilloscope"},
+        {settings::kMiniOscilloscopeX.name, asked.miniOscilloscopeX, mini && !miniSpectrum,
+         "mini oscilloscope"},
+        {settings::kMiniOscilloscopeY.name, asked.miniOscilloscopeY, mini && !miniSpectrum,
+         "mini oscilloscope"},
     };
     for (const Unused& key : keys) {
         if (key.value < 0 || key.used) {
@@ -452,14 +330,14 @@ struct ShapedRead {
 class ReadIndex {
   public:
     explicit ReadIndex(const std::vector<SettingsRead>& reads) {
+        // The names a misspelling is weighed against: the schema's first, then the layout's
+        // as it read them.
+        for (const settings::Key* key : settings::kSchema) {
+            AddName(key->section, key->name);
+        }
         for (const SettingsRead& read : reads) {
-            const std::string section = Lower(read.section);
-            if (sectionKeys_.find(section) == sectionKeys_.end()) {
-                sections_.push_back(read.section);
-            }
-            std::vector<std::string>& keys = sectionKeys_[section];
             if (first_.emplace(Slot(read.section, read.key), &read).second) {
-                keys.push_back(read.key);
+                AddName(read.section, read.key);
             }
             std::vector<int64_t> numbers;
             const std::string shape = Shape(read.key, &numbers);
@@ -495,8 +373,20 @@ class ReadIndex {
     const std::vector<std::string>& Sections() const { return sections_; }
 
   private:
+    void AddName(const std::string& section, const std::string& key) {
+        const std::string lower = Lower(section);
+        if (sectionKeys_.find(lower) == sectionKeys_.end()) {
+            sections_.push_back(section);
+        }
+        std::vector<std::string>& keys = sectionKeys_[lower];
+        if (named_.insert(Slot(section, key)).second) {
+            keys.push_back(key);
+        }
+    }
+
     std::vector<std::string> sections_;
     std::unordered_map<std::string, std::vector<std::string>> sectionKeys_;
+    std::unordered_set<std::string> named_;
     std::unordered_map<std::string, const SettingsRead*> first_;
     std::unordered_map<std::string, std::vector<ShapedRead>> listEnds_;
     std::unordered_set<std::string> shapes_;
@@ -994,14 +884,14 @@ void TimingFindings(const PluginReading& reading, const DeviceShape& shape, cons
                 return key;
             }
         }
-        return "OpenMode";
+        return settings::kOpenMode.name;
     };
     const std::string timed = "OpenMode " + Number(lcd.openMode) + " writes every byte blind";
     const std::string busyInstead =
         ", or let the busy flag pace the panel (OpenMode=3, on a bidirectional port)";
     const uint32_t control = static_cast<uint32_t>(lcd.controlDelay);
     if (control < kShortestControlSleepMs) {
-        findings->push_back({settings::kLcd, givenKey({"ControlDelay"}),
+        findings->push_back({settings::kLcd, givenKey({settings::kControlDelay.name}),
                              timed + ", and a ControlDelay of " + Number(control) +
                                  " ms is shorter than the 1.52 ms an HD44780 takes to clear or "
                                  "home: set ControlDelay=2 or more" +
@@ -1014,7 +904,7 @@ void TimingFindings(const PluginReading& reading, const DeviceShape& shape, cons
         timed + ", and with Compatibility " + Number(lcd.compatibility) + " DataDelay counts ";
     if (spins && data < kFewestSpinTurns) {
         findings->push_back(
-            {settings::kLcd, givenKey({"DataDelay", "Compatibility"}),
+            {settings::kLcd, givenKey({settings::kDataDelay.name, settings::kCompatibility.name}),
              after + "loop turns, not milliseconds: " + Number(data) +
                  (data == 1 ? " turn waits" : " turns wait") +
                  " far less than the 37 us an HD44780 takes for a character on any "
@@ -1022,7 +912,8 @@ void TimingFindings(const PluginReading& reading, const DeviceShape& shape, cons
                  "milliseconds" +
                  busyInstead});
     } else if (!spins && data == 0) {
-        findings->push_back({settings::kLcd, givenKey({"DataDelay", "Compatibility"}),
+        findings->push_back({settings::kLcd,
+                             givenKey({settings::kDataDelay.name, settings::kCompatibility.name}),
                              after +
                                  "milliseconds, and 0 waits nothing after a character, "
                                  "where an HD44780 takes 37 us: set DataDelay=1" +
@@ -1113,7 +1004,7 @@ void IconFindings(const PluginReading& reading, const DeviceShape& shape,
 // A directive of [Panel] TimeFormat or DateFormat that the clock and date do not know: it shows
 // as written.
 void FormatFindings(const PluginReading& reading, std::vector<KeyFinding>* findings) {
-    for (const char* key : {"TimeFormat", "DateFormat"}) {
+    for (const char* key : {settings::kTimeFormat.name, settings::kDateFormat.name}) {
         const SettingsRead* read = FoundRead(reading.reads, settings::kPanel, key);
         if (read == nullptr) {
             continue;
@@ -1274,12 +1165,10 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
     const ReadIndex reads(reading.reads);
     std::vector<Finding> findings;
     const std::vector<KeyLine> keys = KeyLines(*file);
-    std::vector<Outcome> outcomes;
     LcdSettings lcd;
     {
         RecordingSettings settings(file);
         platform::ScopedService<platform::Settings> use(settings);
-        outcomes = Outcomes(path);
         lcd = ReadLcdSettings(path.c_str());
     }
 
@@ -1359,7 +1248,14 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
                  "has no \"=\", so no value: the default is used; write " + key.key + "=VALUE"});
             continue;
         }
-        const std::string value = ValueFinding(*match, outcomes);
+        // A key of the layout's is read as text or as any integer.
+        const settings::Key* row = settings::FindKey(key.section.c_str(), key.key.c_str());
+        const settings::Key anyInteger =
+            settings::Integer(match->section.c_str(), match->key.c_str(), 0, "");
+        const std::string written = Trimmed(match->raw);
+        const std::string value = written.empty() || (row == nullptr && match->text)
+                                      ? ""
+                                      : ValueFinding(row != nullptr ? *row : anyInteger, written);
         if (!value.empty()) {
             findings.push_back({key.line, key.section, key.key, value});
         }
@@ -1421,7 +1317,13 @@ int RunLint(const std::string& path, bool listKeys, const std::string& module, s
     }
     const PluginReading reading = ReadAsThePluginDoes(path, shape);
     if (listKeys) {
+        // The schema's keys, then those of the sections the layout reads, as it read them.
         std::unordered_set<std::string> listed;
+        for (const settings::Key* key : settings::kSchema) {
+            const std::string line = std::string(key->section) + "\t" + key->name;
+            listed.insert(line);
+            std::fprintf(out, "%s\n", line.c_str());
+        }
         for (const SettingsRead& read : reading.reads) {
             const std::string line = read.section + "\t" + read.key;
             if (listed.insert(line).second) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "plugin/shell/product.h"
+#include "plugin/shell/settings_schema.h"
 #include "tools/code_chart.h"
 #include "tools/lint.h"
 #include "tools/modules.h"
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
     previewCommand
         ->add_option("--zoom", preview.zoom,
                      "Pixels per dot of the pictures (default: the file's WindowZoom)")
-        ->check(CLI::Range(1, 8));
+        ->check(CLI::Range(dotmq::settings::kWindowZoom.least, dotmq::settings::kWindowZoom.most));
     previewCommand
         ->add_option("--seconds", preview.seconds,
                      "Playing time to preview (default: the whole playlist)")
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
         "it): each row labelled with its first code, each column with the number to add");
     chartCommand->add_option("--png", chartPng, "The picture to write")->required();
     chartCommand->add_option("--zoom", chartZoom, "Pixels per dot")
-        ->check(CLI::Range(1, 8))
+        ->check(CLI::Range(dotmq::settings::kWindowZoom.least, dotmq::settings::kWindowZoom.most))
         ->capture_default_str();
 
     try {

@@ -25,16 +25,6 @@ constexpr uint8_t kRawAscii[text::kAsciiEnd] = {
     0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x76, 0x77, 0x78, 0x79, 0x7A, 0x7B, 0x7C, 0x7D, 0x7E, 0x7F,
 };
 
-struct Named {
-    const char* name;
-    CharacterSet set;
-};
-constexpr Named kNames[] = {
-    {"A00", CharacterSet::A00},
-    {"A02", CharacterSet::A02},
-    {"Raw", CharacterSet::Raw},
-};
-
 bool SameName(const char* a, const char* b) {
     for (; *a != '\0' && *b != '\0'; ++a, ++b) {
         if (std::tolower(static_cast<unsigned char>(*a)) !=
@@ -75,9 +65,9 @@ bool ParseCharacterSet(const char* name, CharacterSet* out) {
     if (name == nullptr) {
         return false;
     }
-    for (const Named& named : kNames) {
-        if (SameName(name, named.name)) {
-            *out = named.set;
+    for (int32_t index = 0; kCharacterSetNames[index] != nullptr; ++index) {
+        if (SameName(name, kCharacterSetNames[index])) {
+            *out = static_cast<CharacterSet>(index);
             return true;
         }
     }

@@ -23,8 +23,12 @@ enum class CharacterSet {
 // What a character the set cannot show at all becomes.
 constexpr uint8_t kReplacementChar = '?';
 
-// The settings names of the sets, as [Panel] CharacterSet takes them, matched without regard to
-// case. False for a name that is none of "A00", "A02" and "Raw".
+// The settings names of the sets [Panel] CharacterSet takes, each at the index of its set's
+// value; null ends the list.
+constexpr const char* kCharacterSetNames[] = {"A00", "A02", "Raw", nullptr};
+
+// The set of a name of kCharacterSetNames, matched without regard to case. False for any
+// other name.
 bool ParseCharacterSet(const char* name, CharacterSet* out);
 
 // The panel code for Unicode character `codePoint` in `set`. Codes below 32 pass as they are in

@@ -1,7 +1,8 @@
-// The sections "Panel", "Window", "LCD", "VFD", "Serial" and "Vis" of vis_Dotmq.ini: every key, its
-// default and its clamping, read afresh from the file at `path` at each call (so an edit takes
-// effect at the next Init, or for ClearOnQuit at the next Quit). Missing keys give the
-// defaults; int keys that are not numbers read 0, hex keys the default.
+// The sections "Panel", "Window", "LCD", "VFD", "Serial" and "Vis" of vis_Dotmq.ini, read
+// through the rows of settings_schema.h (each key's default, bounds and choices) afresh from
+// the file at `path` at each call (so an edit takes effect at the next Init, or for ClearOnQuit
+// at the next Quit). Missing keys give the defaults; int keys that are not numbers read 0, hex
+// keys the default.
 #pragma once
 
 #include <cstdint>
@@ -13,20 +14,12 @@
 #include "plugin/display/window/window_settings.h"
 #include "plugin/platform/settings.h"
 #include "plugin/player/calendar_format.h"
+#include "plugin/shell/settings_schema.h"
 #include "plugin/vis/vis_settings.h"
 
 namespace dotmq {
 
 using platform::NOT_SET;  // default that marks a key or position as not given
-
-namespace settings {
-constexpr const char* kPanel = "Panel";
-constexpr const char* kWindow = "Window";
-constexpr const char* kLcd = "LCD";
-constexpr const char* kVfd = "VFD";
-constexpr const char* kSerial = "Serial";
-constexpr const char* kVis = "Vis";
-}  // namespace settings
 
 // [Panel], read by every Init.
 struct PanelSettings {
@@ -40,7 +33,6 @@ struct PanelSettings {
     // "TimeFormat" and "DateFormat": the Clock and Date fields; missing or empty, the defaults.
     player::CalendarFormats calendar;
 };
-constexpr const char* kCharacterSetKey = "CharacterSet";
 PanelSettings ReadPanelSettings(const char* path);
 
 // [Panel] "ClearOnQuit" (default 1), read by every Quit: whether Quit blanks the display.
@@ -57,7 +49,7 @@ VfdSettings ReadVfdSettings(const char* path);
 
 // [Serial], read by the serial module's Init. "Port" defaults to the platform's first port;
 // "Baud" outside kSerialBauds reads as kDefaultBaud; "Contrast" absent or outside 0 to 255 is
-// not sent.
+// kNoContrast, not sent.
 SerialSettings ReadSerialSettings(const char* path);
 
 // [Vis], read by every Init: the keys of vis::VisSettings.

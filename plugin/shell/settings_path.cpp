@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kSettingsFileName = "vis_Dotmq.ini";
 constexpr uint32_t kModuleNameLimit = 259;  // characters asked for the library's file name
-constexpr uint32_t kHexValueSize = 10;      // buffer for a hexadecimal value: 9 characters
+constexpr uint32_t kHexValueSize = kHexCharacters + 1;  // buffer for a hexadecimal value
 
 char settingsPath[kSettingsPathSize] = "";
 
@@ -98,11 +98,17 @@ int32_t ReadHexSetting(const char* section, const char* key, int32_t fallback, c
     char value[kHexValueSize];
     const uint32_t length = platform::Service<platform::Settings>().ReadText(
         section, key, formatted, value, sizeof value, path);
+    int32_t parsed = 0;
+    return length > 0 && ParseHexValue(value, &parsed) ? parsed : fallback;
+}
+
+bool ParseHexValue(const char* text, int32_t* value) {
     uint32_t parsed = 0;
-    if (length > 0 && ParseHex(value, &parsed)) {
-        return static_cast<int32_t>(parsed);
+    if (!ParseHex(text, &parsed)) {
+        return false;
     }
-    return fallback;
+    *value = static_cast<int32_t>(parsed);
+    return true;
 }
 
 }  // namespace dotmq

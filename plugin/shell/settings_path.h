@@ -24,4 +24,11 @@ void ComputeSettingsPath(platform::ModuleHandle module);
 // 32 bits reads 0xFFFFFFFF. A missing, empty or unreadable value (no digit) gives `fallback`.
 int32_t ReadHexSetting(const char* section, const char* key, int32_t fallback, const char* path);
 
+// Characters of a hexadecimal value that ReadHexSetting takes; the rest is cut off.
+constexpr uint32_t kHexCharacters = 9;
+
+// What ReadHexSetting makes of a value of at most kHexCharacters: true with the number in
+// *value, false when it holds no digit (the reader then gives its fallback).
+bool ParseHexValue(const char* text, int32_t* value);
+
 }  // namespace dotmq
