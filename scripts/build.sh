@@ -1,13 +1,15 @@
 #!/bin/bash
-# Builds everything: the native build (tests, tools), the 32-bit Windows build (the plug-in
-# vis_Dotmq.dll and the player simulator dotmq-host.exe) and the release under build/dist/,
-# then plays a demo track through the plug-in's own code in the terminal (scripts/demo.sh).
+# Builds what users run: the native tools as a release build (build/release: dotmq,
+# dotmq-serial-panel and dotmq-frames, optimised and without the sanitizers of the test build),
+# the 32-bit Windows build (the plug-in vis_Dotmq.dll and the player simulator dotmq-host.exe)
+# and the release under build/dist/, then plays a demo track through the plug-in's own code in
+# the terminal (scripts/demo.sh). The test build (build/native) is scripts/test.sh's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
-for preset in native win32; do
+for preset in release win32; do
     cmake --preset "$preset"
     cmake --build --preset "$preset" -j"$jobs"
 done
@@ -16,6 +18,8 @@ bash scripts/package.sh
 bash scripts/demo.sh
 
 cat <<TEXT
+The tools:            $PWD/build/release/dotmq (preview, lint, chart),
+                      $PWD/build/release/dotmq-serial-panel, $PWD/build/release/dotmq-frames
 The release:          $PWD/build/dist/ (the installer Dotmarquee-*-setup.exe and a zip of the
                       same files)
 

@@ -1,8 +1,8 @@
 #!/bin/bash
-# The main job on a fresh machine, after scripts/build.sh has built both builds: makes a demo
-# track (sox and lame, tagged with id3v2), plays it through the 40 x 4 example on the emulated
-# LCD for a few seconds in the terminal (its text, once a second, when the output is not a
-# terminal, as in a CI log), and writes a picture of the panel.
+# The main job on a fresh machine, after scripts/build.sh has built the tools and the DLL: makes
+# a demo track (sox and lame, tagged with id3v2), plays it through the 40 x 4 example on the
+# emulated LCD with the release build's dotmq for a few seconds in the terminal (its text, once a
+# second, when the output is not a terminal, as in a CI log), and writes a picture of the panel.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,7 +21,7 @@ fi
 settings=()
 [ -f examples/lcd_40x4.ini ] && settings=(--ini examples/lcd_40x4.ini)
 # The picture at 5 s; the preview puts the time in its name.
-build/native/dotmq preview "${settings[@]}" --module lcd --seconds 6 --png "$PWD/$demo/panel.png" \
+build/release/dotmq preview "${settings[@]}" --module lcd --seconds 6 --png "$PWD/$demo/panel.png" \
     --at 5 "$track"
 picture="$PWD/$demo/panel-5s.png"
 [ -f "$picture" ] || { echo "demo: the preview wrote no $picture" >&2; exit 1; }
@@ -30,6 +30,6 @@ cat <<TEXT
 
 The plug-in:          $PWD/build/win32/vis_Dotmq.dll
 A picture of a panel: $picture
-Preview your own:     build/native/dotmq preview --ini YOUR.ini YOUR.mp3
-Check your settings:  build/native/dotmq lint YOUR.ini
+Preview your own:     build/release/dotmq preview --ini YOUR.ini YOUR.mp3
+Check your settings:  build/release/dotmq lint YOUR.ini
 TEXT
