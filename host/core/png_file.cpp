@@ -30,7 +30,11 @@ void PutChunk(std::vector<uint8_t>& file, const char* type, const std::vector<ui
     file.insert(file.end(), typeBytes, typeBytes + 4);
     file.insert(file.end(), data.begin(), data.end());
     uLong crc = crc32(0L, typeBytes, 4);
-    crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
+    // zlib's crc32 given a null buffer answers its initial value, 0, whatever the CRC so far: an
+    // empty chunk (IEND) keeps the CRC of its type alone.
+    if (!data.empty()) {
+        crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
+    }
     Put32(file, static_cast<uint32_t>(crc));
 }
 

@@ -1,10 +1,11 @@
 #!/bin/bash
 # The guide's pictures are what scripts/guide_pictures.sh makes now: each file of docs/images/
-# made afresh and found identical, and no picture missing or left over.
+# made afresh and found identical, and no picture missing or left over; and each read strictly
+# (every CRC checked, through to its end).
 #
-#   guide_pictures_test.sh DOTMQ SOURCE WORKDIR
+#   guide_pictures_test.sh DOTMQ SOURCE WORKDIR PNG_CHECK
 set -u
-dotmq=$1 source=$2 work=$3
+dotmq=$1 source=$2 work=$3 png_check=$4
 
 rm -rf "$work" && mkdir -p "$work" || exit 1
 bash "$source/scripts/guide_pictures.sh" "$dotmq" "$work" || {
@@ -16,6 +17,10 @@ diff <(cd "$source/docs/images" && ls) <(cd "$work" && ls) || {
     exit 1
 }
 status=0
+"$png_check" "$work"/*.png || {
+    echo "FAIL: pictures that libpng does not read without complaint"
+    status=1
+}
 for picture in "$work"/*.png; do
     name=$(basename "$picture")
     if ! cmp -s "$picture" "$source/docs/images/$name"; then

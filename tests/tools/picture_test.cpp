@@ -1,7 +1,6 @@
 // Pictures of the panel: the window's geometry and colours, written to PNG and read back pixel
 // for pixel.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <string>
@@ -10,35 +9,14 @@
 #include "host/core/panel_picture.h"
 #include "host/core/png_file.h"
 #include "plugin/resources/font_a00.h"
+#include "tests/tools/strict_png.h"
 
 namespace dotmq::tools {
 namespace {
 
-struct Png {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<uint8_t> rgb;
-};
-
-Png ReadPng(const std::string& path) {
-    Png png;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        return png;
-    }
-    image.format = PNG_FORMAT_RGB;
-    png.width = static_cast<int32_t>(image.width);
-    png.height = static_cast<int32_t>(image.height);
-    png.rgb.resize(PNG_IMAGE_SIZE(image));
-    png_image_finish_read(&image, nullptr, png.rgb.data(), 0, nullptr);
-    return png;
-}
-
 // The Windows colour value (0x00BBGGRR) of a pixel read back.
-uint32_t ColourAt(const Png& png, int32_t x, int32_t y) {
-    const uint8_t* pixel = &png.rgb[static_cast<size_t>((y * png.width + x) * 3)];
-    return static_cast<uint32_t>(pixel[0] | pixel[1] << 8 | pixel[2] << 16);
+uint32_t ColourAt(const tests::StrictPng& png, int32_t x, int32_t y) {
+    return png.pixels[static_cast<size_t>(y * png.width + x)];
 }
 
 constexpr uint32_t kBlack = 0x000000;
@@ -74,9 +52,10 @@ const Geometry kGeometries[] = {
 
 TEST(PanelPictureTest, APictureIsWrittenInTheWindowsSize) {
     for (const Geometry& geometry : kGeometries) {
-        const Png png = ReadPng(WriteAndName(
+        const tests::StrictPng png = tests::ReadStrictPng(WriteAndName(
             host::DrawPanel(geometry.columns, geometry.lines, geometry.zoom, {}, Font()),
             "geometry.png"));
+        EXPECT_EQ(png.error, "");
         EXPECT_EQ(png.width, geometry.width) << geometry.columns << "x" << geometry.lines;
         EXPECT_EQ(png.height, geometry.height) << geometry.columns << "x" << geometry.lines;
     }
@@ -113,7 +92,8 @@ TEST(PanelPictureTest, WrittenAndReadBackPixelForPixel) {
     // Two cells at zoom 2: "0" from the font in the second; the first blank.
     constexpr int32_t kZoom = 2;
     const host::PanelPicture picture = host::DrawPanel(2, 1, kZoom, {' ', '0'}, Font());
-    const Png png = ReadPng(WriteAndName(picture, "picture_test.png"));
+    const tests::StrictPng png = tests::ReadStrictPng(WriteAndName(picture, "picture_test.png"));
+    ASSERT_EQ(png.error, "");
     ASSERT_EQ(png.width, picture.width);
     ASSERT_EQ(png.height, picture.height);
     for (int32_t y = 0; y < png.height; ++y) {

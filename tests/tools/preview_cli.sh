@@ -4,9 +4,9 @@
 # status 2; in a terminal (tmux) the panel is drawn in place with
 # the status lines beneath it, and Ctrl-C ends the preview with the terminal restored.
 #
-#   preview_cli.sh DOTMQ WORKDIR
+#   preview_cli.sh DOTMQ WORKDIR PNG_CHECK
 set -u
-dotmq=$1 work=$2
+dotmq=$1 work=$2 png_check=$3
 
 failed=0
 fail() {
@@ -205,6 +205,8 @@ sox -n -r 44100 -c 2 -b 16 sweep.wav synth 4 sine 100-8000 2>/dev/null
 cmp -s fast-2.5s.png paced-2.5s.png || fail "the picture at 2.5 s differs between speed 0 and speed 4"
 [ "$(stat -c %s fast-2.5s.png)" -gt 0 ] && ! cmp -s fast-2.5s.png panel-0.5s.png ||
     fail "the spectrum picture shows no spectrum"
+# Every picture written, read through to its end with every CRC checked.
+"$png_check" *.png || fail "a picture that libpng does not read without complaint"
 
 # --- the terminal: 40 x 4 panel of 2 x 2 dots a cell, from the first cell's dots on, is 120 x 18
 # cells, status 2 lines: it fits a terminal of 120 columns

@@ -2,7 +2,6 @@
 // pixels, is the picture the font table predicts for what the layout shows, and the LCD module
 // on the emulated panel gives the same picture.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <fstream>
@@ -11,29 +10,11 @@
 
 #include "host/core/panel_picture.h"
 #include "plugin/resources/font_a02.h"
+#include "tests/tools/strict_png.h"
 #include "tools/preview.h"
 
 namespace dotmq::tools {
 namespace {
-
-// Colours as Windows colour values, row by row; empty when the file cannot be read.
-std::vector<uint32_t> ReadPixels(const std::string& path, int32_t* width, int32_t* height) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        return {};
-    }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
-    *width = static_cast<int32_t>(image.width);
-    *height = static_cast<int32_t>(image.height);
-    std::vector<uint32_t> pixels;
-    for (size_t at = 0; at + 2 < rgb.size(); at += 3) {
-        pixels.push_back(static_cast<uint32_t>(rgb[at] | rgb[at + 1] << 8 | rgb[at + 2] << 16));
-    }
-    return pixels;
-}
 
 // A one-controller LCD waits on its busy flag (OpenMode 3): the automatic choice falls back to
 // fixed delays too short for the panel, which then loses bytes, as the real one would.
@@ -73,11 +54,10 @@ TEST_P(PreviewPictureTest, TheWindowShowsWhatTheFontPredictsAsTheLcdDoes) {
         options.text = true;
         options.audio = {song};
         ASSERT_EQ(RunPreview(options), kExitClean) << module;
-        int32_t width = 0;
-        int32_t height = 0;
-        const std::vector<uint32_t> pixels =
-            ReadPixels(PictureName(options.png, options.at[0]), &width, &height);
-        EXPECT_EQ(host::DescribeDifference(expected, width, height, pixels), "") << module;
+        const tests::StrictPng png = tests::ReadStrictPng(PictureName(options.png, options.at[0]));
+        EXPECT_EQ(png.error, "") << module;
+        EXPECT_EQ(host::DescribeDifference(expected, png.width, png.height, png.pixels), "")
+            << module;
     }
 }
 
@@ -132,11 +112,10 @@ TEST(PreviewPicture, TheWindowDrawsTheCharacterSetTheSettingsName) {
         options.text = true;
         options.audio = {song};
         ASSERT_EQ(RunPreview(options), kExitClean) << set.name;
-        int32_t width = 0;
-        int32_t height = 0;
-        const std::vector<uint32_t> pixels =
-            ReadPixels(PictureName(options.png, options.at[0]), &width, &height);
-        EXPECT_EQ(host::DescribeDifference(expected, width, height, pixels), "") << set.name;
+        const tests::StrictPng png = tests::ReadStrictPng(PictureName(options.png, options.at[0]));
+        EXPECT_EQ(png.error, "") << set.name;
+        EXPECT_EQ(host::DescribeDifference(expected, png.width, png.height, png.pixels), "")
+            << set.name;
     }
 }
 
