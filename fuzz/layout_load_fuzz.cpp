@@ -7,8 +7,8 @@
 // number or any text; glyph sections "c%d" among them. What must hold:
 //  - no list holds more than 50 entries;
 //  - text item n reads back as the file's "item%d" of section PlayTextItems (at most 499
-//    characters, less one closing quote the reader left), and every number that names nothing
-//    reads the one empty text;
+//    characters, less one closing quote the reader left), as UTF-8 and tidied, and every number
+//    that names nothing reads the one empty text;
 //  - the drawing never asks the display for a position off its grid, and the cursor stays on
 //    it;
 //  - loading the same file again finds the same lists.
@@ -21,6 +21,8 @@
 #include "fuzz/fuzz_support.h"
 #include "plugin/layout/layout.h"
 #include "plugin/platform/profile_reader.h"
+#include "plugin/text/system_text.h"
+#include "plugin/text/tidy.h"
 #include "tests/fakes/screen_display.h"
 #include "tests/layout/layout_rig.h"
 
@@ -181,7 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (length > 0 && expected[length - 1] == '"') {
             expected[length - 1] = '\0';
         }
-        Check(std::string(under.FieldText(layout::kFirstTextItem + n - 1)) == expected,
+        Check(std::string(under.FieldText(layout::kFirstTextItem + n - 1)) ==
+                  dotmq::text::Tidy(dotmq::text::FromSystemText(expected)),
               "a text item is not the file's text");
     }
     for (int32_t number : {26, 100, layout::kFirstTextItem + counts.textItems,

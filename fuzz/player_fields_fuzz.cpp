@@ -33,6 +33,7 @@
 #include "plugin/player/player_messages.h"
 #include "plugin/player/player_state.h"
 #include "plugin/text/system_text.h"
+#include "plugin/text/tidy.h"
 #include "plugin/text/utf8.h"
 #include "tests/fakes/fakes.h"
 
@@ -135,7 +136,7 @@ bool IsNumber(const std::string& text) {
 }
 
 // A text slot of the tag: up to its last byte that is neither a blank nor a zero, ending
-// earlier at a zero byte; its Latin-1 bytes as UTF-8.
+// earlier at a zero byte; its Latin-1 bytes as UTF-8, tidied as every text from outside is.
 std::string Slot(const uint8_t* bytes, size_t size) {
     size_t end = 0;
     for (size_t i = 0; i < size; ++i) {
@@ -152,7 +153,7 @@ std::string Slot(const uint8_t* bytes, size_t size) {
             utf8 += static_cast<char>(0x80 | (bytes[i] & 0x3F));
         }
     }
-    return utf8;
+    return dotmq::text::Tidy(utf8);
 }
 
 // No file opens for the tag library: the tail above is all there is of a file here.
@@ -330,13 +331,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 playlistTitle.clear();  // no entry, no title
             } else if (titleAnswered) {
                 // The player's bytes, taken as UTF-8 when they are and else in the code page
-                // (Latin-1 natively), within the field's characters.
+                // (Latin-1 natively), within the field's characters, and tidied.
                 const std::string bytes =
                     title.substr(0, title.find('\0')).substr(0, kPlaylistTitleCapacity);
                 char utf8[dotmq::text::BytesFor(kPlaylistTitleCapacity)];
                 dotmq::text::CopyChars(dotmq::text::FromSystemText(bytes.c_str()).c_str(),
                                        kPlaylistTitleCapacity, utf8, sizeof utf8);
-                playlistTitle = utf8;
+                playlistTitle = dotmq::text::Tidy(utf8);
             }
             Check(text(Field::PlaylistTitle) == playlistTitle, "the playlist title is not given");
             // The file is opened by the player's name for it, read in the code page (Latin-1

@@ -6,6 +6,7 @@
 #include "plugin/platform/service.h"
 #include "plugin/platform/settings.h"
 #include "plugin/text/system_text.h"
+#include "plugin/text/tidy.h"
 
 namespace dotmq::layout {
 
@@ -87,6 +88,12 @@ Placement ReadPlacement(const Reader& read, const char* section, int32_t n) {
     return {read.Int(section, Key(keys::kItemXKey, n), 0),
             read.Int(section, Key(keys::kItemYKey, n), 0),
             read.Int(section, Key(keys::kItemLengthKey, n), 0)};
+}
+
+// A text of the file as the layout keeps it: UTF-8 (from the code page when it is not that
+// already), one cell a character and without control codes, as every text from outside.
+std::string OwnText(const char* text) {
+    return text::Tidy(text::FromSystemText(text));
 }
 
 // The settings integer cut to its low 16 bits, as the scroll delays are kept.
@@ -177,7 +184,7 @@ void Layout::LoadTextItems(ItemSet& set, const char* section) {
         if (text[length - 1] == kTrailingQuote) {
             text[--length] = '\0';
         }
-        set.textItems[set.counts.textItems++] = text::FromSystemText(text);
+        set.textItems[set.counts.textItems++] = OwnText(text);
     }
 }
 
@@ -281,7 +288,7 @@ void Layout::LoadStaticItems(ItemSet& set, const char* section) {
         if (at.length > 0) {
             ScrollItem* item = AddScrollItem(set, section, n, at);
             if (item != nullptr) {
-                item->ownText = text::FromSystemText(text);
+                item->ownText = OwnText(text);
                 item->text = item->ownText.c_str();
                 ResetScroll(*item, columns_);
             }
@@ -290,7 +297,7 @@ void Layout::LoadStaticItems(ItemSet& set, const char* section) {
         StaticItem& item = set.staticItems[set.counts.staticItems++];
         item.x = at.x;
         item.y = at.y;
-        item.text = text::FromSystemText(text);
+        item.text = OwnText(text);
     }
 }
 

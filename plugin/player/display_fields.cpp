@@ -7,6 +7,7 @@
 #include <string>
 
 #include "folder_separators.h"
+#include "plugin/text/tidy.h"
 
 namespace dotmq::player {
 
@@ -66,10 +67,6 @@ const char* DisplayFields::Text(int32_t number) const {
     return number >= 0 && number < kPlayerFieldCount ? slots_[number].text : EmptyFieldText();
 }
 
-char* DisplayFields::Buffer(Field field) {
-    return slots_[static_cast<int32_t>(field)].text;
-}
-
 size_t DisplayFields::Capacity(Field field) const {
     return slots_[static_cast<int32_t>(field)].capacity;
 }
@@ -77,8 +74,8 @@ size_t DisplayFields::Capacity(Field field) const {
 void DisplayFields::Set(Field field, const char* text) {
     const Slot& slot = slots_[static_cast<int32_t>(field)];
     // The source may be this very field (a fall-back copied onto itself); the copy runs
-    // forward, so that is safe.
-    text::CopyChars(text, slot.capacity, slot.text, text::BytesFor(slot.capacity));
+    // forward and never grows, so that is safe.
+    text::TidyChars(text, slot.capacity, slot.text, text::BytesFor(slot.capacity));
 }
 
 void DisplayFields::Format(Field field, const char* format, ...) {

@@ -78,13 +78,11 @@ class DisplayFields {
     const char* Text(int32_t number) const;
     const char* Text(Field field) const { return Text(static_cast<int32_t>(field)); }
 
-    // The field's own buffer, text::BytesFor(capacity) bytes, for writing in place.
-    char* Buffer(Field field);
-    // The field's capacity in characters, and the size of its buffer in bytes.
+    // The field's capacity in characters.
     size_t Capacity(Field field) const;
-    size_t BufferSize(Field field) const { return text::BytesFor(Capacity(field)); }
 
-    // Copies the UTF-8 `text` into the field, cut to its capacity in whole characters.
+    // Copies the UTF-8 `text` into the field tidied (text/tidy.h: no control code, one cell a
+    // character), cut to its capacity in whole characters.
     void Set(Field field, const char* text);
     // Formats into the field (printf rules), cut to its capacity.
     void Format(Field field, const char* format, ...);

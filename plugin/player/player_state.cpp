@@ -92,8 +92,7 @@ bool PlayerState::Apply(const PlayerAnswers& answers) {
 
     // The change test: the same name, byte for byte, and for a name longer than the field the
     // same length and the same characters past the field.
-    const bool newTrack = answers.pathCut != pathCut_ ||
-                          std::strcmp(answers.path, fields_.Text(Field::FilePath)) != 0;
+    const bool newTrack = answers.pathCut != pathCut_ || std::strcmp(answers.path, path_) != 0;
     if (newTrack) {
         StartTrack(answers);
     }
@@ -103,6 +102,7 @@ bool PlayerState::Apply(const PlayerAnswers& answers) {
 }
 
 void PlayerState::StartTrack(const PlayerAnswers& answers) {
+    std::memcpy(path_, answers.path, sizeof path_);
     fields_.Set(Field::FilePath, answers.path);
     pathCut_ = answers.pathCut;
     // A name cut to the field names some other file, or none; it gets no tag.
@@ -166,8 +166,10 @@ void PlayerState::BuildTrackFields() {
         for (const TagSlot& slot : kTagSlots) {
             char trimmed[kTagSlotCapacity + 1];
             TrimTagSlot(rawTag_ + slot.offset, slot.size, trimmed);
-            text::Latin1ToUtf8(reinterpret_cast<const uint8_t*>(trimmed), slot.size,
-                               fields_.Buffer(slot.field), fields_.BufferSize(slot.field));
+            char utf8[text::BytesFor(kTagSlotCapacity)];
+            text::Latin1ToUtf8(reinterpret_cast<const uint8_t*>(trimmed), slot.size, utf8,
+                               sizeof utf8);
+            fields_.Set(slot.field, utf8);
         }
     }
     const char* tagTitle = fields_.Text(Field::TagTitle);

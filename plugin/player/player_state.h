@@ -109,8 +109,9 @@ class PlayerState {
     bool shuffleOn_ = false;
     bool repeatOn_ = false;
 
-    // The playing file's name is the FilePath field; pathCut_ tells apart names longer than
-    // the field that agree in what fitted.
+    // The playing file's name as the player gave it (the FilePath field shows it tidied);
+    // pathCut_ tells apart names longer than the field that agree in what fitted.
+    char path_[text::BytesFor(kFilePathCapacity)] = {};
     platform::TextCut pathCut_;
 
     uint8_t rawTag_[kTagBlockSize] = {};

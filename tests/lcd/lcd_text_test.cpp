@@ -4,16 +4,18 @@
 
 #include <string>
 
+#include "plugin/text/tidy.h"
 #include "tests/lcd/lcd_rig.h"
 
 namespace dotmq::testing_lcd {
 namespace {
 
+// The text as the plug-in keeps it (tidied) and then shows it.
 std::string Shown(CharacterSet set, const char* text) {
     LcdRig rig(20, 2);
     rig.display.SetCharacterSet(set);
     rig.display.SetCursor(0, 0);
-    rig.display.PutText(text, INT32_MAX);
+    rig.display.PutText(text::Tidy(text).c_str(), INT32_MAX);
     const std::string line = rig.panel.Line(0);
     return line.substr(0, line.find_last_not_of(' ') + 1);
 }
@@ -42,6 +44,15 @@ TEST(LcdText, FoldedToThePanelsCharacterSet) {
         {CharacterSet::Raw, "Café Ω", "Caf\xE9 ?"},
         // A byte that is no UTF-8 reads as the Latin-1 character it is.
         {CharacterSet::A00, "Caf\xE9", "Cafe"},
+        // Decomposed accents fold as the letters they compose; a mark that composes nothing
+        // goes, as do characters that are never drawn.
+        {CharacterSet::A00, "Cafe\u0301 Mu\u0308ller", "Cafe M\xF5ller"},
+        {CharacterSet::A02, "Cafe\u0301 Mu\u0308ller", "Caf\xE9 M\xFCller"},
+        {CharacterSet::A02, "u\u0308\u0301 q\u0301 \u0301x", "\xFC q x"},
+        {CharacterSet::A00, "a\u200Bb\u200Dc\u200Ed\u202Ee\u2066f\uFE0Fg\uFEFFh", "abcdefgh"},
+        // A tab or line end is one space, a run of them too; other control codes go.
+        {CharacterSet::A00, "Tab\there\r\n\tx", "Tab here x"},
+        {CharacterSet::A00, "Form\ffeed\x7F\x01\u0090|\u0085x", "Formfeed| x"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Shown(c.set, c.text), c.shown) << c.text;
@@ -56,6 +67,30 @@ TEST(LcdText, OneCellPerCharacterWhateverItsLength) {
     EXPECT_STREQ(rest, "xyz");
     EXPECT_EQ(rig.display.CursorColumn(), 4);
     EXPECT_EQ(rig.panel.Line(1).substr(0, 3), "e??");
+}
+
+// Tidying cuts to whole characters as CopyChars does, in place too, and a mark joins its letter
+// even at the last place.
+TEST(TidyText, CutToCharactersAndBytes) {
+    struct Case {
+        const char* text;
+        size_t mostChars;
+        size_t outSize;
+        const char* tidy;
+    };
+    const Case cases[] = {
+        {"a\tb\r\nc", 3, 16, "a b"},      {"abe\u0301z", 3, 16, "ab\u00E9"},
+        {"abe\u0301", 3, 4, "abe"},  // é does not fit: the mark goes
+        {"\u00E9\u00E9", 5, 4, "\u00E9"}, {"\x01\x02", 5, 4, ""},
+    };
+    for (const Case& c : cases) {
+        char out[16];
+        text::TidyChars(c.text, c.mostChars, out, c.outSize);
+        EXPECT_STREQ(out, c.tidy) << c.text;
+    }
+    char same[] = "x\r\n\r\ny e\u0301";
+    text::TidyChars(same, SIZE_MAX, same, sizeof same);
+    EXPECT_STREQ(same, "x y \u00E9");
 }
 
 TEST(CharacterSetNames, AsTheSettingsGiveThem) {

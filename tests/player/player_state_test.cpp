@@ -274,6 +274,18 @@ TEST_F(PlayerStateTest, NewTrackOnlyWhenThePathChanges) {
     EXPECT_FALSE(state.Poll());
 }
 
+// A name and title with control codes show tidied, and the name is still the same file at the
+// next poll: the change test is made on the name as the player gave it.
+TEST_F(PlayerStateTest, ANameWithControlCodesShowsTidiedAndStaysOneTrack) {
+    At(5000, 100);
+    Plays(1, "C:\\Music\\Tab\tBand\\one\r\n.mp3", "Tab\tBand -\x01 One");
+    EXPECT_TRUE(state.Poll());
+    EXPECT_EQ(Text(Field::FilePath), "C:\\Music\\Tab Band\\one .mp3");
+    EXPECT_EQ(Text(Field::Title), "Tab Band - One");
+    EXPECT_EQ(Text(Field::Artist), "Tab Band");
+    EXPECT_FALSE(state.Poll());
+}
+
 TEST_F(PlayerStateTest, AnEmptyPlaylistIsNoNewTrackAtTheFirstPoll) {
     host.Answer(kPlaylistLengthQuery.number, 0, 0);
     EXPECT_FALSE(state.Poll());
