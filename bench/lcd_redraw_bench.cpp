@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "bench/panel_time.h"
@@ -51,18 +52,31 @@ uint64_t MeasuredNanosPerSpinTurn() {
     return nanos;
 }
 
+// The delays a writer runs with: its initial ones (before the settings' are applied), its own
+// (no delay keys in the file), or both written as 0.
+enum class Delays { Initial, Own, Zero };
+
 struct Writer {
     const char* name;
     int32_t openMode;
     int32_t compatibility;
-    bool settingsDefaults;  // SetDelays(0, 0) as with no delay keys; else the initial delays
+    Delays delays;
 };
 const Writer kWriters[] = {
-    {"EnableFirstSpin/initial", 1, 0, false}, {"EnableFirstSleep/initial", 1, 1, false},
-    {"DataFirstSleep/initial", 1, 2, false},  {"DataFirstSpin/initial", 1, 3, false},
-    {"EnableFirstSpin/zero", 1, 0, true},     {"EnableFirstSleep/zero", 1, 1, true},
-    {"DataFirstSleep/zero", 1, 2, true},      {"DataFirstSpin/zero", 1, 3, true},
-    {"EnableFirstBusy", 3, 0, true},          {"DataFirstBusy", 3, 2, true},
+    {"EnableFirstSpin/initial", 1, 0, Delays::Initial},
+    {"EnableFirstSleep/initial", 1, 1, Delays::Initial},
+    {"DataFirstSleep/initial", 1, 2, Delays::Initial},
+    {"DataFirstSpin/initial", 1, 3, Delays::Initial},
+    {"EnableFirstSpin/own", 1, 0, Delays::Own},
+    {"EnableFirstSleep/own", 1, 1, Delays::Own},
+    {"DataFirstSleep/own", 1, 2, Delays::Own},
+    {"DataFirstSpin/own", 1, 3, Delays::Own},
+    {"EnableFirstSpin/zero", 1, 0, Delays::Zero},
+    {"EnableFirstSleep/zero", 1, 1, Delays::Zero},
+    {"DataFirstSleep/zero", 1, 2, Delays::Zero},
+    {"DataFirstSpin/zero", 1, 3, Delays::Zero},
+    {"EnableFirstBusy", 3, 0, Delays::Own},
+    {"DataFirstBusy", 3, 2, Delays::Own},
 };
 
 struct Rig {
@@ -71,8 +85,10 @@ struct Rig {
         port.Attach(&panel);
         int32_t capability = 0;
         display.OpenPort(kBase, writer.openMode, writer.compatibility, &capability);
-        if (writer.settingsDefaults) {
-            display.SetDelays(0, 0);
+        if (writer.delays == Delays::Own) {
+            display.SetDelays(std::nullopt, std::nullopt);
+        } else if (writer.delays == Delays::Zero) {
+            display.SetDelays(0u, 0u);
         }
         display.SetSize(kColumns, kLines);
         display.Clear();

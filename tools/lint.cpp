@@ -871,7 +871,8 @@ constexpr uint32_t kFewestSpinTurns = 50;
 constexpr uint32_t kShortestControlSleepMs = 2;
 
 // Timed writes whose waits no HD44780 can follow, where the open mode makes every write timed.
-// Told at the delay's own key, or at the key that chose the wait's unit or the timed writes.
+// Told at the delay's own key, or at the key that chose the wait's unit; a delay the file does
+// not give is the writer's own, which every panel follows. The advice is the guide's.
 void TimingFindings(const PluginReading& reading, const DeviceShape& shape, const LcdSettings& lcd,
                     std::vector<KeyFinding>* findings) {
     if (shape.device != kLcdDevice ||
@@ -890,12 +891,15 @@ void TimingFindings(const PluginReading& reading, const DeviceShape& shape, cons
     const std::string busyInstead =
         ", or let the busy flag pace the panel (OpenMode=3, on a bidirectional port)";
     const uint32_t control = static_cast<uint32_t>(lcd.controlDelay);
-    if (control < kShortestControlSleepMs) {
+    if (lcd.controlDelay != NOT_SET && control < kShortestControlSleepMs) {
         findings->push_back({settings::kLcd, givenKey({settings::kControlDelay.name}),
                              timed + ", and a ControlDelay of " + Number(control) +
                                  " ms is shorter than the 1.52 ms an HD44780 takes to clear or "
-                                 "home: set ControlDelay=2 or more" +
+                                 "home: remove ControlDelay (2 ms) or set ControlDelay=2 or more" +
                                  busyInstead});
+    }
+    if (lcd.dataDelay == NOT_SET) {
+        return;
     }
     const WriterType writer = ChooseWriter(lcd.compatibility, false);
     const bool spins = writer == WriterType::EnableFirstSpin || writer == WriterType::DataFirstSpin;
@@ -908,15 +912,16 @@ void TimingFindings(const PluginReading& reading, const DeviceShape& shape, cons
              after + "loop turns, not milliseconds: " + Number(data) +
                  (data == 1 ? " turn waits" : " turns wait") +
                  " far less than the 37 us an HD44780 takes for a character on any "
-                 "processor; set DataDelay=5000 or more, or Compatibility=1 to count "
-                 "milliseconds" +
+                 "processor; remove DataDelay (the plug-in then times 40 us itself), or set "
+                 "Compatibility=1 and DataDelay=1 to count milliseconds" +
                  busyInstead});
     } else if (!spins && data == 0) {
         findings->push_back({settings::kLcd,
                              givenKey({settings::kDataDelay.name, settings::kCompatibility.name}),
                              after +
                                  "milliseconds, and 0 waits nothing after a character, "
-                                 "where an HD44780 takes 37 us: set DataDelay=1" +
+                                 "where an HD44780 takes 37 us: remove DataDelay (1 ms) or set "
+                                 "DataDelay=1" +
                                  busyInstead});
     }
 }

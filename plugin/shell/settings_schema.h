@@ -16,6 +16,7 @@
 #include "plugin/display/parport/parallel_port.h"
 #include "plugin/display/serial/serial_settings.h"
 #include "plugin/platform/serial_port.h"
+#include "plugin/platform/settings.h"
 #include "plugin/player/calendar_format.h"
 
 namespace dotmq::settings {
@@ -166,10 +167,13 @@ inline constexpr Key kOpenMode =
 inline constexpr Key kCompatibility =
     Integer(kLcd, "Compatibility", 0, "order of the port's lines, and the data delay's unit")
         .Range(0, 3, Outside::Fallback);
+// Not given (NOT_SET), each delay is the timed writer's own, a wait every HD44780 follows.
 inline constexpr Key kControlDelay =
-    Integer(kLcd, "ControlDelay", 0, "milliseconds after an instruction byte (timed writes)");
+    Integer(kLcd, "ControlDelay", platform::NOT_SET,
+            "milliseconds after an instruction byte (timed writes)");
 inline constexpr Key kDataDelay =
-    Integer(kLcd, "DataDelay", 0, "wait after a data byte, by Compatibility (timed writes)");
+    Integer(kLcd, "DataDelay", platform::NOT_SET,
+            "wait after a data byte, by Compatibility (timed writes)");
 inline constexpr Key kLcdShowInit =
     Integer(kLcd, "ShowInit", 0, "any value but 0 reports the probe in a message box");
 

@@ -135,7 +135,7 @@ class RecordingWriter final : public PortWriter {
     void WriteData(uint8_t byte) override { Add("D", byte); }
     void WriteCommand2(uint8_t byte) override { Add("c", byte); }
     void WriteData2(uint8_t byte) override { Add("d", byte); }
-    void SetDelays(uint32_t, uint32_t) override {}
+    void SetDelays(std::optional<uint32_t>, std::optional<uint32_t>) override {}
     std::string sent;
 
   private:

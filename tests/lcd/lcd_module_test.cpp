@@ -189,6 +189,9 @@ TEST_P(LcdModuleInitTest, TheRunStartsWhateverThePortAndSettings) {
     if (c.banner != Banner::Either) {
         EXPECT_EQ(banner[0].find("Dotmarquee") == 15, c.banner == Banner::Shown) << banner[0];
     }
+    if (c.banner == Banner::Shown) {
+        EXPECT_EQ(panel.LostWrites(), 0u);
+    }
 
     // However the panel answers, the whole start-up takes little beyond its own sleeps and the
     // spins after its data bytes (banner, icon glyphs, first draw), which a data delay held at
@@ -214,6 +217,11 @@ const InitCase kInitCases[] = {
     {"standard port with timed waits", "ShowInit=1\nControlDelay=2\nDataDelay=50000\n", 0x378,
      emu::PortKind::Standard, false, "Standard Port Detected (Bi-Directional mode not detected).",
      Banner::Shown},
+    // Without delay keys a timed writer waits what every HD44780 needs.
+    {"standard port without delays", "ShowInit=1\n", 0x378, emu::PortKind::Standard, false,
+     "Standard Port Detected (Bi-Directional mode not detected).", Banner::Shown},
+    {"standard port, sleeps without delays", "Compatibility=2\n", 0x378, emu::PortKind::Standard,
+     false, nullptr, Banner::Shown},
     {"no port answers", "ShowInit=1\n", 0x3BC, kBidirectional, false, "No Parallel Port Detected.",
      Banner::Dark},
     {"no port, ShowInit 0", "ShowInit=0\n", 0x3BC, kBidirectional, false, nullptr, Banner::Dark},

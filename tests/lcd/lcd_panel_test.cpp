@@ -148,7 +148,7 @@ TEST(LcdPanelTest, TimedWritersWithTooShortAWaitLoseCharactersBusyFlagWritersDoN
     for (const WriterCase& c : kWriters) {
         SCOPED_TRACE(c.name);
         LcdRig rig(g.columns, g.lines, c.openMode, c.compatibility);
-        rig.display.SetDelays(0, 0);  // the settings' defaults
+        rig.display.SetDelays(0, 0);  // both written as 0 in the file
         const std::vector<std::string> expected = Redraw(rig, g);
         if (c.openMode == 3) {
             EXPECT_EQ(Screen(rig.panel, g.lines), expected);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,58 @@ TEST(WriterTest, SetDelaysChangesTheTimedWaitsOnlyAndBoundsThem) {
     busy.SetDelays(100, 100);
     busy.WriteData(0x41);
     EXPECT_EQ(port.Joined(), "C28 R C0E D41 C0F");
+}
+
+// Delays the settings do not give: 2 ms after an instruction and 1 ms after a character on the
+// sleep writers; on the spin writers a spin timed against the clock to last at least 40 us,
+// however fast the processor turns the loop, and not very much longer.
+TEST(WriterTest, AbsentDelaysAreWaitsEveryPanelFollows) {
+    for (WriterType type : {WriterType::EnableFirstSleep, WriterType::DataFirstSleep}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        LoggingPort port;
+        ScopedService<platform::PortIo> bus(port);
+        ScopedService<platform::Clock> time(port);
+        std::unique_ptr<PortWriter> writer = MakeWriter(type);
+        writer->SetPorts(kBase);
+        writer->SetDelays(std::nullopt, std::nullopt);
+        writer->WriteCommand(0x01);
+        EXPECT_EQ(port.log.back(), "S2");
+        writer->WriteData(0x41);
+        EXPECT_EQ(port.log.back(), "S1");
+    }
+    for (WriterType type : {WriterType::EnableFirstSpin, WriterType::DataFirstSpin}) {
+        // From a 386 to a processor far faster than today's.
+        for (uint64_t nanosPerTurn : {1000u, 37u, 3u, 1u}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(type)) + " at " +
+                         std::to_string(nanosPerTurn) + " ns a turn");
+            LoggingPort port;
+            port.clock.SetNanosPerSpinIteration(nanosPerTurn);
+            ScopedService<platform::PortIo> bus(port);
+            ScopedService<platform::Clock> time(port);
+            std::unique_ptr<PortWriter> writer = MakeWriter(type);
+            writer->SetPorts(kBase);
+            writer->SetDelays(std::nullopt, std::nullopt);
+            writer->WriteCommand(0x01);
+            EXPECT_EQ(port.log.back(), "S2");
+            writer->WriteData(0x41);
+            const uint64_t turns = std::stoull(port.log.back().substr(1));
+            EXPECT_GE(turns * nanosPerTurn, 40000u);
+            EXPECT_LE(turns * nanosPerTurn, 41000u + nanosPerTurn);
+        }
+    }
+}
+
+// A spin writer timed on a clock that the loop does not move waits its longest.
+TEST(WriterTest, ASpinThatCannotBeTimedWaitsItsLongest) {
+    LoggingPort port;
+    port.clock.SetNanosPerSpinIteration(0);
+    ScopedService<platform::PortIo> bus(port);
+    ScopedService<platform::Clock> time(port);
+    EnableFirstSpinWriter writer;
+    writer.SetPorts(kBase);
+    writer.SetDelays(2u, std::nullopt);
+    writer.WriteData(0x41);
+    EXPECT_EQ(port.log.back(), "P1000000");
 }
 
 TEST(WriterTest, TheBusyWaitPollsWhileTheFlagIsSetButIsBounded) {

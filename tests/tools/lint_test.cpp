@@ -68,8 +68,9 @@ const BrokenFile kBrokenFiles[] = {
     {"an open mode out of range", "[LCD]\nOpenMode=7\n", 2, "LCD", "OpenMode",
      "7 is out of range (0 to 5); 0 is used"},
     {"timed writes with no wait after a character",
-     "[LCD]\nOpenMode=1\nControlDelay=2\nCompatibility=1\n", 4, "LCD", "Compatibility",
-     "0 waits nothing after a character, where an HD44780 takes 37 us: set DataDelay=1"},
+     "[LCD]\nOpenMode=1\nControlDelay=2\nCompatibility=1\nDataDelay=0\n", 5, "LCD", "DataDelay",
+     "0 waits nothing after a character, where an HD44780 takes 37 us: remove DataDelay (1 ms) "
+     "or set DataDelay=1"},
     {"loop turns taken for milliseconds", "[LCD]\nOpenMode=4\nControlDelay=2\nDataDelay=1\n", 4,
      "LCD", "DataDelay", "DataDelay counts loop turns, not milliseconds: 1 turn waits far less"},
     {"no pause after an instruction",
@@ -254,11 +255,13 @@ TEST_F(LintTest, ASoundFileIsCleanAndSaysSoInOneLine) {
     std::fclose(out);
 }
 
-// Waits a panel can follow, or no timed writes at all: nothing to say about the timing.
+// Waits a panel can follow, the writer's own waits where the file gives none, or no timed
+// writes at all: nothing to say about the timing.
 TEST_F(LintTest, TimingsAPanelCanFollowAreClean) {
     for (const char* lcd :
          {"OpenMode=1\nCompatibility=1\nControlDelay=2\nDataDelay=1\n",
-          "OpenMode=4\nControlDelay=5\nDataDelay=5000\n", "OpenMode=3\n", "OpenMode=0\n"}) {
+          "OpenMode=4\nControlDelay=5\nDataDelay=5000\n", "OpenMode=3\n", "OpenMode=0\n",
+          "OpenMode=1\n", "OpenMode=4\nCompatibility=2\nDataDelay=\n"}) {
         const std::string path = Write(std::string("[LCD]\n") + lcd);
         DeviceShape shape;
         ASSERT_TRUE(ShapeOf("lcd", path, &shape));

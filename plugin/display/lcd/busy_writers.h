@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "plugin/display/lcd/port_writer.h"
 
@@ -26,7 +27,7 @@ class BusyWriter : public PortWriter {
     void WriteCommand2(uint8_t byte) override;
     void WriteData2(uint8_t byte) override;
     // Busy-flag writers have no delays.
-    void SetDelays(uint32_t, uint32_t) override {}
+    void SetDelays(std::optional<uint32_t>, std::optional<uint32_t>) override {}
 
   protected:
     BusyWriter() = default;

@@ -4,6 +4,7 @@
 #include "plugin/display/lcd/port_open.h"
 #include "plugin/display/lcd/rom_translation.h"
 #include "plugin/platform/port_io.h"
+#include "plugin/platform/settings.h"
 
 namespace dotmq {
 
@@ -11,6 +12,14 @@ namespace {
 
 constexpr int32_t kCellWidth = 5;
 constexpr int32_t kCellHeight = 8;
+
+// A delay as the settings give it: absent, or as read (a negative one arrives as a huge one).
+std::optional<uint32_t> GivenDelay(int32_t setting) {
+    if (setting == platform::NOT_SET) {
+        return std::nullopt;
+    }
+    return static_cast<uint32_t>(setting);
+}
 
 }  // namespace
 
@@ -115,12 +124,12 @@ Result LcdDisplay::Open(const LcdSettings& settings, int32_t panelColumns, int32
                         int32_t* capabilityOut) {
     const Result opened = OpenPanel(settings.port, settings.openMode, settings.compatibility,
                                     capabilityOut, panelColumns, panelLines);
-    SetDelays(static_cast<uint32_t>(settings.controlDelay),
-              static_cast<uint32_t>(settings.dataDelay));
+    SetDelays(GivenDelay(settings.controlDelay), GivenDelay(settings.dataDelay));
     return opened;
 }
 
-void LcdDisplay::SetDelays(uint32_t controlDelay, uint32_t dataDelay) {
+void LcdDisplay::SetDelays(std::optional<uint32_t> controlDelay,
+                           std::optional<uint32_t> dataDelay) {
     if (writer_ != nullptr) {
         writer_->SetDelays(controlDelay, dataDelay);
     }

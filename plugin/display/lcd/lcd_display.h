@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "plugin/display/char_display.h"
 #include "plugin/display/lcd/lcd_controller.h"
@@ -40,12 +41,13 @@ class LcdDisplay final : public CharDisplay {
     // settings' port, open mode and compatibility, its busy-flag test run on that geometry
     // rather than the display's present one (a one-controller panel tested as two would fail
     // it), then SetDelays with the settings' delays whatever the open gave (negative delays
-    // arrive as huge ones, which the writer holds to its bounds). The display takes the
-    // geometry only at the next SetSize. Returns what the open returned.
+    // arrive as huge ones, which the writer holds to its bounds; absent ones are the writer's
+    // own). The display takes the geometry only at the next SetSize. Returns what the open
+    // returned.
     Result Open(const LcdSettings& settings, int32_t panelColumns, int32_t panelLines,
                 int32_t* capabilityOut);
-    // The writer's delays (timed writers only).
-    void SetDelays(uint32_t controlDelay, uint32_t dataDelay);
+    // The writer's delays (timed writers only); an absent one is the writer's own.
+    void SetDelays(std::optional<uint32_t> controlDelay, std::optional<uint32_t> dataDelay);
 
   private:
     // Writes the code where the address counter of the controller of the cursor's line stands.

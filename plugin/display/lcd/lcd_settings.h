@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "plugin/display/parport/parallel_port.h"
+#include "plugin/platform/settings.h"
 
 namespace dotmq {
 
@@ -12,9 +13,12 @@ struct LcdSettings {
     int32_t port = kUsualPortBase;  // "Port" (hex): base address of the parallel port
     int32_t openMode = 0;           // "OpenMode": 1 to 5; 0 (and anything else) automatic
     int32_t compatibility = 0;      // "Compatibility": 1 to 3; anything else 0
-    int32_t controlDelay = 0;       // "ControlDelay": ms after an instruction byte (timed writes)
-    int32_t dataDelay = 0;          // "DataDelay": wait after a data byte (timed writes)
-    bool showInit = false;          // "ShowInit": report the probe in a message box
+    // "ControlDelay": ms after an instruction byte, and "DataDelay": the wait after a data byte
+    // (timed writes). NOT_SET, when the file does not give one: the writer's own, which every
+    // HD44780 follows.
+    int32_t controlDelay = platform::NOT_SET;
+    int32_t dataDelay = platform::NOT_SET;
+    bool showInit = false;  // "ShowInit": report the probe in a message box
 };
 
 }  // namespace dotmq

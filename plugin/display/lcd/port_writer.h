@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "plugin/display/parport/port_lines.h"
 
@@ -29,8 +30,10 @@ class PortWriter {
     virtual void WriteCommand2(uint8_t byte) = 0;
     virtual void WriteData2(uint8_t byte) = 0;
     // The waits of a timed writer: ms slept after an instruction byte, and the wait after a
-    // data byte (ms slept or loop turns spun, by writer). Busy-flag writers ignore them.
-    virtual void SetDelays(uint32_t controlDelay, uint32_t dataDelay) = 0;
+    // data byte (ms slept or loop turns spun, by writer). An absent one is the writer's own,
+    // a wait every HD44780 follows (timed_writers.h). Busy-flag writers ignore them.
+    virtual void SetDelays(std::optional<uint32_t> controlDelay,
+                           std::optional<uint32_t> dataDelay) = 0;
 
     // Where the port is: data register at `base`, control register at base + 2.
     void SetPorts(uint16_t base);

@@ -1,5 +1,7 @@
 #include "plugin/display/lcd/timed_writers.h"
 
+#include <algorithm>
+
 #include "plugin/platform/clock.h"
 #include "plugin/platform/service.h"
 
@@ -20,7 +22,38 @@ void SpinTurns(uint32_t turns) {
     platform::Service<platform::Clock>().Spin(static_cast<int32_t>(turns));
 }
 
+// Timing the spin loop: runs of at least kCalibrationRunMicros (far above any clock's
+// resolution), from kFirstCalibrationTurns doubled until a run lasts that long, then the fastest
+// of kCalibrationRuns runs of that many turns. A run the system interrupted only looks slower,
+// and a slower loop would give a spin too short for the panel, so the fastest one counts.
+constexpr uint64_t kCalibrationRunMicros = 1000;
+constexpr uint32_t kFirstCalibrationTurns = 1000;
+constexpr int32_t kCalibrationRuns = 3;
+
 }  // namespace
+
+uint32_t TimedWriter::TurnsLasting(uint32_t micros) {
+    platform::Clock& clock = platform::Service<platform::Clock>();
+    const auto timed = [&clock](uint32_t turns) {
+        const uint64_t start = clock.NowMicros();
+        SpinTurns(turns);
+        return clock.NowMicros() - start;
+    };
+    uint32_t turns = kFirstCalibrationTurns;
+    uint64_t took = timed(turns);
+    while (took < kCalibrationRunMicros && turns <= kMaxSpinTurns / 2) {
+        turns *= 2;
+        took = timed(turns);
+    }
+    for (int32_t run = 1; run < kCalibrationRuns; ++run) {
+        took = std::min(took, timed(turns));
+    }
+    if (took == 0) {  // a clock that stands still while the loop turns: the longest spin
+        return kMaxSpinTurns;
+    }
+    const uint64_t needed = (uint64_t{turns} * micros + took - 1) / took;
+    return static_cast<uint32_t>(std::min<uint64_t>(needed, kMaxSpinTurns));
+}
 
 void TimedWriter::WriteCommand(uint8_t byte) {
     Send(lcd_lines::kCommand1, byte);
@@ -42,9 +75,10 @@ void TimedWriter::WriteData2(uint8_t byte) {
     WaitAfterData();
 }
 
-void TimedWriter::SetDelays(uint32_t newControlDelay, uint32_t newDataDelay) {
-    controlDelay_ = AtMost(newControlDelay, kMaxSleepMs);
-    dataDelay_ = AtMost(newDataDelay, MaxDataDelay());
+void TimedWriter::SetDelays(std::optional<uint32_t> newControlDelay,
+                            std::optional<uint32_t> newDataDelay) {
+    controlDelay_ = AtMost(newControlDelay.value_or(kInitialControlDelayMs), kMaxSleepMs);
+    dataDelay_ = newDataDelay ? AtMost(*newDataDelay, MaxDataDelay()) : OwnDataDelay();
 }
 
 void TimedWriter::SleepAfterCommand() {
