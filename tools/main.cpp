@@ -89,6 +89,12 @@ int main(int argc, char** argv) {
         "With --module serial: drive the real serial panel on this device (e.g. /dev/ttyUSB0) "
         "instead of the emulated one, whatever port the file names");
     previewCommand
+        ->add_option("--port-kind", preview.portKind,
+                     "With --module lcd or vfd: the kind of the emulated parallel port (default "
+                     "bidirectional); on a standard one the busy flag cannot be read, and the "
+                     "LCD takes timed writes")
+        ->check(CLI::IsMember(dotmq::tools::PortKindNames()));
+    previewCommand
         ->add_option("--stop-at", preview.stopAt,
                      "Playing time (seconds) at which the player's Stop is pressed, or Play when "
                      "it is stopped; several give a timetable")

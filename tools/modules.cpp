@@ -19,6 +19,16 @@ namespace {
 constexpr int32_t kLcdMostColumns = 40;  // what the emulated HD44780 panels model
 constexpr int32_t kLcdMostLines = 4;
 
+struct PortKindName {
+    const char* name;
+    emu::PortKind kind;
+};
+constexpr PortKindName kPortKinds[] = {
+    {"standard", emu::PortKind::Standard},  // output only: the busy flag cannot be read
+    {"bidirectional", emu::PortKind::Bidirectional},
+    {"ecp", emu::PortKind::Ecp},
+};
+
 struct Grid {
     int32_t columns;
     int32_t lines;
@@ -88,8 +98,8 @@ ModuleView LcdModuleView(const ViewRequest& request) {
         return made;
     }
     auto lcd = std::make_unique<LcdView>(
-        request.clock, static_cast<uint16_t>(ReadLcdSettings(request.ini.c_str()).port), columns,
-        lines);
+        request.clock, static_cast<uint16_t>(ReadLcdSettings(request.ini.c_str()).port),
+        request.portKind, columns, lines);
     made.bus = &lcd->Bus();
     made.view = std::move(lcd);
     return made;
@@ -99,7 +109,7 @@ ModuleView VfdModuleView(const ViewRequest& request) {
     const Grid grid = GridTaken(request.ini);
     auto vfd = std::make_unique<VfdView>(
         request.clock, static_cast<uint16_t>(ReadVfdSettings(request.ini.c_str()).port),
-        grid.columns, grid.lines);
+        request.portKind, grid.columns, grid.lines);
     ModuleView made;
     made.bus = &vfd->Bus();
     made.view = std::move(vfd);
@@ -186,6 +196,24 @@ std::string ModuleNameList() {
         list += (at == 0 ? "" : at + 1 == names.size() ? " or " : ", ") + names[at];
     }
     return list;
+}
+
+bool PortKindNamed(const std::string& name, emu::PortKind* kind) {
+    for (const PortKindName& entry : kPortKinds) {
+        if (name == entry.name) {
+            *kind = entry.kind;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> PortKindNames() {
+    std::vector<std::string> names;
+    for (const PortKindName& entry : kPortKinds) {
+        names.emplace_back(entry.name);
+    }
+    return names;
 }
 
 }  // namespace dotmq::tools

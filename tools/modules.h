@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "emu/parallel_port.h"
 #include "emu/virtual_clock.h"
 #include "plugin/platform/port_io.h"
 #include "plugin/platform/serial_port.h"
@@ -25,6 +26,7 @@ struct ViewRequest {
     emu::VirtualClock& clock;  // the preview's virtual time, which emulated devices follow
     std::string ini;           // the settings file; empty: every key its default
     std::string serialPort;    // a real serial device for the serial module; empty: emulated
+    emu::PortKind portKind = emu::PortKind::Bidirectional;  // the LCD's and VFD's parallel port
 };
 
 // The device a preview watches and the service the plug-in reaches it through. The services
@@ -58,5 +60,10 @@ std::vector<std::string> ModuleNames();
 
 // The names as a sentence lists them: "window, lcd or vfd".
 std::string ModuleNameList();
+
+// The kinds of parallel port the preview emulates, by the names --port-kind takes; false for a
+// name of none.
+bool PortKindNamed(const std::string& name, emu::PortKind* kind);
+std::vector<std::string> PortKindNames();
 
 }  // namespace dotmq::tools

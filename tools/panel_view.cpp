@@ -77,12 +77,13 @@ std::vector<std::string> CellPanelView::Text() const {
     return text;
 }
 
-EmulatedPanelView::EmulatedPanelView(emu::VirtualClock& clock, uint16_t base, int32_t columns,
-                                     int32_t lines)
-    : CellPanelView(columns, lines), port_(clock, base, emu::PortKind::Bidirectional) {}
+EmulatedPanelView::EmulatedPanelView(emu::VirtualClock& clock, uint16_t base, emu::PortKind kind,
+                                     int32_t columns, int32_t lines)
+    : CellPanelView(columns, lines), port_(clock, base, kind) {}
 
-LcdView::LcdView(emu::VirtualClock& clock, uint16_t base, int32_t columns, int32_t lines)
-    : EmulatedPanelView(clock, base, columns, lines),
+LcdView::LcdView(emu::VirtualClock& clock, uint16_t base, emu::PortKind kind, int32_t columns,
+                 int32_t lines)
+    : EmulatedPanelView(clock, base, kind, columns, lines),
       panel_(emu::PanelLayout::For(columns, lines)) {
     port_.Attach(&panel_);
 }
@@ -100,8 +101,9 @@ EmulatedPanelView::Cell LcdView::At(int32_t column, int32_t line) const {
     return {code, false, nullptr, 0};
 }
 
-VfdView::VfdView(emu::VirtualClock& clock, uint16_t base, int32_t columns, int32_t lines)
-    : EmulatedPanelView(clock, base, AtMost(columns, emu::EmulatedVfdModule::kColumns),
+VfdView::VfdView(emu::VirtualClock& clock, uint16_t base, emu::PortKind kind, int32_t columns,
+                 int32_t lines)
+    : EmulatedPanelView(clock, base, kind, AtMost(columns, emu::EmulatedVfdModule::kColumns),
                         AtMost(lines, emu::EmulatedVfdModule::kLines)) {
     port_.Attach(&module_);
 }

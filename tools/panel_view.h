@@ -58,20 +58,24 @@ class CellPanelView : public PanelView {
     int32_t lines_;
 };
 
-// A panel on an emulated parallel port at `base`.
+// A panel on an emulated parallel port of `kind` at `base`.
 class EmulatedPanelView : public CellPanelView {
   public:
-    EmulatedPanelView(emu::VirtualClock& clock, uint16_t base, int32_t columns, int32_t lines);
+    EmulatedPanelView(emu::VirtualClock& clock, uint16_t base, emu::PortKind kind, int32_t columns,
+                      int32_t lines);
     platform::PortIo& Bus() { return port_; }
 
   protected:
     emu::EmulatedParallelPort port_;
 };
 
-// An HD44780 panel of columns x lines (up to 40 x 4).
+// An HD44780 panel of columns x lines (up to 40 x 4). Like a real one, it drops a byte that
+// comes while it still executes the last (the datasheet's times), so too short a wait of a
+// timed writer shows as it would on the glass.
 class LcdView final : public EmulatedPanelView {
   public:
-    LcdView(emu::VirtualClock& clock, uint16_t base, int32_t columns, int32_t lines);
+    LcdView(emu::VirtualClock& clock, uint16_t base, emu::PortKind kind, int32_t columns,
+            int32_t lines);
     ~LcdView() override;
 
   private:
@@ -84,7 +88,8 @@ class LcdView final : public EmulatedPanelView {
 // The VFD module: of its 40 x 4 positions, the first columns x lines are looked at.
 class VfdView final : public EmulatedPanelView {
   public:
-    VfdView(emu::VirtualClock& clock, uint16_t base, int32_t columns, int32_t lines);
+    VfdView(emu::VirtualClock& clock, uint16_t base, emu::PortKind kind, int32_t columns,
+            int32_t lines);
     ~VfdView() override;
 
   private:

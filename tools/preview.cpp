@@ -255,9 +255,16 @@ std::string Preview::SetUp() {
     if (!options_.port.empty() && module_->index != kSerialModule) {
         return "--port drives a serial panel: it goes with --module serial";
     }
-    device_ = module_->view({clock_->Virtual(), options_.ini, options_.port});
+    ViewRequest request{clock_->Virtual(), options_.ini, options_.port};
+    if (!options_.portKind.empty() && !PortKindNamed(options_.portKind, &request.portKind)) {
+        return "--port-kind takes " + options_.portKind + " for no kind of port";
+    }
+    device_ = module_->view(request);
     if (device_.view == nullptr) {
         return device_.error;
+    }
+    if (!options_.portKind.empty() && device_.bus == nullptr) {
+        return "--port-kind is the parallel port's: it goes with --module lcd or vfd";
     }
     // The pictures are the window's, pixel for pixel: at the zoom the window takes for the grid.
     zoom_ = options_.zoom > 0 ? options_.zoom

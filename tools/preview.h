@@ -25,6 +25,9 @@ struct PreviewOptions {
     bool shuffle = false;        // the player's shuffle switch, on from the start
     bool repeat = false;         // the player's repeat switch, on from the start
     std::string port;            // a real serial device for the serial module; empty: none
+    // The emulated parallel port of the LCD and VFD modules, a name of PortKindNames(); empty:
+    // bidirectional.
+    std::string portKind;
     // Playing times (seconds) of presses of the player's buttons: at each stop time Stop (or
     // Play, when the player is stopped), at each pause time Pause (which resumes a paused one).
     std::vector<double> stopAt;

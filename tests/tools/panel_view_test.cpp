@@ -55,7 +55,7 @@ void Draw(CharDisplay& display) {
 
 TEST(PanelViewTest, LcdShowsWhatTheDisplayWrote) {
     emu::VirtualClock clock;
-    LcdView view(clock, kBase, 20, 2);
+    LcdView view(clock, kBase, emu::PortKind::Bidirectional, 20, 2);
     platform::ScopedService<platform::PortIo> bus(view.Bus());
     platform::ScopedService<platform::Clock> time(clock);
     auto display = std::make_unique<LcdDisplay>();
@@ -76,7 +76,7 @@ TEST(PanelViewTest, LcdShowsWhatTheDisplayWrote) {
 
 TEST(PanelViewTest, VfdShowsWhatTheDisplayWrote) {
     emu::VirtualClock clock;
-    VfdView view(clock, kBase, 40, 2);
+    VfdView view(clock, kBase, emu::PortKind::Bidirectional, 40, 2);
     platform::ScopedService<platform::PortIo> bus(view.Bus());
     platform::ScopedService<platform::Clock> time(clock);
     auto display = std::make_unique<VfdDisplay>();

@@ -7,6 +7,7 @@
 #   preview_cli.sh DOTMQ WORKDIR PNG_CHECK
 set -u
 dotmq=$1 work=$2 png_check=$3
+examples=$(cd "$(dirname "$0")/../../examples" && pwd)
 
 failed=0
 fail() {
@@ -126,6 +127,24 @@ for song in tagged:'Tokyo Song':Band plain:plain:'\?\? \?'; do
         tail -1 text.txt | grep -q -E "^\| *$artist *\|$"; } ||
         fail "$file.mp3 in 東京 Σ: not $title by $artist: $(tail -3 text.txt)"
 done
+
+# --- a standard port, whose panel takes timed writes and drops what comes too fast: without
+# delay keys it shows what a bidirectional port's busy flag paces; with no waits it does not
+cp "$examples/lcd_16x2.ini" lcd16x2.ini && { cat lcd16x2.ini; printf '[LCD]\nControlDelay=0\nDataDelay=0\n'; } >nowait.ini
+for run in bidirectional:lcd16x2 standard:lcd16x2 standard:nowait; do
+    IFS=: read -r kind ini <<<"$run"
+    timeout 60 "$dotmq" preview --speed 0 --port-kind "$kind" --ini "$ini.ini" short.wav \
+        >"$kind-$ini.txt" 2>err.txt || fail "--port-kind $kind with $ini.ini: $(cat err.txt)"
+    tail -2 "$kind-$ini.txt" >"$kind-$ini.panel"
+done
+grep -q '^|\* short.wav - sh|$' bidirectional-lcd16x2.panel ||
+    fail "the 16 x 2 example on a bidirectional port: $(cat bidirectional-lcd16x2.panel)"
+cmp -s bidirectional-lcd16x2.panel standard-lcd16x2.panel ||
+    fail "the 16 x 2 example on a standard port: $(cat standard-lcd16x2.panel)"
+cmp -s bidirectional-lcd16x2.panel standard-nowait.panel &&
+    fail "a standard port with no waits showed the whole panel"
+expect_error "parallel not in {standard,bidirectional,ecp}" --port-kind parallel short.wav
+expect_error "--port-kind is the parallel port's" --port-kind standard --module window short.wav
 
 # --- speeds that mean nothing are refused, not run at some other pace
 for speed in 1e-300 0.001 -1 1e300 inf nan fast; do
