@@ -39,14 +39,16 @@ run() {
 }
 
 # The banner on the panel: name centred on line 0, the credit line (custom character
-# CREDIT_CODE first) centred on line 1, in a screen that was shown and then cleared.
+# CREDIT_CODE first) centred on line 1, in a screen that was shown and then cleared. WIDTH is
+# the panel's columns, 40 unless given.
 expect_banner() {
-    local credit_code=$1
+    local credit_code=$1 width=${2:-40}
     local line0 line1 after
-    line0=$(centered 40 "Dotmarquee")
-    line1=$(centered 40 "$(printf "\\x$credit_code") 2026 Dotcrew")
-    after=$(grep -A1 -x -F -e "$line0" "$log" | sed -n 2p)
-    grep -q -x -F -e "$line0" "$log" || fail "the name never stood centred on line 0"
+    line0=$(centered "$width" "Dotmarquee")
+    line1=$(centered "$width" "$(printf "\\x$credit_code") 2026 Dotcrew")
+    # -a: a screen may hold custom character 0, which would make grep take the log for binary.
+    after=$(grep -a -A1 -x -F -e "$line0" "$log" | sed -n 2p)
+    grep -a -q -x -F -e "$line0" "$log" || fail "the name never stood centred on line 0"
     [ "$after" = "$line1" ] || fail "line 1 under the name was \"$after\", not the credit line"
     echo "seen: the banner"
 }
@@ -322,6 +324,17 @@ case $case in
         expect_screen 1900 "> Other Band - N" "00:00/00:45  \{  "
         # The shuffle icon; the new track's marquee may have left its start by now.
         expect_screen 2400 "> .{14}" "00:0[01]/00:45  \{% "
+        ;;
+    standard-lcd16x2)
+        # The 16 x 2 example, which has no [LCD] section, on a standard port: the busy flag
+        # cannot be read, the writes are timed with the writer's own delays, and the panel drops
+        # a byte that comes while it still executes the last. Banner and layout read as on a
+        # bidirectional port.
+        export DOTMQ_INPOUT_PORT=standard DOTMQ_INPOUT_PANEL=lcd16x2
+        run_playlist 1 lcd_16x2.ini
+        expect_banner 01 16
+        expect_screen 600 "> Test Band - Mo" "$elapsed/00:30  \}  "
+        expect_screen 1900 "> Other Band - N" "00:00/00:45  \{  "
         ;;
     states-lcd20x4)
         # A screen for each state on a 20 x 4 LCD: the title, the elapsed time and a progress
