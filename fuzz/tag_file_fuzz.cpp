@@ -1,7 +1,8 @@
 // The tag reading on any file: the input's first byte picks the kind of file (its name's
 // extension), the rest is the file. After each reading:
 //  - every text is UTF-8 within its field's capacity in characters;
-//  - no more than kMostTagBytes of the file were read, however large a size its tags claim;
+//  - no more than kMostTagBytes of the file were read by the walk and as many by the library,
+//    however large a size its tags claim;
 //  - a reading that found nothing leaves every text empty.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -73,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     TrackTags tags;
     const bool found = TagFileReader().Read(name, &tags);
-    Check(files.read <= kMostTagBytes, "more of the file was read than the bound");
+    Check(files.read <= 2 * kMostTagBytes, "more of the file was read than the bound");
     CheckText(tags.title, kTagTextCapacity);
     CheckText(tags.artist, kTagTextCapacity);
     CheckText(tags.album, kTagTextCapacity);

@@ -2,9 +2,11 @@
 // Vorbis comments of FLAC, Ogg Vorbis and Opus, MP4 items, APE tags of Monkey's Audio. The
 // format goes by the file name's extension.
 //
-// The file is read through platform::FileReader, at most kMostTagBytes bytes of it, so a huge
-// file or a hostile tag that claims a huge size costs no more than that in time and memory. A
-// file that cannot be opened, is cut short or vanishes while it is read, or that the library
+// The file is read through platform::FileReader, first by the structure walk (tag_structure.h),
+// which bounds what the library may build of it and mends what the library would misread, then
+// by the library; each reads at most kMostTagBytes bytes of it, so a huge file or a hostile tag
+// that claims a huge size costs no more than that in time and memory. A file that cannot be
+// opened, is cut short or vanishes while it is read, that the walk refuses or that the library
 // cannot make sense of, gives no tag.
 //
 // Threads: any, one call at a time per object.
@@ -16,8 +18,8 @@
 
 namespace dotmq::player {
 
-// The most bytes one reading takes from a file; a tag larger than this (in practice one with
-// very large pictures) is not read.
+// The most bytes the walk, and again the library, take from a file; a tag larger than this (in
+// practice one with very large pictures) is not read.
 constexpr uint32_t kMostTagBytes = 16u * 1024u * 1024u;
 
 class TagFileReader {
