@@ -273,6 +273,32 @@ case $case in
             expect_screen 600 "$title" "$artist"
         done
         ;;
+    hostile-tags-lcd40x4)
+        # Files made to harm the tag reading, played by a player that answers no
+        # file-information query, so that the plug-in reads each file itself: MP4 atoms nested
+        # 20,000 deep and chapters nested 5,000 deep (the player lives, and the playlist title
+        # and the folder show), a compressed title that inflates to 200 MB (left out: the
+        # playlist title and the tag's artist show), a small compressed title (it shows, as in
+        # the preview), and texts not well-formed (what can be read, one ? a bad sequence).
+        export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=lcd40x4
+        tracks=$workroot/$case/tracks
+        rm -rf "$tracks" && mkdir -p "$tracks" &&
+            python3 "$(dirname "$0")/../../player/make_hostile_tags.py" "$tracks" ||
+            fail "cannot write the hostile tag files"
+        for song in nested.m4a inflating.mp3 compressed.mp3 broken_text.mp3 chapters.mp3; do
+            printf '%s\n' "30|44|128|2|$(windows_path "$tracks/$song")|Playlist ${song%.*}"
+        done > "$tracks/playlist.txt"
+        ini=$(cat "$examples/lcd_40x4.ini") || fail "no example lcd_40x4.ini"
+        steps=600:screen,700:next,1300:screen,1400:next,2000:screen,2100:next,2700:screen
+        scenario=playlist-run run run 1 "${ini//\\/\\\\}" \
+            "playlist=$(windows_path "$tracks/playlist.txt")" version=0x5013 fileinfo=0 \
+            "steps=$steps,2800:next,3400:screen"
+        expect_screen 600 "> +Playlist nested +" " +tracks +"
+        expect_screen 1300 "> +Playlist inflating +" " +Band +"
+        expect_screen 2000 "> +Small Title +" " +Band +"
+        expect_screen 2700 "> +Caf\\? Noir\\? +" " +B\\?and +"
+        expect_screen 3400 "> +Playlist chapters +" " +tracks +"
+        ;;
     playlist-lcd40x4 | playlist-lcd40x4-sparse | playlist-vfd40x4)
         if [ "$case" = playlist-lcd40x4 ]; then
             export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=lcd40x4
