@@ -16,6 +16,7 @@
 #include "plugin/platform/threads.h"
 #include "plugin/player/calendar_format.h"
 #include "plugin/player/display_fields.h"
+#include "plugin/shell/run_setup.h"
 #include "plugin/shell/settings.h"
 #include "plugin/shell/settings_path.h"
 #include "plugin/text/utf8.h"
@@ -178,14 +179,10 @@ struct KeyFinding {
 
 // What the visualization's set-up made of the [Vis] keys on this device.
 std::vector<KeyFinding> VisFindings(const PluginReading& reading, const DeviceShape& shape) {
-    const PanelSettings& panel = reading.panel;
     const VisSettings& asked = reading.vis;
     const vis::VisChoice& chosen = reading.chosen;
     std::vector<KeyFinding> findings;
     const char* vis = settings::kVis;
-    if (panel.columns < 1 || panel.lines < 1) {
-        return findings;
-    }
 
     // A position past the edge is taken modulo the grid; a size is cut at the edge.
     const auto place = [&](const char* key, int32_t given, int32_t used, int32_t room,
@@ -227,9 +224,9 @@ std::vector<KeyFinding> VisFindings(const PluginReading& reading, const DeviceSh
         }
     }
     if (analyser) {
-        place(settings::kSpectrumX.name, asked.spectrumX, chosen.spectrumX, panel.columns,
+        place(settings::kSpectrumX.name, asked.spectrumX, chosen.spectrumX, reading.columns,
               "columns", "analyser");
-        place(settings::kSpectrumY.name, asked.spectrumY, chosen.spectrumY, panel.lines, "lines",
+        place(settings::kSpectrumY.name, asked.spectrumY, chosen.spectrumY, reading.lines, "lines",
               "analyser");
         size(settings::kSpectrumWidth.name, asked.spectrumWidth, chosen.spectrumWidth,
              "(the columns from column " + Number(chosen.spectrumX) + " to the edge)");
@@ -238,9 +235,9 @@ std::vector<KeyFinding> VisFindings(const PluginReading& reading, const DeviceSh
     }
     if (oscilloscope) {
         place(settings::kOscilloscopeX.name, asked.oscilloscopeX, chosen.oscilloscopeX,
-              panel.columns, "columns", "oscilloscope");
-        place(settings::kOscilloscopeY.name, asked.oscilloscopeY, chosen.oscilloscopeY, panel.lines,
-              "lines", "oscilloscope");
+              reading.columns, "columns", "oscilloscope");
+        place(settings::kOscilloscopeY.name, asked.oscilloscopeY, chosen.oscilloscopeY,
+              reading.lines, "lines", "oscilloscope");
         size(settings::kOscilloscopeWidth.name, asked.oscilloscopeWidth, chosen.oscilloscopeWidth,
              "(the columns from column " + Number(chosen.oscilloscopeX) + " to the edge)");
     }
@@ -502,8 +499,8 @@ void GlyphFindings(const PluginReading& reading, layout::Symbol symbol, const ch
 
 // Entries of the item sections that land outside the panel, or whose window is cut.
 void PlacementFindings(const PluginReading& reading, std::vector<KeyFinding>* findings) {
-    const int32_t columns = reading.panel.columns;
-    const int32_t lines = reading.panel.lines;
+    const int32_t columns = reading.columns;
+    const int32_t lines = reading.lines;
     std::vector<const char*> sections;
     for (const layout::keys::ScreenSections& screen : layout::keys::kScreenSections) {
         sections.push_back(screen.items);
@@ -686,8 +683,8 @@ std::vector<PlacedItem> PlacedItems(const PluginReading& reading, const ReadInde
 void PlacedItemsOf(const PluginReading& reading, const ReadIndex& reads, int32_t screen,
                    const char* section, bool fields, std::vector<PlacedItem>* placed,
                    std::vector<KeyFinding>* findings) {
-    const int64_t columns = reading.panel.columns;
-    const int64_t lines = reading.panel.lines;
+    const int64_t columns = reading.columns;
+    const int64_t lines = reading.lines;
     const layout::keys::ScreenSections& sections = layout::keys::kScreenSections[screen];
     for (int64_t n = 1; n <= layout::keys::kMaxListEntries; ++n) {
         const std::string itemKey =
@@ -834,7 +831,7 @@ void OverlapFindings(const PluginReading& reading, const ReadIndex& reads,
         const SettingsRead* column = FoundRead(reading.reads, section, icon.keys.column);
         const SettingsRead* line = FoundRead(reading.reads, section, icon.keys.line);
         if (column == nullptr || line == nullptr || column->number < 0 || line->number < 0 ||
-            column->number >= reading.panel.columns || line->number >= reading.panel.lines) {
+            column->number >= reading.columns || line->number >= reading.lines) {
             continue;  // not drawn, or told as outside the panel
         }
         const std::string moves = std::string(icon.keys.column) + "/" + icon.keys.line;
@@ -964,17 +961,17 @@ void IconFindings(const PluginReading& reading, const DeviceShape& shape,
         if (!given(column) || !given(line)) {
             continue;
         }
-        if (column->number >= reading.panel.columns) {
+        if (column->number >= reading.columns) {
             findings->push_back({section, column->key,
                                  "column " + Number(column->number) + " is outside the panel's " +
-                                     Number(reading.panel.columns) + " columns: use 0 to " +
-                                     Number(reading.panel.columns - 1)});
+                                     Number(reading.columns) + " columns: use 0 to " +
+                                     Number(reading.columns - 1)});
         }
-        if (line->number >= reading.panel.lines) {
+        if (line->number >= reading.lines) {
             findings->push_back({section, line->key,
                                  "line " + Number(line->number) + " is outside the panel's " +
-                                     Number(reading.panel.lines) + " lines: use 0 to " +
-                                     Number(reading.panel.lines - 1)});
+                                     Number(reading.lines) + " lines: use 0 to " +
+                                     Number(reading.lines - 1)});
         }
         for (const Symbol symbol : icon.symbols) {
             if (!reading.icons.Defines(symbol)) {
@@ -1113,54 +1110,55 @@ int32_t EditDistance(const std::string& a, const std::string& b) {
 PluginReading ReadAsThePluginDoes(const std::string& path, const DeviceShape& shape) {
     PluginReading reading;
     reading.file = std::make_shared<const platform::ProfileSnapshot>(path.c_str());
-    RecordingSettings settings(reading.file);
-    platform::ScopedService<platform::Settings> use(settings);
+    RecordingSettings recording(reading.file);
+    platform::ScopedService<platform::Settings> use(recording);
     // Every module's own section, then what every display run reads, in its order.
     ReadWindowSettings(path.c_str());
     ReadLcdSettings(path.c_str());
     ReadVfdSettings(path.c_str());
     ReadSerialSettings(path.c_str());
-    reading.panel = ReadPanelSettings(path.c_str());
-    reading.vis = ReadVisSettings(path.c_str());
-    if (reading.panel.columns >= 1 && reading.panel.lines >= 1) {
-        LintDisplay display(shape);
-        display.SetSize(reading.panel.columns, reading.panel.lines);
-        // The layout as Init loads and starts it, against a player that answers nothing.
-        player::PlayerState player;
-        layout::Layout layout(player);
-        // As Init does: against the grid the display took, not the columns as written.
-        layout.Load(path.c_str(), display.Columns());
-        for (int32_t index = 0; index < layout::kScreenCount; ++index) {
-            const auto screen = static_cast<layout::Screen>(index);
-            const layout::Layout::Counts counts = layout.Loaded(screen);
-            for (int32_t n = 0; n < counts.textItems; ++n) {
-                reading.textItems[index].push_back(
-                    layout.FieldText(screen, layout::kFirstTextItem + n));
-            }
-            for (int32_t n = 0; n < counts.composites; ++n) {
-                const layout::CompositeString& composite = layout.Composite(n, screen);
-                std::vector<int32_t> fields;
-                for (int32_t i = 0; i < composite.FieldCount(); ++i) {
-                    fields.push_back(composite.Field(i));
-                }
-                reading.composites[index].push_back(fields);
-            }
+    LintDisplay display(shape);
+    // The layout as Init loads and starts it, against a player that answers nothing.
+    player::PlayerState player;
+    layout::Layout layout(player);
+    platform::Lock visLock;
+    vis::Visualization visualization;
+    visualization.StartRun(visLock);
+    // The icons define their characters as the layout starts, the visualization after it.
+    struct MarkWhoseCharacters final : SetUpSteps {
+        LintDisplay& display;
+        explicit MarkWhoseCharacters(LintDisplay& d) : display(d) {}
+        void GridTaken(const RunSettings&) override { display.SetDefiner(kIconsDefiner); }
+        void LayoutStarted() override { display.SetDefiner(kVisDefiner); }
+    } steps(display);
+    const RunSettings run = SetUpRun(path.c_str(), display, layout, visualization, steps);
+    reading.panel = run.panel;
+    reading.vis = run.vis;
+    reading.columns = display.Columns();
+    reading.lines = display.Lines();
+    for (int32_t index = 0; index < layout::kScreenCount; ++index) {
+        const auto screen = static_cast<layout::Screen>(index);
+        const layout::Layout::Counts counts = layout.Loaded(screen);
+        for (int32_t n = 0; n < counts.textItems; ++n) {
+            reading.textItems[index].push_back(
+                layout.FieldText(screen, layout::kFirstTextItem + n));
         }
-        display.SetDefiner(kIconsDefiner);
-        layout.Start(display);
-        reading.icons = layout.GetIcons();
-        reading.progressBarChar = layout.ProgressBarChar();
-        platform::Lock visLock;
-        vis::Visualization visualization;
-        visualization.StartRun(visLock);
-        display.SetDefiner(kVisDefiner);
-        visualization.SetUpVisualizations(display, reading.vis);
-        reading.chosen = visualization.Choice();
-        visualization.EndRun();
-        reading.definitions = display.Definitions();
+        for (int32_t n = 0; n < counts.composites; ++n) {
+            const layout::CompositeString& composite = layout.Composite(n, screen);
+            std::vector<int32_t> fields;
+            for (int32_t i = 0; i < composite.FieldCount(); ++i) {
+                fields.push_back(composite.Field(i));
+            }
+            reading.composites[index].push_back(fields);
+        }
     }
+    reading.icons = layout.GetIcons();
+    reading.progressBarChar = layout.ProgressBarChar();
+    reading.chosen = visualization.Choice();
+    visualization.EndRun();
+    reading.definitions = display.Definitions();
     ReadClearOnQuit(path.c_str());
-    reading.reads = settings.Reads();
+    reading.reads = recording.Reads();
     return reading;
 }
 

@@ -34,6 +34,8 @@ struct PluginReading {
     std::vector<SettingsRead> reads;
     PanelSettings panel;
     VisSettings vis;
+    int32_t columns = 0;  // the grid the display took for the panel's Columns and Lines
+    int32_t lines = 0;
     vis::VisChoice chosen;  // the visualization that runs, as fitted to the panel
     layout::Icons icons;    // the status icons as the layout loaded them
     // By screen (layout::Screen): the texts of its text items, as loaded, and the field

@@ -6,6 +6,7 @@
 #include "plugin/platform/service.h"
 #include "plugin/player/player_messages.h"
 #include "plugin/shell/plugin_objects.h"
+#include "plugin/shell/run_setup.h"
 #include "plugin/shell/settings_path.h"
 #include "plugin/shell/startup_banner.h"
 
@@ -48,22 +49,22 @@ int32_t DisplayRun::Start(platform::WindowHandle player) {
     }
     visualization_.StartRun(*visLock_);
 
-    const PanelSettings panel = ReadPanelSettings(SettingsPath());
-    worker_.SetTickDelay(panel.tickDelay);
-    display_->SetSize(panel.columns, panel.lines);
-    display_->SetCharacterSet(panel.characterSet);
-    vis_ = ReadVisSettings(SettingsPath());
-    playerState_.SetCalendarFormats(panel.calendar);
-    playerState_.Attach(player);
-    ShowStartupBanner(panel.columns, panel.lines);
-    // The layout measures its marquees against the grid the display has taken, not the columns
-    // as the file gives them: a length or position far beyond any panel then costs no more than
-    // the largest grid.
-    layout_.Load(SettingsPath(), display_->Columns());
-    layout_.Start(*display_);
-    // The visualization comes after the layout: its glyphs replace icons in the same characters.
-    visualization_.SetUpVisualizations(*display_, vis_);
-    refresh_.Start(panel.refreshSeconds);
+    // The player and the banner come once the display has its grid, before the screens.
+    struct AttachAndGreet final : SetUpSteps {
+        DisplayRun& run;
+        platform::WindowHandle player;
+        AttachAndGreet(DisplayRun& r, platform::WindowHandle p) : run(r), player(p) {}
+        void LayoutStarted() override {}
+        void GridTaken(const RunSettings& settings) override {
+            run.worker_.SetTickDelay(settings.panel.tickDelay);
+            run.playerState_.SetCalendarFormats(settings.panel.calendar);
+            run.playerState_.Attach(player);
+            ShowStartupBanner(settings.panel.columns, settings.panel.lines);
+        }
+    } steps(*this, player);
+    const RunSettings settings =
+        SetUpRun(SettingsPath(), *display_, layout_, visualization_, steps);
+    refresh_.Start(settings.panel.refreshSeconds);
     // The first draw asked the player itself; the ticks take the poller's answers. Without the
     // poller's thread they ask for themselves, as the first draw did.
     poller_.Start();

@@ -67,7 +67,6 @@ class DisplayRun {
     player::PlayerState& playerState_;
     layout::Layout& layout_;
     CharDisplay* display_ = nullptr;  // the current display at Start; null once the run ended
-    VisSettings vis_;                 // section "Vis" as Start read it
     std::optional<platform::Lock> visLock_;      // made at Start, gone at End
     vis::Visualization visualization_;           // its bars carry over from run to run
     PanelRefresh refresh_;                       // the rewrites of "RefreshSeconds"
