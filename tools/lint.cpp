@@ -659,145 +659,179 @@ std::string Columns(int64_t first, int64_t width) {
                       : "columns " + Number(first) + " to " + Number(first + width - 1);
 }
 
-// The items of [PlayItems] and [PlayStaticItems] (and of the Stop and Pause screens) as the
-// layout loaded them, with what their
-// numbers and places do not show as meant: a number that names nothing, a text of
-// [PlayTextItems] as a field item, a text that runs past an edge of the panel onto another
-// line.
-void PlacedItemsOf(const PluginReading& reading, const ReadIndex& reads, int32_t screen,
-                   const char* section, bool fields, std::vector<PlacedItem>* placed,
-                   std::vector<KeyFinding>* findings);
+// Why a field item that the layout loaded as nothing shows nothing.
+std::string UnshownFinding(const PluginReading& reading, const layout::PlacedEntry& entry,
+                           const std::string& name) {
+    const int32_t screen = static_cast<int32_t>(entry.screen);
+    const layout::keys::ScreenSections& sections = layout::keys::kScreenSections[screen];
+    const std::string lengthKey = KeyOf(layout::keys::kItemLengthKey, entry.entry);
+    if (name.empty()) {
+        const auto range = [](int64_t first, size_t count, const char* what,
+                              const std::string& where) {
+            return count == 0 ? where + " has none"
+                              : std::string(what) + " " + Number(first) + " to " +
+                                    Number(first + static_cast<int64_t>(count) - 1);
+        };
+        return Number(entry.field) + " names no field (the player's are 0 to " +
+               Number(player::kPlayerFieldCount - 1) + "; " +
+               range(layout::kFirstTextItem, reading.textItems[screen].size(), "your texts",
+                     "[" + std::string(sections.textItems) + "]") +
+               "; " +
+               range(layout::kFirstComposite, reading.composites[screen].size(),
+                     "your joined strings", "[" + std::string(sections.stringItems) + "]") +
+               "): it shows nothing; write the number of what it should show";
+    }
+    if (entry.field == layout::kProgressBarField) {
+        return "26 is the progress bar, which needs a width: give " + lengthKey +
+               " the bar's width in cells";
+    }
+    if (entry.field >= layout::kFirstTextItem && entry.field < layout::kFirstComposite) {
+        return Number(entry.field) + " is " + name + ", which a field item never shows: give " +
+               lengthKey + " a window's width to show it there, or write the text as a label in [" +
+               sections.staticItems + "]";
+    }
+    return "past the " + Number(layout::keys::kMaxListEntries) +
+           " marquees a screen has: the plug-in drops it; make it a field item or drop one";
+}
 
-std::vector<PlacedItem> PlacedItems(const PluginReading& reading, const ReadIndex& reads,
+// Where the layout put `entry`, its fewest columns; false when it shows nothing or stands
+// outside the panel (told where its place is read).
+bool PlaceOf(const PluginReading& reading, const layout::PlacedEntry& entry, PlacedItem* at,
+             std::vector<KeyFinding>* findings) {
+    const int64_t columns = reading.columns;
+    const int64_t lines = reading.lines;
+    const int32_t screen = static_cast<int32_t>(entry.screen);
+    const bool label = entry.field < 0;
+    const std::string itemKey =
+        KeyOf(label ? layout::keys::kItemTextKey : layout::keys::kItemKey, entry.entry);
+    const std::string xKey = KeyOf(layout::keys::kItemXKey, entry.entry);
+    const std::string lengthKey = KeyOf(layout::keys::kItemLengthKey, entry.entry);
+    std::string name;
+    int64_t width = 0;
+    if (!label && !NamedField(reading, screen, entry.field, &name, &width)) {
+        name.clear();
+    }
+    if (entry.kind == layout::PlacedEntry::Kind::Unshown) {
+        findings->push_back({entry.section, itemKey, UnshownFinding(reading, entry, name)});
+        return false;
+    }
+    *at = PlacedItem{screen,
+                     entry.section,
+                     FoundRead(reading.reads, entry.section, xKey) != nullptr ? xKey : itemKey,
+                     label ? "label " + itemKey + " (\"" + entry.label + "\")"
+                           : KeyOf("item%d", entry.entry) + " (" + name + ")",
+                     xKey + "/" + KeyOf("item%dy", entry.entry),
+                     0,
+                     entry.line,
+                     0};
+    if (entry.column < 0 || entry.column >= columns || entry.line < 0 || entry.line >= lines) {
+        return false;
+    }
+    const layout::Span span = layout::SpanOf(entry, label ? CharacterCount(entry.label) : width);
+    at->column = span.first;
+    at->width = span.width;
+    if (span.first < 0) {
+        findings->push_back(
+            {entry.section, at->key,
+             at->what + ", " + Number(span.width) + " characters ending at column " +
+                 Number(entry.column) + ", starts left of column 0 and wraps onto " +
+                 "another line: move it to column " + Number(span.width - 1) + " or more"});
+        at->width += at->column;
+        at->column = 0;
+    } else if (span.first + span.width > columns) {
+        const std::string next =
+            entry.line + 1 < lines ? "line " + Number(entry.line + 1) : "line 0, the top line";
+        findings->push_back(
+            {entry.section, at->key,
+             span.width > columns
+                 ? at->what + " is " + Number(span.width) + " characters, more than the " +
+                       Number(columns) + " columns of the panel, and runs on onto " + next +
+                       ": give it a window to scroll in with " + lengthKey
+                 : at->what + ", " + Number(span.width) + " characters from column " +
+                       Number(span.first) + ", runs past the right edge of the " + Number(columns) +
+                       "-column panel onto " + next + ": move it to column " +
+                       Number(columns - span.width) + " or less"});
+        at->width = columns - span.first;
+    }
+    return true;
+}
+
+// The items of [PlayItems] and [PlayStaticItems] (and of the Stop and Pause screens) where the
+// layout placed them, with what their numbers and places do not show as meant: a number that
+// names nothing, a text of [PlayTextItems] as a field item, a text that runs past an edge of
+// the panel onto another line.
+std::vector<PlacedItem> PlacedItems(const PluginReading& reading,
                                     std::vector<KeyFinding>* findings) {
     std::vector<PlacedItem> placed;
-    for (int32_t screen = 0; screen < layout::kScreenCount; ++screen) {
-        const layout::keys::ScreenSections& sections = layout::keys::kScreenSections[screen];
-        PlacedItemsOf(reading, reads, screen, sections.items, true, &placed, findings);
-        PlacedItemsOf(reading, reads, screen, sections.staticItems, false, &placed, findings);
+    for (const layout::PlacedEntry& entry : reading.placed) {
+        PlacedItem at;
+        if (PlaceOf(reading, entry, &at, findings)) {
+            placed.push_back(at);
+        }
     }
     return placed;
 }
 
-// The items of one item section (`fields`) or label section of `screen`, appended to `placed`.
-void PlacedItemsOf(const PluginReading& reading, const ReadIndex& reads, int32_t screen,
-                   const char* section, bool fields, std::vector<PlacedItem>* placed,
-                   std::vector<KeyFinding>* findings) {
-    const int64_t columns = reading.columns;
-    const int64_t lines = reading.lines;
-    const layout::keys::ScreenSections& sections = layout::keys::kScreenSections[screen];
-    for (int64_t n = 1; n <= layout::keys::kMaxListEntries; ++n) {
-        const std::string itemKey =
-            KeyOf(fields ? layout::keys::kItemKey : layout::keys::kItemTextKey, n);
-        const std::string xKey = KeyOf(layout::keys::kItemXKey, n);
-        const SettingsRead* item = reads.First(section, itemKey);
-        const SettingsRead* x = reads.First(section, xKey);
-        if (item == nullptr || x == nullptr) {
-            break;  // the list ended before this entry: it was never loaded
+// The cells the visualization's tick draws, on every screen.
+class VisCells {
+  public:
+    explicit VisCells(const PluginReading& reading) : reading_(reading) {
+        for (const LintDisplay::Cell& cell : reading.visCells) {
+            cells_.insert(Slot(cell.column, cell.line));
         }
-        const SettingsRead* y = reads.First(section, KeyOf(layout::keys::kItemYKey, n));
-        const SettingsRead* length = reads.First(section, KeyOf(layout::keys::kItemLengthKey, n));
-        const int64_t column = x->number;
-        const int64_t line = y != nullptr ? y->number : 0;
-        const int64_t window = length != nullptr ? length->number : 0;
-        const std::string lengthKey = KeyOf(layout::keys::kItemLengthKey, n);
-        PlacedItem at{screen,
-                      section,
-                      x->found ? xKey : itemKey,
-                      "",
-                      xKey + "/" + KeyOf("item%dy", n),
-                      column,
-                      line,
-                      0};
-        if (fields) {
-            std::string name;
-            int64_t width = 0;
-            if (!NamedField(reading, screen, item->number, &name, &width)) {
-                const auto range = [](int64_t first, size_t count, const char* what,
-                                      const char* where) {
-                    return count == 0 ? std::string(where) + " has none"
-                                      : std::string(what) + " " + Number(first) + " to " +
-                                            Number(first + static_cast<int64_t>(count) - 1);
-                };
-                findings->push_back(
-                    {section, itemKey,
-                     Number(item->number) + " names no field (the player's are 0 to " +
-                         Number(player::kPlayerFieldCount - 1) + "; " +
-                         range(layout::kFirstTextItem, reading.textItems[screen].size(),
-                               "your texts",
-                               ("[" + std::string(sections.textItems) + "]").c_str()) +
-                         "; " +
-                         range(layout::kFirstComposite, reading.composites[screen].size(),
-                               "your joined strings",
-                               ("[" + std::string(sections.stringItems) + "]").c_str()) +
-                         "): it shows nothing; write the number of what it should show"});
-                continue;
-            }
-            if (item->number == layout::kProgressBarField && window <= 0) {
-                findings->push_back({section, itemKey,
-                                     "26 is the progress bar, which needs a width: give " +
-                                         lengthKey + " the bar's width in cells"});
-                continue;
-            }
-            const bool text =
-                item->number >= layout::kFirstTextItem && item->number < layout::kFirstComposite;
-            if (text && window <= 0) {
-                findings->push_back(
-                    {section, itemKey,
-                     Number(item->number) + " is " + name +
-                         ", which a field item never shows: give " + lengthKey +
-                         " a window's width to show it there, or write the text as a "
-                         "label in [" +
-                         sections.staticItems + "]"});
-                continue;
-            }
-            at.what = KeyOf("item%d", n) + " (" + name + ")";
-            at.width = width;
-        } else {
-            at.what = "label " + itemKey + " (\"" + item->value + "\")";
-            at.width = CharacterCount(item->value);
-        }
-        if (column < 0 || column >= columns || line < 0 || line >= lines) {
-            continue;  // told where its place is read
-        }
-        if (window > 0) {
-            at.width = std::min(window, columns - column);
-        } else if (window < 0 && fields) {
-            // Right-aligned: the text ends at the column.
-            at.column = column - at.width + 1;
-            if (at.column < 0) {
-                findings->push_back(
-                    {section, at.key,
-                     at.what + ", " + Number(at.width) + " characters ending at column " +
-                         Number(column) + ", starts left of column 0 and wraps onto " +
-                         "another line: move it to column " + Number(at.width - 1) + " or more"});
-                at.width += at.column;
-                at.column = 0;
-            }
-        } else if (column + at.width > columns) {
-            const std::string next =
-                line + 1 < lines ? "line " + Number(line + 1) : "line 0, the top line";
-            findings->push_back(
-                {section, at.key,
-                 at.width > columns
-                     ? at.what + " is " + Number(at.width) + " characters, more than the " +
-                           Number(columns) + " columns of the panel, and runs on onto " + next +
-                           ": give it a window to scroll in with " + lengthKey
-                     : at.what + ", " + Number(at.width) + " characters from column " +
-                           Number(column) + ", runs past the right edge of the " + Number(columns) +
-                           "-column panel onto " + next + ": move it to column " +
-                           Number(columns - at.width) + " or less"});
-            at.width = columns - column;
-        }
-        placed->push_back(at);
     }
+    // The first column from `column` on, `width` columns of `line`, that the visualization
+    // draws; -1 when none.
+    int64_t FirstIn(int64_t line, int64_t column, int64_t width) const {
+        for (int64_t at = column; at < column + width && !cells_.empty(); ++at) {
+            if (cells_.count(Slot(at, line)) != 0) {
+                return at;
+            }
+        }
+        return -1;
+    }
+    const char* Name() const {
+        const vis::VisChoice& chosen = reading_.chosen;
+        return chosen.spectrumX >= 0        ? "spectrum analyser"
+               : chosen.oscilloscopeX >= 0  ? "oscilloscope"
+               : chosen.spectrumHeight == 1 ? "mini spectrum"
+                                            : "mini oscilloscope";
+    }
+
+  private:
+    static int64_t Slot(int64_t column, int64_t line) { return line * (int64_t{1} << 32) + column; }
+
+    const PluginReading& reading_;
+    std::unordered_set<int64_t> cells_;
+};
+
+// A mini visualization whose cells run past the right edge: the display goes on with them at
+// the start of the next line.
+void MiniWrapFindings(const PluginReading& reading, std::vector<KeyFinding>* findings) {
+    const vis::VisChoice& chosen = reading.chosen;
+    if (chosen.miniX < 0 || reading.visCells.empty()) {
+        return;
+    }
+    const LintDisplay::Cell& first = reading.visCells.front();
+    const LintDisplay::Cell& last = reading.visCells.back();
+    if (last.line == first.line && last.column >= first.column) {
+        return;
+    }
+    const bool spectrum = chosen.spectrumHeight == 1;
+    const int32_t cells = chosen.miniCells;
+    findings->push_back(
+        {settings::kVis,
+         spectrum ? settings::kMiniSpectrumX.name : settings::kMiniOscilloscopeX.name,
+         std::string("the ") + (spectrum ? "mini spectrum" : "mini oscilloscope") + "'s " +
+             Number(cells) + " cells from column " + Number(first.column) + " of line " +
+             Number(first.line) + " run past the right edge onto line " + Number(last.line) +
+             ": move it to column " + Number(reading.columns - cells) + " or less"});
 }
 
 // Items drawn over one another, and icons drawn inside an item or over another icon: told at
 // the later of the two in the file, with the keys that move it.
-void OverlapFindings(const PluginReading& reading, const ReadIndex& reads,
-                     std::vector<KeyFinding>* findings) {
-    const std::vector<PlacedItem> items = PlacedItems(reading, reads, findings);
+void OverlapFindings(const PluginReading& reading, std::vector<KeyFinding>* findings) {
+    const std::vector<PlacedItem> items = PlacedItems(reading, findings);
     for (size_t later = 0; later < items.size(); ++later) {
         const PlacedItem& b = items[later];
         for (size_t earlier = 0; earlier < later && b.width > 0; ++earlier) {
@@ -813,6 +847,18 @@ void OverlapFindings(const PluginReading& reading, const ReadIndex& reads,
                                      ": the two take turns in those cells; move one of them (" +
                                      b.moves + " moves this one)"});
             break;
+        }
+    }
+    const VisCells vis(reading);
+    for (const PlacedItem& item : items) {
+        const int64_t cell = vis.FirstIn(item.line, item.column, item.width);
+        if (cell >= 0) {
+            findings->push_back({item.section, item.key,
+                                 item.what + " on " + Columns(item.column, item.width) +
+                                     " of line " + Number(item.line) + " is drawn where the " +
+                                     vis.Name() + " draws (from column " + Number(cell) +
+                                     "): the two take turns in those cells; move the item (" +
+                                     item.moves + ") or the " + vis.Name()});
         }
     }
     struct Icon {
@@ -846,6 +892,12 @@ void OverlapFindings(const PluginReading& reading, const ReadIndex& reads,
                                          ": move the icon with " + moves + ", or move the item"});
                 break;
             }
+        }
+        if (vis.FirstIn(line->number, column->number, 1) >= 0) {
+            findings->push_back({section, column->key,
+                                 at + " is drawn where the " + vis.Name() +
+                                     " draws: move the icon with " + moves + ", or move the " +
+                                     vis.Name()});
         }
         for (const Icon* other : drawn) {
             if (FoundRead(reading.reads, section, other->keys.column)->number == column->number &&
@@ -1066,11 +1118,24 @@ void ProgressBarFindings(const PluginReading& reading, const DeviceShape& shape,
             return;
         }
     }
-    if (VisualizationDefines(reading, code)) {
-        told(
-            " is also the visualization's: set ProgressBarChar in [PlayItems] to a character "
-            "the visualization leaves free");
+    if (!VisualizationDefines(reading, code)) {
+        return;
     }
+    int32_t free = 0;
+    for (int32_t other = 0; other < shape.customChars; ++other) {
+        free += VisualizationDefines(reading, other) ? 0 : 1;
+    }
+    if (free == 0) {
+        told(" is also the visualization's, which takes all the " + shape.device + "'s " +
+             Number(shape.customChars) +
+             " custom characters and leaves none for the bar: give up one of the two, the "
+             "bar, or the full visualization for a mini one (MiniSpectrumX and MiniSpectrumY "
+             "with SpectrumWidth), which leaves characters free");
+        return;
+    }
+    told(
+        " is also the visualization's: set ProgressBarChar in [PlayItems] to a character "
+        "the visualization leaves free");
 }
 
 }  // namespace
@@ -1154,7 +1219,11 @@ PluginReading ReadAsThePluginDoes(const std::string& path, const DeviceShape& sh
     }
     reading.icons = layout.GetIcons();
     reading.progressBarChar = layout.ProgressBarChar();
+    reading.placed = layout.Placed();
     reading.chosen = visualization.Choice();
+    display.RecordCells();
+    visualization.DrawTick(display);
+    reading.visCells = display.Cells();
     visualization.EndRun();
     reading.definitions = display.Definitions();
     ReadClearOnQuit(path.c_str());
@@ -1269,7 +1338,8 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
     ProgressBarFindings(reading, shape, &keyFindings);
     FormatFindings(reading, &keyFindings);
     TimingFindings(reading, shape, lcd, &keyFindings);
-    OverlapFindings(reading, reads, &keyFindings);
+    OverlapFindings(reading, &keyFindings);
+    MiniWrapFindings(reading, &keyFindings);
     std::vector<Finding> located;
     for (const KeyFinding& finding : keyFindings) {
         // What is said of a section as a whole stands on the section's line.

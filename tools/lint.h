@@ -44,6 +44,8 @@ struct PluginReading {
     std::vector<std::vector<int32_t>> composites[layout::kScreenCount];
     int32_t progressBarChar = layout::kDefaultProgressBarChar;
     std::vector<LintDisplay::Definition> definitions;  // custom characters, in order
+    std::vector<layout::PlacedEntry> placed;           // the layout's account of its entries
+    std::vector<LintDisplay::Cell> visCells;           // the cells the visualization's tick draws
 };
 PluginReading ReadAsThePluginDoes(const std::string& path, const DeviceShape& shape);
 

@@ -43,8 +43,22 @@ class LintDisplay final : public CharDisplay {
     // glyph already had, give none).
     const std::vector<Definition>& Definitions() const { return definitions_; }
 
+    struct Cell {
+        int32_t column;
+        int32_t line;
+    };
+    // From now on every cell written is recorded, whatever it showed before (what the display
+    // shows is forgotten, so that nothing is passed over as already shown).
+    void RecordCells() {
+        ForgetShown();
+        cells_.clear();
+        recording_ = true;
+    }
+    // The cells written since RecordCells, in order, each as often as it was written.
+    const std::vector<Cell>& Cells() const { return cells_; }
+
   protected:
-    bool DeviceWriteChar(uint8_t) override { return true; }
+    bool DeviceWriteChar(uint8_t) override;
     void DeviceClear() override {}
     void DeviceSetCursor(int32_t, int32_t) override {}
     void DeviceDefineChar(int32_t index, const uint8_t* rows) override;
@@ -52,6 +66,8 @@ class LintDisplay final : public CharDisplay {
   private:
     std::string definer_;
     std::vector<Definition> definitions_;
+    bool recording_ = false;
+    std::vector<Cell> cells_;
 };
 
 }  // namespace dotmq::tools

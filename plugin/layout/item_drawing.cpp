@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "plugin/layout/items.h"
+#include "plugin/layout/layout.h"
 #include "plugin/text/utf8.h"
 
 namespace dotmq::layout {
@@ -158,6 +159,22 @@ void DrawFieldItem(CharDisplay& display, FieldItem& item) {
         Blanks(display, previous - length);
     }
     item.lastLength = length;
+}
+
+Span SpanOf(const PlacedEntry& entry, int64_t characters) {
+    switch (entry.kind) {
+        case PlacedEntry::Kind::Marquee:
+        case PlacedEntry::Kind::ProgressBar:
+            return {entry.column, entry.window};
+        case PlacedEntry::Kind::Field:
+            // DrawFieldItem ends a right-aligned text at its anchor.
+            return {entry.rightAligned ? entry.column - characters + 1 : entry.column, characters};
+        case PlacedEntry::Kind::Label:
+            return {entry.column, characters};
+        case PlacedEntry::Kind::Unshown:
+            break;
+    }
+    return {entry.column, 0};
 }
 
 void ResetScroll(ScrollItem& item, int32_t columns) {

@@ -29,6 +29,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "plugin/display/char_display.h"
 #include "plugin/layout/composite_string.h"
@@ -50,6 +51,39 @@ constexpr int32_t kDefaultProgressBarChar = 7;  // above the seven icons' charac
 // The player's states that can have a screen of their own, in the order of their sections.
 enum class Screen : int32_t { Play, Stop, Pause };
 constexpr int32_t kScreenCount = 3;
+
+// An entry of an item or label section as Load placed it: the layout's own account of where
+// each entry goes, for the tools, so that they never work it out again.
+struct PlacedEntry {
+    enum class Kind {
+        Field,        // a field item: its text written whole from its column, or ending there
+        Marquee,      // a text moving through a window of `window` columns from its column
+        Label,        // a label written whole from its column
+        ProgressBar,  // `window` cells from its column, in the progress bar's character
+        Unshown,      // loaded as nothing: a number that names no field item, a bar or a text
+                      // item without a window, a marquee past the fiftieth
+    };
+    Screen screen = Screen::Play;
+    const char* section = nullptr;  // one of keys::kScreenSections
+    int32_t entry = 0;              // n of "item%d" or "item%dtext"
+    Kind kind = Kind::Unshown;
+    int32_t field = -1;         // the field number; -1 for a label
+    std::string label;          // a label's text, UTF-8
+    int32_t column = 0;         // "item%dx" as read
+    int32_t line = 0;           // "item%dy" as read
+    int32_t window = 0;         // a marquee's or a bar's width, cut to the panel
+    bool rightAligned = false;  // a field item with a negative length: its text ends at column
+};
+
+// The columns of its line that a text of `characters` characters covers from `entry`, counted
+// wide: the first (below 0 for a right-aligned text that starts left of the panel, past the
+// last column for a text that runs on onto the next line) and how many. A marquee and a bar
+// cover their window whatever the text.
+struct Span {
+    int64_t first;
+    int64_t width;
+};
+Span SpanOf(const PlacedEntry& entry, int64_t characters);
 
 class Layout {
   public:
@@ -103,6 +137,9 @@ class Layout {
     }
     // The custom character that shows a progress bar's partly lit cell.
     int32_t ProgressBarChar() const { return progressBarChar_; }
+    // Every entry of the item and label sections the last Load read, screen by screen, each
+    // screen's item section first, in the order of the file's numbers.
+    const std::vector<PlacedEntry>& Placed() const { return placed_; }
 
   private:
     template <class T>
@@ -127,8 +164,11 @@ class Layout {
     void Forget(ItemSet& set);
     void LoadTextItems(ItemSet& set, const char* section);
     void LoadComposites(ItemSet& set, const char* section);
-    void LoadItems(ItemSet& set, const char* section);
-    void LoadStaticItems(ItemSet& set, const char* section);
+    void LoadItems(Screen screen, const char* section);
+    void LoadStaticItems(Screen screen, const char* section);
+    // Adds entry n of `section` to the account of what Load placed.
+    void Account(Screen screen, const char* section, int32_t n, PlacedEntry::Kind kind,
+                 int32_t field, const Placement& at, int32_t window, std::string label = "");
     // A new marquee at `at` with the scroll keys of entry n of `section`; null when all fifty
     // places are taken.
     ScrollItem* AddScrollItem(ItemSet& set, const char* section, int32_t n, const Placement& at);
@@ -153,6 +193,7 @@ class Layout {
     int32_t columns_ = 0;
 
     ItemSet sets_[kScreenCount];
+    std::vector<PlacedEntry> placed_;
     Screen shown_ = Screen::Play;
     Icons icons_;
     int32_t progressBarChar_ = kDefaultProgressBarChar;

@@ -1,6 +1,7 @@
 // Loading the layout from the settings file.
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "plugin/layout/layout.h"
 #include "plugin/platform/service.h"
@@ -154,6 +155,22 @@ void Layout::Forget(ItemSet& set) {
     }
 }
 
+void Layout::Account(Screen screen, const char* section, int32_t n, PlacedEntry::Kind kind,
+                     int32_t field, const Placement& at, int32_t window, std::string label) {
+    PlacedEntry entry;
+    entry.screen = screen;
+    entry.section = section;
+    entry.entry = n;
+    entry.kind = kind;
+    entry.field = field;
+    entry.label = std::move(label);
+    entry.column = at.x;
+    entry.line = at.y;
+    entry.window = window;
+    entry.rightAligned = kind == PlacedEntry::Kind::Field && at.length < 0;
+    placed_.push_back(std::move(entry));
+}
+
 void Layout::Load(const char* settingsPath, int32_t columns) {
     settingsPath_ = settingsPath != nullptr ? settingsPath : "";
     columns_ = columns;
@@ -161,14 +178,16 @@ void Layout::Load(const char* settingsPath, int32_t columns) {
     progressBarChar_ =
         Reader(settingsPath_)
             .Int(keys::kPlayItems, Key(keys::kProgressBarCharKey), kDefaultProgressBarChar);
-    for (int32_t screen = 0; screen < kScreenCount; ++screen) {
-        ItemSet& set = sets_[screen];
-        const keys::ScreenSections& sections = keys::kScreenSections[screen];
+    placed_.clear();
+    for (int32_t index = 0; index < kScreenCount; ++index) {
+        const auto screen = static_cast<Screen>(index);
+        ItemSet& set = Set(screen);
+        const keys::ScreenSections& sections = keys::kScreenSections[index];
         Forget(set);
         LoadTextItems(set, sections.textItems);
         LoadComposites(set, sections.stringItems);
-        LoadItems(set, sections.items);
-        LoadStaticItems(set, sections.staticItems);
+        LoadItems(screen, sections.items);
+        LoadStaticItems(screen, sections.staticItems);
     }
     shown_ = Screen::Play;
 }
@@ -230,7 +249,9 @@ ScrollItem* Layout::AddScrollItem(ItemSet& set, const char* section, int32_t n,
     return &item;
 }
 
-void Layout::LoadItems(ItemSet& set, const char* section) {
+void Layout::LoadItems(Screen screen, const char* section) {
+    using Kind = PlacedEntry::Kind;
+    ItemSet& set = Set(screen);
     const Reader read(settingsPath_);
     for (int32_t n = 1; n <= keys::kMaxListEntries; ++n) {
         const int32_t number = read.Int(section, Key(keys::kItemKey, n), kEndOfItems);
@@ -244,6 +265,9 @@ void Layout::LoadItems(ItemSet& set, const char* section) {
                 bar.x = at.x;
                 bar.y = at.y;
                 bar.length = CutToPanel(at.x, at.length, columns_);
+                Account(screen, section, n, Kind::ProgressBar, number, at, bar.length);
+            } else {
+                Account(screen, section, n, Kind::Unshown, number, at, 0);
             }
             continue;
         }
@@ -254,6 +278,8 @@ void Layout::LoadItems(ItemSet& set, const char* section) {
                 item->composite = CompositeIndex(set, number);
                 ResetScroll(*item, columns_);
             }
+            Account(screen, section, n, item != nullptr ? Kind::Marquee : Kind::Unshown, number, at,
+                    item != nullptr ? item->length : 0);
             continue;
         }
         List<FieldItem>* list = nullptr;
@@ -265,6 +291,7 @@ void Layout::LoadItems(ItemSet& set, const char* section) {
             list = &set.trackItems;
             count = &set.counts.trackItems;
         } else {
+            Account(screen, section, n, Kind::Unshown, number, at, 0);
             continue;
         }
         FieldItem& item = (*list)[(*count)++];
@@ -274,10 +301,13 @@ void Layout::LoadItems(ItemSet& set, const char* section) {
         item.rightAligned = at.length < 0;
         item.text = SetFieldText(set, number);
         item.composite = CompositeIndex(set, number);
+        Account(screen, section, n, Kind::Field, number, at, 0);
     }
 }
 
-void Layout::LoadStaticItems(ItemSet& set, const char* section) {
+void Layout::LoadStaticItems(Screen screen, const char* section) {
+    using Kind = PlacedEntry::Kind;
+    ItemSet& set = Set(screen);
     const Reader read(settingsPath_);
     for (int32_t n = 1; n <= keys::kMaxListEntries; ++n) {
         char text[keys::kTextBufferSize];
@@ -292,12 +322,15 @@ void Layout::LoadStaticItems(ItemSet& set, const char* section) {
                 item->text = item->ownText.c_str();
                 ResetScroll(*item, columns_);
             }
+            Account(screen, section, n, item != nullptr ? Kind::Marquee : Kind::Unshown, -1, at,
+                    item != nullptr ? item->length : 0, OwnText(text));
             continue;
         }
         StaticItem& item = set.staticItems[set.counts.staticItems++];
         item.x = at.x;
         item.y = at.y;
         item.text = OwnText(text);
+        Account(screen, section, n, Kind::Label, -1, at, 0, item.text);
     }
 }
 

@@ -100,6 +100,43 @@ TEST_F(LayoutLoad, MarqueesOfBothSectionsShareFiftyPlaces) {
     EXPECT_EQ(under.layout.Loaded().scrollItems, 50);
 }
 
+// The account of what Load placed: each entry's kind and the columns a text of five
+// characters covers from it, with the window cut to the panel and a right-aligned text ending
+// at its column.
+TEST_F(LayoutLoad, TheAccountOfEachEntryTellsWhereItsTextGoes) {
+    using Kind = layout::PlacedEntry::Kind;
+    struct Case {
+        const char* entry;
+        Kind kind;
+        int64_t first;
+        int64_t width;
+    };
+    const Case cases[] = {
+        {"item1=16\nitem1x=3\n", Kind::Field, 3, 5},
+        {"item1=16\nitem1x=10\nitem1length=-1\n", Kind::Field, 6, 5},
+        {"item1=16\nitem1x=30\nitem1length=20\n", Kind::Marquee, 30, 10},
+        {"item1=26\nitem1x=35\nitem1length=20\n", Kind::ProgressBar, 35, 5},
+        {"item1=26\nitem1x=1\n", Kind::Unshown, 1, 0},
+        {"item1=101\nitem1x=1\n", Kind::Unshown, 1, 0},
+        {"item1=27\n", Kind::Unshown, 0, 0},
+    };
+    for (const Case& c : cases) {
+        under.Load(std::string("[PlayTextItems]\nitem1=own\n[PlayItems]\n") + c.entry +
+                       "[StopStaticItems]\nitem1text=Stopped\nitem1x=2\nitem1y=1\n",
+                   40);
+        const std::vector<layout::PlacedEntry>& placed = under.layout.Placed();
+        ASSERT_EQ(placed.size(), 2u) << c.entry;
+        EXPECT_EQ(placed[0].kind, c.kind) << c.entry;
+        const layout::Span span = layout::SpanOf(placed[0], 5);
+        EXPECT_EQ(span.first, c.first) << c.entry;
+        EXPECT_EQ(span.width, c.width) << c.entry;
+        EXPECT_EQ(placed[1].screen, layout::Screen::Stop);
+        EXPECT_EQ(placed[1].kind, Kind::Label);
+        EXPECT_EQ(placed[1].label, "Stopped");
+        EXPECT_EQ(placed[1].line, 1);
+    }
+}
+
 TEST_F(LayoutLoad, FieldItemsGoToTheListOfTheirField) {
     struct Case {
         int32_t number;

@@ -211,6 +211,26 @@ const BrokenFile kBrokenFiles[] = {
      "item2x",
      "item2 (the date) on columns 8 to 25 of line 0 is written over item1 (the clock) on "
      "columns 0 to 9"},
+    {"a mini spectrum over an icon",
+     "[PlayItems]\niconx=2\nicony=0\niconplaychar=62\niconpausechar=80\niconstopchar=83\n[Vis]\n"
+     "MiniSpectrumX=0\nMiniSpectrumY=0\nSpectrumWidth=5\n",
+     2, "PlayItems", "iconx",
+     "the play-status icon at column 2 of line 0 is drawn where the mini spectrum draws"},
+    {"an item drawn over the analyser",
+     "[PlayItems]\nitem1=16\nitem1x=0\nitem1y=1\nitem1length=10\n[Vis]\nSpectrumX=0\n"
+     "SpectrumY=0\nSpectrumWidth=20\nSpectrumHeight=2\n",
+     3, "PlayItems", "item1x",
+     "item1 (the title) on columns 0 to 9 of line 1 is drawn where the spectrum analyser draws"},
+    {"the Stop screen's date over the mini spectrum",
+     "[StopItems]\nitem1=21\nitem1x=0\nitem1y=0\n[Vis]\nMiniSpectrumX=5\nMiniSpectrumY=0\n"
+     "SpectrumWidth=5\n",
+     3, "StopItems", "item1x",
+     "item1 (the date) on columns 0 to 9 of line 0 is drawn where the mini spectrum draws"},
+    {"a progress bar beside the analyser that takes every character",
+     "[PlayItems]\nitem1=26\nitem1x=0\nitem1y=3\nitem1length=20\n[Vis]\nSpectrumX=0\n"
+     "SpectrumY=0\nSpectrumWidth=20\nSpectrumHeight=2\n",
+     2, "PlayItems", "item1",
+     "takes all the LCD's 8 custom characters and leaves none for the bar: give up one"},
     {"a misspelt key of a Stop screen", "[StopItems]\nitem1=16\nitem1lenght=10\n", 3, "StopItems",
      "item1lenght", "did you mean \"item1length\""},
 };
@@ -253,6 +273,26 @@ TEST_F(LintTest, ASoundFileIsCleanAndSaysSoInOneLine) {
     EXPECT_EQ(std::string(line), path + ": clean: the plug-in reads every key as written\n");
     EXPECT_EQ(std::fgets(line, sizeof line, out), nullptr);
     std::fclose(out);
+}
+
+// A 7-cell mini spectrum that starts near the right edge goes on at the start of the next line,
+// over the clock there: two findings, the wrap at its key and the clash at the clock's.
+TEST_F(LintTest, AMiniSpectrumWrappingOntoTheClockIsToldAtBoth) {
+    const std::string path = Write(
+        "[PlayItems]\nitem1=15\nitem1x=0\nitem1y=1\n[Vis]\nMiniSpectrumX=36\n"
+        "MiniSpectrumY=0\nSpectrumWidth=7\n");
+    DeviceShape shape;
+    ASSERT_TRUE(ShapeOf("lcd", path, &shape));
+    const std::vector<Finding> findings = Lint(path, ReadAsThePluginDoes(path, shape), shape);
+    ASSERT_EQ(findings.size(), 2u);
+    EXPECT_EQ(findings[0].key, "item1x");
+    EXPECT_THAT(findings[0].message,
+                HasSubstr("item1 (the clock) on columns 0 to 9 of line 1 is drawn where the mini "
+                          "spectrum draws (from column 0)"));
+    EXPECT_EQ(findings[1].key, "MiniSpectrumX");
+    EXPECT_THAT(findings[1].message,
+                HasSubstr("the mini spectrum's 7 cells from column 36 of line 0 run past the "
+                          "right edge onto line 1: move it to column 33 or less"));
 }
 
 // Waits a panel can follow, the writer's own waits where the file gives none, or no timed
