@@ -123,6 +123,23 @@ TEST(SerialDisplay, TextCustomCharactersAndTheCommandByteAsTheModuleShowsThem) {
     EXPECT_EQ(std::vector<uint8_t>(glyph.begin(), glyph.end()), std::vector<uint8_t>(bar, bar + 8));
 }
 
+// Codes 8 to 15 show the custom characters 0 to 7 on an HD44780, but a module acts on 0x08 to
+// 0x0D (backspace, line feed, clear, carriage return): they go as the codes below 8.
+TEST(SerialDisplay, AGlyphAndTheCodesThatShowItGoAsTheModuleTakesThem) {
+    SerialRig rig;
+    ASSERT_TRUE(rig.Open());
+    rig.Settled();
+    const size_t mark = rig.lcd.Received().size();
+    const uint8_t rows[8] = {0x11, 0x0A, 0x04, 0x0A, 0x11, 0, 0x1F, 0};
+    rig.display.DefineChar(2, rows);
+    rig.display.SetCursor(4, 0);
+    rig.display.PutString("\x0A\x0D\x08", kNoTranslation);
+    rig.Settled();
+    EXPECT_EQ(rig.ReceivedSince(mark), Bytes({0xFE, 0x4E, 2, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0, 0x1F,
+                                              0, 0xFE, 0x47, 5, 1, 0x02, 0x05, 0x00}));
+    EXPECT_EQ(rig.lcd.Line(0), std::string("    \x02\x05") + '\0' + std::string(13, ' '));
+}
+
 TEST(SerialDisplay, OnlyWhatChangedGoesOnTheLine) {
     SerialRig rig;
     ASSERT_TRUE(rig.Open());

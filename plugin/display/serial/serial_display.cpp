@@ -16,6 +16,7 @@ constexpr int32_t kCellHeight = 8;
 constexpr uint8_t kBlank = ' ';
 constexpr uint8_t kDotMask = 0x1F;  // the 5 dots of a glyph row
 constexpr uint64_t kMicrosPerMs = 1000;
+constexpr int32_t kMirroredCodes = 16;  // codes 8-15 show the custom characters 0-7 again
 
 }  // namespace
 
@@ -93,7 +94,15 @@ void SerialDisplay::DeviceDefineChar(int32_t index, const uint8_t* rows) {
 }
 
 bool SerialDisplay::DeviceWriteChar(uint8_t code) {
-    const uint8_t shownCode = code == mo::kCommand ? kBlank : code;
+    // The HD44780 shows codes 8 to 15 as the custom characters 0 to 7, but a module takes 0x08
+    // to 0x0D as control codes (backspace, line feed, clear, carriage return): the character
+    // goes as its code below 8.
+    uint8_t shownCode = code;
+    if (code == mo::kCommand) {
+        shownCode = kBlank;
+    } else if (code >= mo::kCustomChars && code < kMirroredCodes) {
+        shownCode = static_cast<uint8_t>(code - mo::kCustomChars);
+    }
     // As with the glyphs: the same code again is a rewrite, and the cell is sent again.
     if (wanted_.Contains(cursorColumn_, cursorLine_) &&
         wanted_.Get(cursorColumn_, cursorLine_) == shownCode) {
