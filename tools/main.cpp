@@ -84,8 +84,9 @@ int main(int argc, char** argv) {
         ->needs(png)
         ->allow_extra_args(false)
         ->check(kSeconds);
-    previewCommand->add_option(
-        "--port", preview.port,
+    std::string port;
+    CLI::Option* portOption = previewCommand->add_option(
+        "--port", port,
         "With --module serial: drive the real serial panel on this device (e.g. /dev/ttyUSB0) "
         "instead of the emulated one, whatever port the file names");
     previewCommand
@@ -150,6 +151,9 @@ int main(int argc, char** argv) {
     }
     if (previewCommand->parsed()) {
         std::sort(preview.at.begin(), preview.at.end());
+        if (portOption->count() > 0) {
+            preview.port = port;
+        }
         return RunPreview(preview);
     }
     if (chartCommand->parsed()) {

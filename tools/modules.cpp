@@ -124,9 +124,16 @@ ModuleView SerialModuleView(const ViewRequest& request) {
     if (!made.error.empty()) {
         return made;
     }
+    const SerialSettings settings = ReadSerialSettings(request.ini.c_str());
     auto serial =
-        std::make_unique<SerialView>(request.clock, ReadSerialSettings(request.ini.c_str()).port,
-                                     request.serialPort, columns, lines);
+        std::make_unique<SerialView>(request.clock, settings.port, request.serialPort.value_or(""),
+                                     request.serialPort.has_value(), columns, lines);
+    std::string reason;
+    if (request.serialPort.has_value() &&
+        !serial->OpenAhead(static_cast<uint32_t>(settings.baud), &reason)) {
+        made.error = "the serial port \"" + *request.serialPort + "\" cannot be opened: " + reason;
+        return made;
+    }
     made.serialPorts = &serial->Ports();
     made.view = std::move(serial);
     return made;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ namespace dotmq::tools {
 struct ViewRequest {
     emu::VirtualClock& clock;  // the preview's virtual time, which emulated devices follow
     std::string ini;           // the settings file; empty: every key its default
-    std::string serialPort;    // a real serial device for the serial module; empty: emulated
+    // A real serial device for the serial module (any name, "" too); none: emulated.
+    std::optional<std::string> serialPort;
     emu::PortKind portKind = emu::PortKind::Bidirectional;  // the LCD's and VFD's parallel port
 };
 

@@ -124,8 +124,25 @@ EmulatedPanelView::Cell VfdView::At(int32_t column, int32_t line) const {
     return {code, false, nullptr, 0};
 }
 
+SerialTap::~SerialTap() {
+    Close(ahead_);
+}
+
+bool SerialTap::OpenAhead(uint32_t baud, std::string* reason) {
+    char why[160] = {};
+    ahead_ = platform::SystemService<platform::SerialPorts>().Open(device_.c_str(), baud, why,
+                                                                   sizeof why);
+    *reason = why;
+    return ahead_ != nullptr;
+}
+
 platform::SerialHandle SerialTap::Open(const char*, uint32_t baud, char* reason,
                                        uint32_t reasonSize) {
+    if (ahead_ != nullptr) {
+        const platform::SerialHandle port = ahead_;
+        ahead_ = nullptr;
+        return port;
+    }
     return platform::SystemService<platform::SerialPorts>().Open(device_.c_str(), baud, reason,
                                                                  reasonSize);
 }
@@ -144,12 +161,12 @@ void SerialTap::Close(platform::SerialHandle port) {
 }
 
 SerialView::SerialView(emu::VirtualClock& clock, const std::string& settingsPort,
-                       const std::string& device, int32_t columns, int32_t lines)
+                       const std::string& device, bool real, int32_t columns, int32_t lines)
     : CellPanelView(columns, lines),
       lcd_(columns, lines),
       line_(clock, lcd_, settingsPort),
       tap_(device, lcd_),
-      real_(!device.empty()) {}
+      real_(real) {}
 
 platform::SerialPorts& SerialView::Ports() {
     return real_ ? static_cast<platform::SerialPorts&>(tap_) : line_;

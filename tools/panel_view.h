@@ -105,6 +105,15 @@ class SerialTap final : public platform::SerialPorts {
   public:
     SerialTap(std::string device, emu::MatrixOrbitalLcd& lcd)
         : device_(std::move(device)), lcd_(lcd) {}
+    ~SerialTap();
+    SerialTap(const SerialTap&) = delete;
+    SerialTap& operator=(const SerialTap&) = delete;
+
+    // Opens the device at `baud` before the plug-in does, so that a device that cannot serve is
+    // refused before anything plays; the plug-in's first open takes this port. False with the
+    // system's reason.
+    bool OpenAhead(uint32_t baud, std::string* reason);
+
     platform::SerialHandle Open(const char* name, uint32_t baud, char* reason,
                                 uint32_t reasonSize) override;
     int32_t Write(platform::SerialHandle port, const uint8_t* bytes, int32_t count) override;
@@ -113,16 +122,19 @@ class SerialTap final : public platform::SerialPorts {
   private:
     std::string device_;
     emu::MatrixOrbitalLcd& lcd_;
+    platform::SerialHandle ahead_ = nullptr;  // opened by OpenAhead, not yet taken
 };
 
 // A serial LCD module of columns x lines (up to 40 x 4): on an emulated line at the port the
-// settings name, or, with a `device`, a real panel on that serial device, seen through what the
+// settings name, or, when `real`, a real panel on the serial `device`, seen through what the
 // plug-in sent it.
 class SerialView final : public CellPanelView {
   public:
     SerialView(emu::VirtualClock& clock, const std::string& settingsPort, const std::string& device,
-               int32_t columns, int32_t lines);
+               bool real, int32_t columns, int32_t lines);
     platform::SerialPorts& Ports();
+    // With a device: opens it ahead of the plug-in (SerialTap::OpenAhead).
+    bool OpenAhead(uint32_t baud, std::string* reason) { return tap_.OpenAhead(baud, reason); }
 
     // Both looked at once the line has delivered what is due.
     host::PanelPicture Picture(int32_t zoom) const override;

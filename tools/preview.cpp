@@ -1,5 +1,6 @@
 #include "tools/preview.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,6 +119,32 @@ host::Track TrackOf(const std::string& path, const host::AudioSource& song) {
     return track;
 }
 
+// The settings file as the plug-in reads it, but for [Serial] Port when --port names a device:
+// the plug-in opens, and its ShowInit report names, the port the preview drives.
+class PortGiven final : public platform::Settings {
+  public:
+    PortGiven(platform::Settings& file, std::optional<std::string> port)
+        : file_(file), port_(std::move(port)) {}
+    int32_t ReadInt(const char* section, const char* key, int32_t fallback,
+                    const char* path) override {
+        return file_.ReadInt(section, key, fallback, path);
+    }
+    uint32_t ReadText(const char* section, const char* key, const char* fallback, char* out,
+                      uint32_t size, const char* path) override {
+        const uint32_t length = file_.ReadText(section, key, fallback, out, size, path);
+        if (!port_.has_value() || strcasecmp(section, settings::kSerialPort.section) != 0 ||
+            strcasecmp(key, settings::kSerialPort.name) != 0 || size == 0) {
+            return length;
+        }
+        std::snprintf(out, size, "%s", port_->c_str());
+        return static_cast<uint32_t>(std::strlen(out));
+    }
+
+  private:
+    platform::Settings& file_;
+    std::optional<std::string> port_;
+};
+
 int Fail(const std::string& line) {
     std::fprintf(stderr, "dotmq: %s\n", line.c_str());
     return kExitError;
@@ -129,7 +156,10 @@ int Fail(const std::string& line) {
 class Preview {
   public:
     explicit Preview(const PreviewOptions& options)
-        : options_(options), settings_(options.ini), useSettings_(settings_) {}
+        : options_(options),
+          settings_(options.ini),
+          portGiven_(settings_, options.port),
+          useSettings_(portGiven_) {}
     Preview(const Preview&) = delete;
     Preview& operator=(const Preview&) = delete;
 
@@ -165,6 +195,7 @@ class Preview {
 
     const PreviewOptions& options_;
     RecordingSettings settings_;
+    PortGiven portGiven_;
     platform::ScopedService<platform::Settings> useSettings_;
     const ToolModule* module_ = nullptr;
     std::vector<std::unique_ptr<host::AudioSource>> songs_;
@@ -252,7 +283,7 @@ std::string Preview::SetUp() {
 
     clock_ = std::make_unique<emu::PacedClock>(options_.speed);
     threads_ = std::make_unique<emu::SteppedThreads>(clock_->Virtual(), clock_.get());
-    if (!options_.port.empty() && module_->index != kSerialModule) {
+    if (options_.port.has_value() && module_->index != kSerialModule) {
         return "--port drives a serial panel: it goes with --module serial";
     }
     ViewRequest request{clock_->Virtual(), options_.ini, options_.port};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ struct PreviewOptions {
     bool text = false;           // the panel's text once per second, even on a terminal
     bool shuffle = false;        // the player's shuffle switch, on from the start
     bool repeat = false;         // the player's repeat switch, on from the start
-    std::string port;            // a real serial device for the serial module; empty: none
+    std::optional<std::string> port;  // a real serial device for the serial module ("" too)
     // The emulated parallel port of the LCD and VFD modules, a name of PortKindNames(); empty:
     // bidirectional.
     std::string portKind;

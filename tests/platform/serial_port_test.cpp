@@ -37,7 +37,10 @@ TEST_P(SerialPortRefused, NoHandleAndTheSystemsReason) {
 INSTANTIATE_TEST_SUITE_P(
     Ports, SerialPortRefused,
     testing::Values(RefusedCase{"Missing", "/dev/ttyDotmqNone", "No such file or directory"},
-                    RefusedCase{"NotASerialPort", "/dev/null", "Inappropriate ioctl for device"}),
+                    RefusedCase{"NoName", "", "No such file or directory"},
+                    RefusedCase{"Folder", "/", "Is a directory"},
+                    RefusedCase{"NotASerialPort", "/dev/null",
+                                "not a serial port (Inappropriate ioctl for device)"}),
     [](const testing::TestParamInfo<RefusedCase>& param) { return std::string(param.param.name); });
 
 TEST(SerialPort, BytesReachTheOtherEndUntilItGoes) {

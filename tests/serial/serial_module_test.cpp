@@ -123,7 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Serial LCD on COM2 at 19200 baud."},
                     ShowInitCase{"NoSuchPort", "[Serial]\nPort=COM9\nShowInit=1\n",
                                  "Serial port COM9 could not be opened: The system cannot find "
-                                 "the file specified."}),
+                                 "the file specified."},
+                    ShowInitCase{"EmptyPort", "[Serial]\nPort=\nShowInit=1\n",
+                                 "No serial port is set: [Serial] Port is empty. Give the "
+                                 "panel's port, such as Port=COM3."}),
     [](const testing::TestParamInfo<ShowInitCase>& param) {
         return std::string(param.param.name);
     });

@@ -16,6 +16,8 @@ constexpr int32_t kCellHeight = 8;
 constexpr uint8_t kBlank = ' ';
 constexpr uint8_t kDotMask = 0x1F;  // the 5 dots of a glyph row
 constexpr uint64_t kMicrosPerMs = 1000;
+constexpr const char* kNoPortReport =
+    "No serial port is set: [Serial] Port is empty. Give the panel's port, such as Port=COM3.";
 constexpr int32_t kMirroredCodes = 16;  // codes 8-15 show the custom characters 0-7 again
 
 }  // namespace
@@ -42,6 +44,10 @@ bool SerialDisplay::Open(const SerialSettings& settings, char* report, uint32_t 
     const int32_t baud = IsSerialBaud(settings.baud) ? settings.baud : kDefaultBaud;
     backlight_ = settings.backlight;
     contrast_ = settings.contrast;
+    if (settings.port[0] == '\0') {
+        std::snprintf(report, reportSize, "%s", kNoPortReport);
+        return false;
+    }
     char reason[160] = {};
     if (!link_.Open(settings.port, baud, reason, sizeof reason)) {
         std::snprintf(report, reportSize, "Serial port %s could not be opened: %s", settings.port,

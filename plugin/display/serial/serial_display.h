@@ -40,7 +40,8 @@ class SerialDisplay final : public CharDisplay {
     // Opens the settings' port at their baud rate (one not in kSerialBauds as 19200) and sets
     // the module up: line wrap, scrolling and cursors off, the backlight, the contrast when
     // given; the whole picture is sent at the next Present. False when the port cannot be
-    // opened; `report` then says which port and why, and otherwise which port it opened.
+    // opened; `report` then says which port and why (or that the settings name none), and
+    // otherwise which port it opened.
     bool Open(const SerialSettings& settings, char* report, uint32_t reportSize);
 
   private:

@@ -52,9 +52,15 @@ class PosixSerialPorts final : public SerialPorts {
         }
         termios line{};
         if (tcgetattr(file, &line) != 0) {
-            const int error = errno;  // ENOTTY: a file, not a serial port
+            const int error = errno;
             close(file);
-            Reason(error, reason, reasonSize);
+            // ENOTTY: a file, a FIFO or another device; the system's words alone ("Inappropriate
+            // ioctl for device") would not tell a user what is wrong.
+            if (error == ENOTTY && reason != nullptr && reasonSize > 0) {
+                std::snprintf(reason, reasonSize, "not a serial port (%s)", std::strerror(error));
+            } else {
+                Reason(error, reason, reasonSize);
+            }
             return nullptr;
         }
         cfmakeraw(&line);
