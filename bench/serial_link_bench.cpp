@@ -1,12 +1,14 @@
-// The serial LCD at 19200 baud: each example's layout (and its visualization, fed a moving
-// spectrum) on a 20 x 4 serial panel over 60 s of a track, 3,000 ticks of 20 ms on the virtual
-// clock, the bytes carried by the emulated line to the emulated module.
+// The serial LCD: each example's layout (and its visualization, fed a moving spectrum) on a
+// 20 x 4 serial panel over 60 s of a track, 3,000 ticks of 20 ms on the virtual clock, the bytes
+// carried by the emulated line to a modelled small board (a 64-byte receive buffer emptied at
+// 3000 bytes a second, a clear holding it up 2 ms) and on to the emulated module: the examples
+// at 19200 baud, and the serial example at every rate the settings take.
 //
 // Counters: bytes a tick (mean, median, p90), utilisation (bytes sent against the bytes the line
-// could carry in the time), queue_ms (the longest any byte waited in the port's buffer: the
-// line never holds a backlog of stale frames when this stays within the display's 40 ms), and
-// wait_ticks (the longest a cell or glyph showed other than what the layout last drew, in
-// ticks: measured against a display that shows every drawing at once, fed the same ticks).
+// could carry in the time), queue_ms (the longest any byte waited in the port's buffer),
+// lost_bytes (what the board's full buffer lost: the run fails unless it is 0), and wait_ticks
+// and wait_ms (the longest a cell or glyph showed other than what the layout last drew:
+// measured against a display that shows every drawing at once, fed the same ticks).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -33,11 +35,12 @@ namespace {
 
 constexpr int32_t kColumns = 20;
 constexpr int32_t kLines = 4;
-constexpr int32_t kBaud = 19200;
 constexpr uint32_t kTickMs = 20;
 constexpr int32_t kTicks = 3000;  // 60 s
 constexpr uint64_t kNanosPerMs = 1000000;
-constexpr double kBytesPerSecond = kBaud / 10.0;  // 10 bits a byte on the line
+constexpr double kBitsPerByte = 10;  // start, 8 data, stop
+// The modelled board: what a small 8-bit board driving an HD44780 in 4-bit mode takes.
+constexpr emu::EmulatedSerialLine::Receiver kBoard{64, 1000000 / kBoardBytesPerSecond, 2000};
 constexpr const char* kPort = "COM3";
 constexpr int32_t kGlyphs = 8;
 constexpr int32_t kRows = 8;
@@ -159,7 +162,7 @@ double Percentile(std::vector<double> values, double share) {
     return values[static_cast<size_t>(share * (values.size() - 1))];
 }
 
-void BM_SerialExample(benchmark::State& state, const char* name) {
+void BM_SerialExample(benchmark::State& state, const char* name, int32_t baud) {
     const std::string example = std::string(DOTMQ_EXAMPLES_DIR) + "/" + name;
     for (auto _ : state) {
         emu::VirtualClock clock;
@@ -168,12 +171,13 @@ void BM_SerialExample(benchmark::State& state, const char* name) {
         platform::ScopedService<platform::PlayerLink> usePlayer(host);
         emu::MatrixOrbitalLcd lcd(kColumns, kLines);
         emu::EmulatedSerialLine line(clock, lcd, kPort);
+        line.SetReceiver(kBoard);
         platform::ScopedService<platform::SerialPorts> usePorts(line);
 
         SerialDisplay serial;
         SerialSettings settings;
         std::strcpy(settings.port, kPort);
-        settings.baud = kBaud;
+        settings.baud = baud;
         char report[128];
         serial.Open(settings, report, sizeof report);
         DrawnPicture drawn;
@@ -226,15 +230,28 @@ void BM_SerialExample(benchmark::State& state, const char* name) {
         state.counters["bytes_per_tick"] = total / kTicks;
         state.counters["bytes_median"] = Percentile(bytesPerTick, 0.5);
         state.counters["bytes_p90"] = Percentile(bytesPerTick, 0.9);
-        state.counters["utilisation_pct"] = 100.0 * total / (seconds * kBytesPerSecond);
+        state.counters["utilisation_pct"] = 100.0 * total / (seconds * baud / kBitsPerByte);
         state.counters["queue_ms"] = static_cast<double>(line.LongestQueueMicros()) / 1000.0;
+        state.counters["lost_bytes"] = static_cast<double>(line.OverrunBytes());
         state.counters["wait_ticks"] = longestWait;
+        state.counters["wait_ms"] = longestWait * kTickMs;
+        if (line.OverrunBytes() > 0) {
+            state.SkipWithError("the board lost bytes");
+        }
     }
 }
-BENCHMARK_CAPTURE(BM_SerialExample, serial_20x4, "serial_20x4.ini")->Iterations(1);
-BENCHMARK_CAPTURE(BM_SerialExample, lcd_20x4, "lcd_20x4.ini")->Iterations(1);
-BENCHMARK_CAPTURE(BM_SerialExample, lcd_40x4, "lcd_40x4.ini")->Iterations(1);
-BENCHMARK_CAPTURE(BM_SerialExample, lcd_16x2, "lcd_16x2.ini")->Iterations(1);
+BENCHMARK_CAPTURE(BM_SerialExample, serial_20x4, "serial_20x4.ini", 19200)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SerialExample, lcd_20x4, "lcd_20x4.ini", 19200)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SerialExample, lcd_40x4, "lcd_40x4.ini", 19200)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SerialExample, lcd_16x2, "lcd_16x2.ini", 19200)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SerialExample, serial_20x4_1200, "serial_20x4.ini", 1200)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SerialExample, serial_20x4_2400, "serial_20x4.ini", 2400)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SerialExample, serial_20x4_4800, "serial_20x4.ini", 4800)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SerialExample, serial_20x4_9600, "serial_20x4.ini", 9600)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SerialExample, serial_20x4_28800, "serial_20x4.ini", 28800)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SerialExample, serial_20x4_38400, "serial_20x4.ini", 38400)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SerialExample, serial_20x4_57600, "serial_20x4.ini", 57600)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SerialExample, serial_20x4_115200, "serial_20x4.ini", 115200)->Iterations(1);
 
 }  // namespace
 }  // namespace dotmq

@@ -94,6 +94,9 @@ class CharDisplay {
     // grid) that has been drawn. For panels that lose their picture; the cursor stays.
     bool RewriteGlyph(int32_t index);
     void RewriteLine(int32_t line);
+    // Before a rewrite of the whole panel: sends again the settings the device set its panel up
+    // with, which a panel that restarted has lost.
+    void RewriteSetUp() { DeviceSetUpAgain(); }
 
     // The character set that PutText folds to. A display that shows only ASCII (the VFD) keeps
     // to that whatever it is given.
@@ -133,6 +136,10 @@ class CharDisplay {
     // line) in the grid's order, stands at (column, line). The base: everywhere but at the
     // start of a line (a device's memory runs on along the line, not to the next one).
     virtual bool DeviceRunsOn(int32_t column, int32_t line) const;
+    // Sends again what the device set its panel up with when it was opened (a serial module's
+    // wrap, cursors, backlight). The base does nothing: the other devices set up nothing a
+    // panel forgets that the rewrite does not send.
+    virtual void DeviceSetUpAgain() {}
 
     CharDisplay();
     ~CharDisplay() = default;

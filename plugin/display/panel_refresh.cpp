@@ -33,6 +33,7 @@ void PanelRefresh::Tick(CharDisplay& display) {
         }
         dueMicros_ = now + static_cast<uint64_t>(periodMicros_);
         nextGlyph_ = 0;
+        display.RewriteSetUp();
     }
     if (nextGlyph_ >= 0) {
         // One glyph a tick (on two controllers it goes to both): never more than a line.

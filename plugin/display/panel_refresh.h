@@ -1,6 +1,6 @@
 // The periodic full rewrite of a panel that loses its picture (a glitch on the cable, a module
 // that resets itself): every `seconds` the display's custom characters and cells are sent again
-// from its shadow, whatever the shadow says the panel shows.
+// from its shadow, whatever the shadow says the panel shows, after the device's set-up.
 //
 // The rewrite is spread over several ticks so that no tick sends more than one line: the glyphs
 // that have been given rows first, one a tick, then one line a tick. Time is the

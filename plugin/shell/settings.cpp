@@ -74,6 +74,8 @@ SerialSettings ReadSerialSettings(const char* path) {
     serial.baud = ReadNumber(settings::kBaud, path);
     serial.backlight = ReadNumber(settings::kBacklight, path) != 0;
     serial.contrast = ReadNumber(settings::kContrast, path);
+    serial.bytesPerSecond = ReadNumber(settings::kBytesPerSecond, path);
+    serial.openDelayMs = ReadNumber(settings::kOpenDelay, path);
     serial.showInit = ReadNumber(settings::kSerialShowInit, path) != 0;
     return serial;
 }

@@ -49,7 +49,8 @@ VfdSettings ReadVfdSettings(const char* path);
 
 // [Serial], read by the serial module's Init. "Port" defaults to the platform's first port;
 // "Baud" outside kSerialBauds reads as kDefaultBaud; "Contrast" absent or outside 0 to 255 is
-// kNoContrast, not sent.
+// kNoContrast, not sent; "BytesPerSecond" below 0 is 0, the board's pace; "OpenDelay" is held
+// to 0 to 10000.
 SerialSettings ReadSerialSettings(const char* path);
 
 // [Vis], read by every Init: the keys of vis::VisSettings.

@@ -191,6 +191,14 @@ inline constexpr Key kContrast =
     Integer(kSerial, "Contrast", kNoContrast, "the contrast sent at each open")
         .Range(kLeastContrast, kMostContrast, Outside::Fallback)
         .Means("no contrast is sent");
+inline constexpr Key kBytesPerSecond =
+    Integer(kSerial, "BytesPerSecond", kPaceOfTheBoard,
+            "bytes a second the slowest receiver takes; 0: a small board's")
+        .Range(0, kMostInt, Outside::Fallback)
+        .Means("the board's pace is used");
+inline constexpr Key kOpenDelay =
+    Integer(kSerial, "OpenDelay", 0, "ms after opening the port before the first byte")
+        .Range(0, kMostOpenDelayMs, Outside::Clamped);
 inline constexpr Key kSerialShowInit =
     Integer(kSerial, "ShowInit", 0, "any value but 0 reports the open in a message box");
 
@@ -243,6 +251,8 @@ inline constexpr const Key* kSchema[] = {
     &kBaud,
     &kBacklight,
     &kContrast,
+    &kBytesPerSecond,
+    &kOpenDelay,
     &kSerialShowInit,
     &kSpectrumX,
     &kSpectrumY,

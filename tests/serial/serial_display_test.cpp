@@ -9,6 +9,7 @@
 
 #include "emu/serial_lcd.h"
 #include "emu/virtual_clock.h"
+#include "plugin/display/panel_refresh.h"
 #include "plugin/display/serial/serial_display.h"
 #include "plugin/platform/service.h"
 
@@ -180,12 +181,15 @@ TEST(SerialDisplay, OnlyWhatChangedGoesOnTheLine) {
     EXPECT_EQ(rig.ReceivedSince(mark), std::vector<uint8_t>{});
 }
 
-// A board that restarted behind the display's back (its reset on the port's DTR, a brown-out)
-// shows nothing of what the display believes sent; the panel's rewrite of every line and glyph
-// (what [Panel] RefreshSeconds does, a line a tick) brings the picture back.
-TEST(SerialDisplay, ARewriteBringsBackAPictureTheModuleLost) {
+// A board that restarted behind the display's back (a brown-out) shows nothing of what the
+// display believes sent, and has its wrap on again; the panel's periodic rewrite (what [Panel]
+// RefreshSeconds does, the set-up and then a glyph or a line a tick) brings it all back.
+TEST(SerialDisplay, ARewriteBringsBackAPictureAndTheSetUpTheModuleLost) {
     SerialRig rig;
+    rig.settings.backlight = false;
     ASSERT_TRUE(rig.Open());
+    PanelRefresh refresh;
+    refresh.Start(1);
     const uint8_t rows[8] = {0x1F, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1F, 0};
     rig.display.DefineChar(5, rows);
     rig.display.SetCursor(2, 1);
@@ -195,12 +199,13 @@ TEST(SerialDisplay, ARewriteBringsBackAPictureTheModuleLost) {
     rig.display.Present(kSecondMs);
     EXPECT_EQ(rig.Settled(), std::vector<std::string>(4, std::string(20, ' ')))
         << "nothing changed for the display, so nothing was sent";
-    for (int32_t line = 0; line < 4; ++line) {
-        rig.Tick([&] { rig.display.RewriteLine(line); });
+    for (int32_t tick = 0; tick < 60; ++tick) {
+        rig.Tick([&] { refresh.Tick(rig.display); });
     }
-    rig.Tick([&] { rig.display.RewriteGlyph(5); });
     EXPECT_EQ(rig.Settled(), before);
     EXPECT_EQ(rig.lcd.Glyph(5)[1], 0x11);
+    EXPECT_FALSE(rig.lcd.Wraps());
+    EXPECT_FALSE(rig.lcd.Backlight());
 }
 
 // Every cell of a 20 x 4 panel changes every tick: far more than 19200 baud carries. The line
@@ -232,6 +237,85 @@ TEST(SerialDisplay, ALineSlowerThanTheDrawingShowsTheNewestPictureWithoutABacklo
     rig.display.Present(1000);
     EXPECT_EQ(rig.Settled(), std::vector<std::string>(4, text.substr(0, 20)));
 }
+
+struct OpenDelayCase {
+    const char* name;
+    int32_t openDelayMs;
+    bool everythingShows;
+};
+
+class SerialOpenDelay : public testing::TestWithParam<OpenDelayCase> {};
+
+// A board that restarts when its port opens (its reset on DTR) listens 1.5 s later: what comes
+// before is lost, the set-up with it, unless the display waits for the board.
+TEST_P(SerialOpenDelay, ABoardThatResetsOnOpenGetsTheSetUpAndThePicture) {
+    SerialRig rig;
+    rig.line.SetResetOnOpen(1500000);
+    rig.settings.openDelayMs = GetParam().openDelayMs;
+    ASSERT_TRUE(rig.Open());
+    for (int32_t tick = 0; tick < 100; ++tick) {  // 2 s
+        rig.Tick([&] {
+            rig.display.SetCursor(0, 0);
+            rig.display.PutString("Night Train", kNoTranslation);
+        });
+    }
+    const std::vector<std::string> screen = rig.Settled();
+    EXPECT_EQ(screen[0] == "Night Train         ", GetParam().everythingShows) << screen[0];
+    EXPECT_EQ(!rig.lcd.Wraps(), GetParam().everythingShows);
+    EXPECT_EQ(rig.line.BytesWhileBooting() == 0, GetParam().everythingShows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, SerialOpenDelay,
+                         testing::Values(OpenDelayCase{"None", 0, false},
+                                         OpenDelayCase{"LongerThanTheBoot", 1600, true}),
+                         [](const testing::TestParamInfo<OpenDelayCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+struct PaceCase {
+    const char* name;
+    int32_t baud;
+    int32_t bytesPerSecond;
+    bool overruns;
+};
+
+class SerialPace : public testing::TestWithParam<PaceCase> {};
+
+// A small board behind the line: a 64-byte buffer it empties at 3000 bytes a second, a clear
+// holding it up 2 ms. Every cell changes every tick, and a clear comes every half second: the
+// display's pace keeps the buffer from overflowing at every rate; a pace faster than the board
+// loses bytes.
+TEST_P(SerialPace, TheLineNeverOutrunsTheBoard) {
+    SerialRig rig;
+    rig.settings.baud = GetParam().baud;
+    rig.settings.bytesPerSecond = GetParam().bytesPerSecond;
+    rig.line.SetReceiver({64, 1000000 / kBoardBytesPerSecond, 2000});
+    ASSERT_TRUE(rig.Open());
+    std::string text;
+    for (int32_t tick = 0; tick < 100; ++tick) {
+        text.assign(80, static_cast<char>('A' + tick % 26));
+        rig.Tick([&] {
+            if (tick % 25 == 0) {
+                rig.display.Clear();
+            }
+            rig.display.SetCursor(0, 0);
+            rig.display.PutString(text.c_str(), kNoTranslation);
+        });
+    }
+    EXPECT_EQ(rig.line.OverrunBytes() > 0, GetParam().overruns) << rig.line.OverrunBytes();
+    if (!GetParam().overruns) {
+        EXPECT_EQ(rig.Settled(), std::vector<std::string>(4, text.substr(0, 20)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, SerialPace,
+                         testing::Values(PaceCase{"At9600", 9600, kPaceOfTheBoard, false},
+                                         PaceCase{"At38400", 38400, kPaceOfTheBoard, false},
+                                         PaceCase{"At115200", 115200, kPaceOfTheBoard, false},
+                                         PaceCase{"At115200PacedForTheLine", 115200, 11520, true}),
+                         [](const testing::TestParamInfo<PaceCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 struct RefusalCase {
     const char* name;

@@ -45,5 +45,8 @@ constexpr int32_t kGlyphRows = 8;                     // rows of a 5 x 8 cell
 constexpr int32_t kGotoBytes = 4;                     // prefix, command, column, row
 constexpr int32_t kDefineCharBytes = 3 + kGlyphRows;  // prefix, command, code, rows
 constexpr int32_t kClearBytes = 2;
+// What a clear costs the receiver beyond its bytes: an HD44780 takes 1.52 ms for it, and the
+// boards' display libraries wait 2 ms after sending it.
+constexpr uint64_t kClearMicros = 2000;
 
 }  // namespace dotmq::mo

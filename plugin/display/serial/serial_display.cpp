@@ -49,7 +49,8 @@ bool SerialDisplay::Open(const SerialSettings& settings, char* report, uint32_t 
         return false;
     }
     char reason[160] = {};
-    if (!link_.Open(settings.port, baud, reason, sizeof reason)) {
+    if (!link_.Open(settings.port, baud, settings.bytesPerSecond,
+                    static_cast<uint32_t>(settings.openDelayMs), reason, sizeof reason)) {
         std::snprintf(report, reportSize, "Serial port %s could not be opened: %s", settings.port,
                       reason);
         return false;
@@ -60,20 +61,27 @@ bool SerialDisplay::Open(const SerialSettings& settings, char* report, uint32_t 
 }
 
 void SerialDisplay::SetUpModule() {
-    std::vector<uint8_t> setUp = {
+    setUp_ = {
         mo::kCommand, mo::kWrapOff,        mo::kCommand, mo::kScrollOff,
         mo::kCommand, mo::kBlockCursorOff, mo::kCommand, mo::kUnderlineCursorOff,
     };
     if (backlight_) {
-        setUp.insert(setUp.end(), {mo::kCommand, mo::kBacklightOn, mo::kBacklightForGood});
+        setUp_.insert(setUp_.end(), {mo::kCommand, mo::kBacklightOn, mo::kBacklightForGood});
     } else {
-        setUp.insert(setUp.end(), {mo::kCommand, mo::kBacklightOff});
+        setUp_.insert(setUp_.end(), {mo::kCommand, mo::kBacklightOff});
     }
     if (contrast_ != kNoContrast) {
-        setUp.insert(setUp.end(), {mo::kCommand, mo::kContrast, static_cast<uint8_t>(contrast_)});
+        setUp_.insert(setUp_.end(), {mo::kCommand, mo::kContrast, static_cast<uint8_t>(contrast_)});
     }
-    link_.Send(setUp.data(), static_cast<int32_t>(setUp.size()));
+    setUpWanted_ = true;
     Forget();
+}
+
+void SerialDisplay::DeviceSetUpAgain() {
+    // A board that restarted has its wrap on and its write position at the top left.
+    setUpWanted_ = true;
+    writeColumn_ = kUnknown;
+    writeLine_ = kUnknown;
 }
 
 void SerialDisplay::Forget() {
@@ -146,9 +154,11 @@ void SerialDisplay::Present(uint32_t waitMs) {
             return;
         }
         outgoing_.clear();
-        const bool done = Compose(&outgoing_, link_.Room());
+        bool cleared = false;
+        const bool done = Compose(&outgoing_, link_.Room(), &cleared);
         if (!outgoing_.empty() &&
-            !link_.Send(outgoing_.data(), static_cast<int32_t>(outgoing_.size()))) {
+            !link_.Send(outgoing_.data(), static_cast<int32_t>(outgoing_.size()),
+                        cleared ? mo::kClearMicros : 0)) {
             return;
         }
         const uint64_t wait = link_.MicrosUntilRoom();
@@ -170,7 +180,15 @@ int32_t SerialDisplay::ChangedCells() const {
     return changed;
 }
 
-bool SerialDisplay::Compose(std::vector<uint8_t>* out, int32_t room) {
+bool SerialDisplay::Compose(std::vector<uint8_t>* out, int32_t room, bool* cleared) {
+    if (setUpWanted_) {
+        if (room < static_cast<int32_t>(setUp_.size())) {
+            return false;
+        }
+        out->insert(out->end(), setUp_.begin(), setUp_.end());
+        room -= static_cast<int32_t>(setUp_.size());
+        setUpWanted_ = false;
+    }
     if (clearWanted_) {
         // The clear costs two bytes and takes every cell to the blank; it pays when sending the
         // changed cells one by one would cost more than sending the non-blank ones after it.
@@ -181,11 +199,14 @@ bool SerialDisplay::Compose(std::vector<uint8_t>* out, int32_t room) {
             }
         }
         if (mo::kClearBytes + afterClear < ChangedCells()) {
-            if (room < mo::kClearBytes) {
+            // The receiver takes the clear's time too: the bytes after it wait for it.
+            const int32_t cost = mo::kClearBytes + link_.BytesOfReceiverTime(mo::kClearMicros);
+            if (room < cost) {
                 return false;
             }
             out->insert(out->end(), {mo::kCommand, mo::kClear});
-            room -= mo::kClearBytes;
+            room -= cost;
+            *cleared = true;
             shown_.assign(shown_.size(), kBlank);
             writeColumn_ = 0;
             writeLine_ = 0;

@@ -37,9 +37,10 @@ class SerialDisplay final : public CharDisplay {
 
     void Present(uint32_t waitMs) override;
 
-    // Opens the settings' port at their baud rate (one not in kSerialBauds as 19200) and sets
-    // the module up: line wrap, scrolling and cursors off, the backlight, the contrast when
-    // given; the whole picture is sent at the next Present. False when the port cannot be
+    // Opens the settings' port at their baud rate (one not in kSerialBauds as 19200), paced
+    // for their receiver, and sets the module up: line wrap, scrolling and cursors off, the
+    // backlight, the contrast when given; the set-up and the whole picture go at the next
+    // Present, after the settings' open delay. False when the port cannot be
     // opened; `report` then says which port and why (or that the settings name none), and
     // otherwise which port it opened.
     bool Open(const SerialSettings& settings, char* report, uint32_t reportSize);
@@ -56,11 +57,15 @@ class SerialDisplay final : public CharDisplay {
     // A fresh picture of the new size, cleared on the module at the next Present.
     void DeviceResize(int32_t newColumns, int32_t newLines) override;
 
-    // The set-up commands, and everything forgotten.
+    // The set-up commands again, before the rewrite's glyphs and cells.
+    void DeviceSetUpAgain() override;
+
+    // The set-up commands to go first, and everything forgotten.
     void SetUpModule();
     void Forget();
-    // Appends to `out` what fits in `room` bytes; true when nothing is left to send.
-    bool Compose(std::vector<uint8_t>* out, int32_t room);
+    // Appends to `out` what fits in `room` bytes: the set-up when wanted, the clear when it
+    // pays (then `cleared`), the cells and glyphs; true when nothing is left to send.
+    bool Compose(std::vector<uint8_t>* out, int32_t room, bool* cleared);
     bool ComposeCells(std::vector<uint8_t>* out, int32_t* room);
     int32_t ChangedCells() const;
 
@@ -75,6 +80,8 @@ class SerialDisplay final : public CharDisplay {
     uint8_t shownGlyphs_[mo::kCustomChars][mo::kGlyphRows] = {};
     bool glyphDefined_[mo::kCustomChars] = {};  // a glyph never defined is never sent
     bool glyphShown_[mo::kCustomChars] = {};
+    std::vector<uint8_t> setUp_;  // the set-up commands of the settings
+    bool setUpWanted_ = false;
     bool clearWanted_ = true;
     int32_t writeColumn_ = kUnknown;  // the module's write position
     int32_t writeLine_ = kUnknown;

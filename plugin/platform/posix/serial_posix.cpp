@@ -19,8 +19,10 @@ struct Speed {
     uint32_t baud;
     speed_t code;
 };
+// The rates termios names; 28800, which Windows' ports take, has no name here.
 constexpr Speed kSpeeds[] = {
-    {9600, B9600}, {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200},
+    {1200, B1200},   {2400, B2400},   {4800, B4800},   {9600, B9600},
+    {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200},
 };
 
 void Reason(int error, char* out, uint32_t size) {
@@ -40,9 +42,16 @@ int FileOf(SerialHandle port) {
 class PosixSerialPorts final : public SerialPorts {
   public:
     SerialHandle Open(const char* name, uint32_t baud, char* reason, uint32_t reasonSize) override {
-        speed_t speed = B19200;
+        const Speed* speed = nullptr;
         for (const Speed& entry : kSpeeds) {
-            speed = entry.baud == baud ? entry.code : speed;
+            speed = entry.baud == baud ? &entry : speed;
+        }
+        if (speed == nullptr) {
+            if (reason != nullptr && reasonSize > 0) {
+                std::snprintf(reason, reasonSize, "%u baud is not a rate of this system's ports",
+                              static_cast<unsigned>(baud));
+            }
+            return nullptr;
         }
         // Without blocking: a modem line that waits for its carrier must not hold the open.
         const int file = open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -67,8 +76,8 @@ class PosixSerialPorts final : public SerialPorts {
         line.c_cflag &= ~static_cast<tcflag_t>(CSTOPB | PARENB | CRTSCTS | CSIZE);
         line.c_cflag |= CS8 | CLOCAL | CREAD;
         line.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
-        cfsetispeed(&line, speed);
-        cfsetospeed(&line, speed);
+        cfsetispeed(&line, speed->code);
+        cfsetospeed(&line, speed->code);
         if (tcsetattr(file, TCSANOW, &line) != 0) {
             const int error = errno;
             close(file);
