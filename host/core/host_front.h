@@ -42,9 +42,24 @@ class HostFront {
     // Fills the module's player fields (player window, library instance, audio format) and
     // calls Init on the plug-in thread; returns its result.
     virtual int32_t Init(VisModule* module) = 0;
-    // Render and Quit on the plug-in thread, as after a successful Init.
+    // Render and Quit on the plug-in thread, as after a successful Init. The plug-in thread, as
+    // a player's vis thread, ends when WM_QUIT reaches it; Quit waits up to a second for that
+    // and is true when it came (a fresh plug-in thread serves the next call). When it does not
+    // come, the front posts it itself so that the scenario goes on, and Quit is false.
     virtual int32_t Render(VisModule* module) = 0;
-    virtual void Quit(VisModule* module) = 0;
+    virtual bool Quit(VisModule* module) = 0;
+    // Quit on the main thread, the one that owns the player window and answers the plug-in's
+    // queries, as players that end a visualization from their window do: how long the call
+    // took, and whether it left a WM_QUIT in the main thread's queue (which would end a
+    // player's main loop; the front takes it out again).
+    struct MainThreadQuit {
+        uint32_t tookMs = 0;
+        bool postedQuit = false;
+    };
+    virtual MainThreadQuit QuitOnMainThread(VisModule* module) = 0;
+    // How many queries the player window has answered for threads other than its own (the
+    // plug-in's), since the front started.
+    virtual uint32_t ForeignQueries() = 0;
     // Config on the main thread; returns when the plug-in has returned.
     virtual void Config(VisModule* module) = 0;
     // The main thread lets `ms` milliseconds pass, serving the player window meanwhile, as a

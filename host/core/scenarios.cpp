@@ -5,6 +5,7 @@
 
 #include "host/core/play_scenario.h"
 #include "host/core/playlist_scenario.h"
+#include "host/core/quit_scenarios.h"
 #include "host/core/scenario.h"
 #include "host/core/soak.h"
 #include "host/core/window_scenarios.h"
@@ -344,6 +345,11 @@ const Scenario kScenarios[] = {
     {"playlist-run",
      "a panel module's run against a playing playlist, its screen marked at chosen steps",
      "module playlist steps", PlaylistRun},
+    {"quit-on-player-thread",
+     "runs= display runs of module= ended by Quit on the player window's thread mid-round",
+     "module runs", QuitOnPlayerThread},
+    {"restart", "rounds= runs of module= on vis threads that end at WM_QUIT", "module rounds",
+     RestartOnVisThreads},
     {"soak", "cycles= display runs of every module, changing settings; what the process holds",
      "cycles every", Soak},
 };

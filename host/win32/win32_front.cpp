@@ -28,7 +28,9 @@ class Win32FrontImpl final : public Win32Front {
     void Unload() override;
     int32_t Init(VisModule* module) override;
     int32_t Render(VisModule* module) override;
-    void Quit(VisModule* module) override;
+    bool Quit(VisModule* module) override;
+    MainThreadQuit QuitOnMainThread(VisModule* module) override;
+    uint32_t ForeignQueries() override { return foreignQueries_.load(); }
     void Config(VisModule* module) override;
     void Wait(uint32_t ms) override;
     std::vector<SeenBox> TakeBoxes() override;
@@ -50,8 +52,12 @@ class Win32FrontImpl final : public Win32Front {
     static DWORD WINAPI WatcherThread(LPVOID self);
     static BOOL CALLBACK NoteWindow(HWND window, LPARAM self);
 
-    // Runs `call` on the plug-in thread, pumping the main thread's messages meanwhile.
+    // Runs `call` on the plug-in thread, pumping the main thread's messages meanwhile; a
+    // plug-in thread that a WM_QUIT has ended is replaced first.
     void RunOnPluginThread(Call& call);
+    bool StartPluginThread();
+    // Waits up to `ms` for the plug-in thread to end, pumping meanwhile; true when it has.
+    bool AwaitPluginThreadEnd(DWORD ms);
     void WatchOnce();
     // Checks the shuffle and repeat items as the player's state says.
     void ShowSwitches();
@@ -70,6 +76,7 @@ class Win32FrontImpl final : public Win32Front {
     HANDLE stopWatching_ = nullptr;
     DWORD startTick_ = 0;
     std::atomic<DWORD> runLimitMs_{kRunLimitMs};
+    std::atomic<uint32_t> foreignQueries_{0};
     // What the main thread or the plug-in thread is running, for the watchdog's report.
     std::atomic<const char*> running_{"scenario"};
 
@@ -96,7 +103,8 @@ constexpr UINT kRunCall = WM_APP + 1;           // thread message: lParam is the
 constexpr DWORD kWatchPeriodMs = 10;            // how often the watcher looks for boxes
 constexpr int kWindowWidth = 275;               // the size of a classic player's main window
 constexpr int kWindowHeight = 116;
-constexpr int32_t kAudioRate = 44100;  // the format the player says it plays
+constexpr DWORD kVisThreadEndMs = 1000;  // how long a vis thread may take to see WM_QUIT
+constexpr int32_t kAudioRate = 44100;    // the format the player says it plays
 constexpr int32_t kAudioChannels = 2;
 
 using GetHeaderFunction = VisHeader*(__cdecl*)();
@@ -238,14 +246,12 @@ bool Win32FrontImpl::Start(const std::string& pluginPath, std::string* error) {
 
     pluginReady_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     stopWatching_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    pluginThread_ = CreateThread(nullptr, 0, PluginThread, this, 0, &pluginThreadId_);
     watcher_ = CreateThread(nullptr, 0, WatcherThread, this, 0, nullptr);
-    if (pluginReady_ == nullptr || stopWatching_ == nullptr || pluginThread_ == nullptr ||
-        watcher_ == nullptr) {
+    if (pluginReady_ == nullptr || stopWatching_ == nullptr || watcher_ == nullptr ||
+        !StartPluginThread()) {
         *error = "cannot start the plug-in and watcher threads";
         return false;
     }
-    WaitForSingleObject(pluginReady_, INFINITE);
     std::printf("player window: %p, plug-in library: %s\n", static_cast<void*>(window_),
                 pluginPath_.c_str());
     return true;
@@ -347,12 +353,73 @@ int32_t Win32FrontImpl::Render(VisModule* module) {
     return call.result;
 }
 
-void Win32FrontImpl::Quit(VisModule* module) {
+bool Win32FrontImpl::Quit(VisModule* module) {
     Call call;
     call.callback = module->Quit;
     call.module = module;
     call.name = "Quit";
     RunOnPluginThread(call);
+    running_ = "the vis thread's end";
+    if (AwaitPluginThreadEnd(kVisThreadEndMs)) {
+        running_ = "scenario";
+        return true;
+    }
+    std::printf("the plug-in thread got no WM_QUIT from Quit\n");
+    PostThreadMessageA(pluginThreadId_, WM_QUIT, 0, 0);
+    AwaitPluginThreadEnd(INFINITE);
+    running_ = "scenario";
+    return false;
+}
+
+HostFront::MainThreadQuit Win32FrontImpl::QuitOnMainThread(VisModule* module) {
+    running_ = "Quit on the main thread";
+    LARGE_INTEGER frequency;
+    LARGE_INTEGER start;
+    LARGE_INTEGER end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    module->Quit(module);
+    QueryPerformanceCounter(&end);
+    running_ = "scenario";
+    MainThreadQuit seen;
+    seen.tookMs =
+        static_cast<uint32_t>((end.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart);
+    MSG message;
+    seen.postedQuit = PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
+    return seen;
+}
+
+bool Win32FrontImpl::StartPluginThread() {
+    if (pluginThread_ != nullptr) {
+        CloseHandle(pluginThread_);
+    }
+    ResetEvent(pluginReady_);
+    pluginThread_ = CreateThread(nullptr, 0, PluginThread, this, 0, &pluginThreadId_);
+    if (pluginThread_ == nullptr) {
+        return false;
+    }
+    WaitForSingleObject(pluginReady_, INFINITE);
+    return true;
+}
+
+bool Win32FrontImpl::AwaitPluginThreadEnd(DWORD ms) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const DWORD passed = GetTickCount() - start;
+        const DWORD left = ms == INFINITE ? INFINITE : (passed < ms ? ms - passed : 0);
+        const DWORD woke = MsgWaitForMultipleObjects(1, &pluginThread_, FALSE, left, QS_ALLINPUT);
+        if (woke == WAIT_OBJECT_0) {
+            return true;
+        }
+        if (woke != WAIT_OBJECT_0 + 1) {
+            return false;
+        }
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
 }
 
 void Win32FrontImpl::Config(VisModule* module) {
@@ -411,6 +478,11 @@ bool Win32FrontImpl::MarkPanelScreen(const std::string& heading) {
 }
 
 void Win32FrontImpl::RunOnPluginThread(Call& call) {
+    if (WaitForSingleObject(pluginThread_, 0) == WAIT_OBJECT_0 && !StartPluginThread()) {
+        std::printf("FAIL: cannot start a plug-in thread for %s\n", call.name);
+        std::fflush(stdout);
+        TerminateProcess(GetCurrentProcess(), kExitFailed);
+    }
     running_ = call.name;
     call.done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     PostThreadMessageA(pluginThreadId_, kRunCall, 0, reinterpret_cast<LPARAM>(&call));
@@ -439,6 +511,9 @@ LRESULT CALLBACK Win32FrontImpl::PlayerWindowProc(HWND window, UINT message, WPA
     }
     auto* self = reinterpret_cast<Win32FrontImpl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     intptr_t answer = 0;
+    if (self != nullptr && message == WM_USER && InSendMessage()) {
+        ++self->foreignQueries_;
+    }
     if (self != nullptr && message == WM_USER && self->player_.answering.delayMs > 0) {
         Sleep(static_cast<DWORD>(self->player_.answering.delayMs));
     }

@@ -56,4 +56,14 @@ bool PlayerLink::QueryWideText(WindowHandle, uint32_t, uintptr_t, intptr_t, uint
     return false;
 }
 
+bool PlayerLink::IsWindowThread(WindowHandle) {
+    return false;
+}
+
+bool PlayerLink::WindowExists(WindowHandle) {
+    return true;
+}
+
+void PlayerLink::PostQuitToThisThread() {}
+
 }  // namespace dotmq::platform

@@ -79,6 +79,17 @@ class PlayerLink {
     virtual uint32_t GetMenuState(MenuHandle menu, uint32_t command) = 0;
     static constexpr uint32_t kNoMenuItem = 0xFFFFFFFFu;
 
+    // True when the calling thread is the one the window belongs to, the thread that answers
+    // its queries (GetWindowThreadProcessId): a query from there would be answered at once, one
+    // sent there from another thread waits until that thread serves its window again. A
+    // stand-in whose player answers on every thread keeps this one: false.
+    virtual bool IsWindowThread(WindowHandle window);
+    // False once the window has been destroyed (IsWindow). A stand-in keeps this one: true.
+    virtual bool WindowExists(WindowHandle window);
+    // Posts WM_QUIT to the calling thread's own queue (PostQuitMessage with exit code 0), which
+    // ends the message loop that thread runs. A stand-in keeps this one: nothing.
+    virtual void PostQuitToThisThread();
+
   protected:
     ~PlayerLink() = default;
 };

@@ -47,6 +47,10 @@ class Threads {
     virtual bool Join(ThreadHandle thread, uint32_t timeoutMs) = 0;
     // Ends the thread by force with `exitCode` (POSIX: lets it go, see above).
     virtual void Terminate(ThreadHandle thread, uint32_t exitCode) = 0;
+    // For a thread that its owner stops waiting for while it still runs: the thread keeps the
+    // plug-in's library loaded until it has ended, so a player that unloads the library at once
+    // never pulls the code from under it. Natively (a static program) nothing needs holding.
+    virtual void KeepLoadedUntilEnd(ThreadHandle thread) = 0;
     virtual void CloseThread(ThreadHandle thread) = 0;
 
     // A lock ready for use; null when the system refuses one.
@@ -88,6 +92,7 @@ class ThreadsWrapper : public Threads {
     void Terminate(ThreadHandle thread, uint32_t exitCode) override {
         target_.Terminate(thread, exitCode);
     }
+    void KeepLoadedUntilEnd(ThreadHandle thread) override { target_.KeepLoadedUntilEnd(thread); }
     void CloseThread(ThreadHandle thread) override { target_.CloseThread(thread); }
     LockHandle MakeLock() override { return target_.MakeLock(); }
     void EnterLock(LockHandle lock) override { target_.EnterLock(lock); }

@@ -17,7 +17,13 @@ constexpr uint32_t kPollerStartWaitMs = 2500;
 }  // namespace
 
 bool PlayerPoller::Start() {
-    if (thread_ != nullptr || running_.load()) {
+    if (letGo_) {
+        if (!threads_->Join(thread_, kPollerStopWaitMs)) {
+            return false;
+        }
+        Finish();
+    }
+    if (thread_ != nullptr) {
         return false;
     }
     threads_ = &platform::Service<platform::Threads>();
@@ -36,10 +42,9 @@ bool PlayerPoller::Start() {
     fresh_ = false;
     inFlight_ = false;
     lastRoundMicros_ = 0;
-    running_ = true;
+    state_.Queries().SetStopFlag(&stopping_);
     thread_ = threads_->StartThread(Run, this, nullptr);
     if (thread_ == nullptr) {
-        running_ = false;
         return false;
     }
     // The thread's first wake asks nothing and only answers: once it has, the thread has been
@@ -56,19 +61,28 @@ bool PlayerPoller::Start() {
 }
 
 void PlayerPoller::Stop() {
-    if (thread_ == nullptr) {
+    if (thread_ == nullptr || letGo_) {
         return;
     }
     stopping_ = true;
     threads_->SetEvent(wake_);
-    const bool ended = platform::JoinOrEnd(*threads_, thread_, kPollerStopWaitMs);
-    threads_->CloseThread(thread_);
-    thread_ = nullptr;
-    if (!ended) {
-        // The thread may still be in its round: its events and the state's queries
-        // stay its own, and the state, still bound to this poller, asks nothing meanwhile.
+    const uint32_t waitMs =
+        state_.Queries().OnPlayerThread() ? kPlayerThreadStopWaitMs : kPollerStopWaitMs;
+    if (!threads_->Join(thread_, waitMs)) {
+        // The thread may still be in its round: its events and the state's queries stay its
+        // own, and the state, still bound to this poller, asks nothing meanwhile.
+        letGo_ = true;
+        threads_->KeepLoadedUntilEnd(thread_);
         return;
     }
+    Finish();
+}
+
+void PlayerPoller::Finish() {
+    threads_->CloseThread(thread_);
+    thread_ = nullptr;
+    letGo_ = false;
+    state_.Queries().SetStopFlag(nullptr);
     state_.UsePoller(nullptr);
     threads_->CloseEvent(wake_);
     threads_->CloseEvent(done_);
@@ -98,12 +112,14 @@ uint32_t PlayerPoller::Loop() {
         }
         const uint64_t began = clock.NowMicros();
         const PlayerAnswers& answers = state_.Queries().Ask();
+        if (stopping_.load()) {
+            break;  // a round cut short answers nothing
+        }
         published_ = answers;
         lastRoundMicros_ = clock.NowMicros() - began;
         inFlight_.store(false, std::memory_order_release);
         threads_->SetEvent(done_);
     }
-    running_ = false;
     return 0;
 }
 
@@ -117,7 +133,7 @@ bool PlayerPoller::TakeFresh(PlayerAnswers& out) {
 }
 
 bool PlayerPoller::Take(PlayerAnswers& out) {
-    if (inFlight_.load(std::memory_order_acquire)) {
+    if (letGo_ || inFlight_.load(std::memory_order_acquire)) {
         // A slow player's round: no waiting for it.
         return false;
     }

@@ -32,9 +32,13 @@ class PlayerState;
 // How long a round may take for the player to count as prompt, and how long Poll then waits.
 constexpr uint64_t kPromptRoundMicros = 2000;
 constexpr uint32_t kPromptWaitMs = 10;
-// How long Stop waits for a round under way: more than the longest round (every query timing
-// out, 1,475 ms).
+// How long Stop waits for a round under way to end: a stopping round sends no further query,
+// so it ends within the query under way (at most 200 ms).
 constexpr uint32_t kPollerStopWaitMs = 2500;
+// How long Stop waits on the thread that answers the player window's queries: a query under way
+// is sent to that very thread and cannot be answered before Stop returns, so a round that is
+// not between two queries is let go at once.
+constexpr uint32_t kPlayerThreadStopWaitMs = 10;
 
 class PlayerPoller {
   public:
@@ -43,15 +47,18 @@ class PlayerPoller {
     PlayerPoller& operator=(const PlayerPoller&) = delete;
 
     // Starts the thread and, once the thread has answered a first wake that asks nothing, makes
-    // the state's Poll take its answers from it. False when the thread or its events cannot be
-    // made, when the thread does not answer that wake, or when the thread of an earlier run still
-    // has not ended; the state then goes on asking for itself (or, after a thread let go, gets no
-    // new answers until that thread ends, so that two threads never ask at once).
+    // the state's Poll take its answers from it. A thread that the last Stop let go is waited for
+    // first, up to kPollerStopWaitMs. False when the thread or its events cannot be made, when
+    // the thread does not answer that wake, or when the let-go thread still has not ended; the
+    // state then goes on asking for itself (or, while a let-go thread runs, gets no new answers,
+    // so that two threads never ask at once).
     bool Start();
-    // Stops the thread: waits up to kPollerStopWaitMs for the round under way, and lets the
-    // thread go when it will not end (it then finishes its round, touching only this object and
-    // the queries, and ends). The state asks for itself again once the thread has ended.
-    // Nothing when no thread runs.
+    // Stops the thread: tells its round to send no further query and waits for it to end, up to
+    // kPollerStopWaitMs, or kPlayerThreadStopWaitMs when called on the thread that answers the
+    // player window. A thread that has not ended then is let go: it ends when its query under way
+    // returns, touching only this object, its events and the queries, and keeps the library
+    // loaded until then. The state asks for itself again once the thread has ended. Nothing when
+    // no thread runs.
     void Stop();
 
     // The worker's side, for PlayerState::Poll: the newest answers not yet taken into `out`,
@@ -64,14 +71,16 @@ class PlayerPoller {
     // Copies the answers of the round that ended, if not taken yet; true when there were any.
     // Only while no round is under way.
     bool TakeFresh(PlayerAnswers& out);
+    // Closes the thread, which has ended, and its events, and gives the state its own queries.
+    void Finish();
 
     PlayerState& state_;
     platform::Threads* threads_ = nullptr;  // the service the thread and events came from
     platform::EventHandle wake_ = nullptr;  // set: a round is wanted, or the thread is to stop
     platform::EventHandle done_ = nullptr;  // set: the round last started has ended
     platform::ThreadHandle thread_ = nullptr;
+    bool letGo_ = false;  // thread_ was let go by Stop and may still be running
     std::atomic<bool> stopping_{false};
-    std::atomic<bool> running_{false};  // from Start until the thread's last act
     std::atomic<bool> priming_{false};  // the thread's first wake, from Start: no round
 
     std::atomic<bool> inFlight_{false};  // a round is under way: published_ is the thread's

@@ -60,7 +60,14 @@ bool PlayerQueries::HasWideTexts() {
     return version_ >= kWideEntryTextVersion;
 }
 
+bool PlayerQueries::OnPlayerThread() {
+    return Link().IsWindowThread(window_);
+}
+
 bool PlayerQueries::Query(intptr_t number, uintptr_t wParam, uint32_t timeoutMs, intptr_t* answer) {
+    if (Stopping()) {
+        return false;
+    }
     return Link().Query(window_, platform::kWmUser, wParam, number, timeoutMs, answer);
 }
 
@@ -138,6 +145,9 @@ bool PlayerQueries::AskFile() {
     PlayerAnswers& out = answers_;
     const auto entry = static_cast<uintptr_t>(out.entry);
     const bool wide = HasWideTexts();
+    if (Stopping()) {
+        return false;
+    }
     if (wide && wideFileNames_ != WideFileNames::Unknown) {
         if (link_->QueryWideText(window_, platform::kWmUser, entry, kWideEntryFileQuery,
                                  kEntryFileTimeoutMs, wideFile_,
@@ -159,8 +169,8 @@ bool PlayerQueries::AskFile() {
         }
     }
     char narrow[kFilePathCapacity + 1];
-    if (!link_->QueryText(window_, platform::kWmUser, entry, kEntryFileQuery, kEntryFileTimeoutMs,
-                          narrow, sizeof narrow, &out.pathCut)) {
+    if (Stopping() || !link_->QueryText(window_, platform::kWmUser, entry, kEntryFileQuery,
+                                        kEntryFileTimeoutMs, narrow, sizeof narrow, &out.pathCut)) {
         return false;
     }
     if (wide) {
@@ -199,6 +209,9 @@ void PlayerQueries::AskTitle() {
     TrackAnswers& track = answers_.track;
     const auto entry = static_cast<uintptr_t>(answers_.entry);
     std::string utf8;
+    if (Stopping()) {
+        return;
+    }
     if (HasWideTexts() &&
         link_->QueryWideText(window_, platform::kWmUser, entry, kWideEntryTitleQuery,
                              kEntryTitleTimeoutMs, wideTitle_,
@@ -207,8 +220,8 @@ void PlayerQueries::AskTitle() {
     } else {
         char narrow[kPlaylistTitleCapacity + 1];
         track.titleAnswered =
-            link_->QueryText(window_, platform::kWmUser, entry, kEntryTitleQuery,
-                             kEntryTitleTimeoutMs, narrow, sizeof narrow, nullptr);
+            !Stopping() && link_->QueryText(window_, platform::kWmUser, entry, kEntryTitleQuery,
+                                            kEntryTitleTimeoutMs, narrow, sizeof narrow, nullptr);
         if (!track.titleAnswered) {
             return;
         }

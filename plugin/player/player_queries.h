@@ -16,9 +16,14 @@
 // version has the wide texts can add 125 ms for its title, and 200 ms for the file name while it
 // has answered neither form of it yet.
 //
+// A round told to stop (SetStopFlag) sends no further query: each query that would come after
+// the flag is set fails at once, so a round that is to end ends within the query under way.
+//
 // Threads: one thread at a time. The object asks nothing by itself: whoever owns it calls Ask.
+// The stop flag may be set from any thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "plugin/platform/handles.h"
@@ -80,7 +85,14 @@ class PlayerQueries {
     // The play status alone (one query): 0 when it fails.
     int32_t AskPlayStatus();
 
+    // From now on a query is sent only while *stop is false (null: always). The flag must
+    // outlive its use here.
+    void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
+    // True when the calling thread is the one that answers the player window's queries.
+    bool OnPlayerThread();
+
   private:
+    bool Stopping() const { return stop_ != nullptr && stop_->load(); }
     bool Query(intptr_t number, uintptr_t wParam, uint32_t timeoutMs, intptr_t* answer);
     // The entry's file name into the answers' path and pathCut; false when none came back.
     bool AskFile();
@@ -93,6 +105,7 @@ class PlayerQueries {
     // that keep the switches only there.
     bool AskSwitch(const PlayerQuery& query, uint32_t menuItem);
 
+    const std::atomic<bool>* stop_ = nullptr;
     platform::PlayerLink* link_ = nullptr;  // the service in force, taken at each Ask
     platform::WindowHandle window_ = nullptr;
     platform::MenuHandle menu_ = nullptr;

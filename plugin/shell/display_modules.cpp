@@ -73,10 +73,11 @@ int32_t RunModuleInit(VisModule* module, OpenDevice open) {
 }
 
 void DOTMQ_CDECL QuitWindowModule(VisModule* module) {
-    EndDisplayRun(module);
     PluginObjects& objects = Objects();
+    objects.displayRun.End();
     objects.window.CloseWindow();
     objects.uiThread.Shutdown();
+    EndHostVisThread(module->parentWindow);
 }
 
 }  // namespace dotmq

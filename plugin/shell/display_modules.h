@@ -47,7 +47,7 @@ int32_t DOTMQ_CDECL InitModule(VisModule* module) {
 }
 
 // The window module's Quit: the run ends, then the window is destroyed on the UI thread, then the
-// class is unregistered and the UI thread ended.
+// class is unregistered and the UI thread ended; last, EndHostVisThread.
 void DOTMQ_CDECL QuitWindowModule(VisModule* module);
 
 }  // namespace dotmq

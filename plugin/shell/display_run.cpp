@@ -121,8 +121,16 @@ int32_t DOTMQ_CDECL Render(VisModule* module) {
     return Objects().displayRun.Render(*module);
 }
 
-void DOTMQ_CDECL EndDisplayRun(VisModule*) {
+void DOTMQ_CDECL EndDisplayRun(VisModule* module) {
     Objects().displayRun.End();
+    EndHostVisThread(module->parentWindow);
+}
+
+void EndHostVisThread(platform::WindowHandle player) {
+    platform::PlayerLink& link = platform::Service<platform::PlayerLink>();
+    if (link.WindowExists(player) && !link.IsWindowThread(player)) {
+        link.PostQuitToThisThread();
+    }
 }
 
 }  // namespace dotmq

@@ -80,7 +80,12 @@ class DisplayRun {
 int32_t DOTMQ_CDECL StartDisplayRun(VisModule* module);
 // The Render callback of every module.
 int32_t DOTMQ_CDECL Render(VisModule* module);
-// The Quit of the panel modules, and the first step of the window module's Quit.
+// The Quit of the panel modules: ends the run, then EndHostVisThread.
 void DOTMQ_CDECL EndDisplayRun(VisModule* module);
+// The last step of every module's Quit. A player that runs the plug-in on a thread of its own
+// keeps that thread in its message loop until WM_QUIT reaches it, so a Quit on a thread other
+// than the player window's posts WM_QUIT to itself; one on the window's own thread posts nothing,
+// which would end the player's main loop.
+void EndHostVisThread(platform::WindowHandle player);
 
 }  // namespace dotmq

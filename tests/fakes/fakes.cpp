@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -72,6 +73,31 @@ void ScriptedPlayer::Hang(bool hung) {
 void ScriptedPlayer::Vanish() {
     std::lock_guard<std::mutex> hold(mutex_);
     gone_ = true;
+}
+
+void ScriptedPlayer::AnswerOn(std::thread::id thread) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    windowThread_ = thread;
+}
+
+int ScriptedPlayer::QuitsPostedBy(std::thread::id thread) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return static_cast<int>(std::count(quitPosts_.begin(), quitPosts_.end(), thread));
+}
+
+bool ScriptedPlayer::IsWindowThread(platform::WindowHandle) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return windowThread_ == std::this_thread::get_id();
+}
+
+bool ScriptedPlayer::WindowExists(platform::WindowHandle) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return !gone_;
+}
+
+void ScriptedPlayer::PostQuitToThisThread() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    quitPosts_.push_back(std::this_thread::get_id());
 }
 
 bool ScriptedPlayer::Ask(uint32_t message, uintptr_t wParam, intptr_t lParam, uint32_t timeoutMs) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "plugin/platform/message_box.h"
@@ -63,6 +64,10 @@ class ScriptedPlayer final : public platform::PlayerLink {
     void Hang(bool hung);
     // The player window is gone: every query fails at once, and its menu with it.
     void Vanish();
+    // The thread that owns the player window and answers it (none unless set).
+    void AnswerOn(std::thread::id thread);
+    // How many times a thread posted itself WM_QUIT through the link.
+    int QuitsPostedBy(std::thread::id thread);
     // Menu items by command id, with their state flags; no items means no system menu.
     std::map<uint32_t, uint32_t> menuItems;
 
@@ -80,6 +85,9 @@ class ScriptedPlayer final : public platform::PlayerLink {
               intptr_t lParam) override;
     platform::MenuHandle GetSystemMenu(platform::WindowHandle window) override;
     uint32_t GetMenuState(platform::MenuHandle menu, uint32_t command) override;
+    bool IsWindowThread(platform::WindowHandle window) override;
+    bool WindowExists(platform::WindowHandle window) override;
+    void PostQuitToThisThread() override;
 
     std::vector<Call> Calls();
     std::vector<Call> Posts();
@@ -99,6 +107,8 @@ class ScriptedPlayer final : public platform::PlayerLink {
     std::map<Key, bool> timeOuts_;
     bool hung_ = false;
     bool gone_ = false;
+    std::thread::id windowThread_;
+    std::vector<std::thread::id> quitPosts_;
     uint64_t waitedMs_ = 0;
     std::vector<Call> calls_;
     std::vector<Call> posts_;
@@ -144,6 +154,13 @@ class PlayerLinkWrapper : public platform::PlayerLink {
     uint32_t GetMenuState(platform::MenuHandle menu, uint32_t command) override {
         return target_.GetMenuState(menu, command);
     }
+    bool IsWindowThread(platform::WindowHandle window) override {
+        return target_.IsWindowThread(window);
+    }
+    bool WindowExists(platform::WindowHandle window) override {
+        return target_.WindowExists(window);
+    }
+    void PostQuitToThisThread() override { target_.PostQuitToThisThread(); }
 
   protected:
     ~PlayerLinkWrapper() = default;

@@ -133,5 +133,54 @@ TEST_F(PlayerPollerTest, AfterStopTheStateAsksForItself) {
     EXPECT_TRUE(state.Poll());
 }
 
+// Waits (really) until the player has been asked `count` queries in all.
+void AwaitAsked(const GatedPlayer& host, int count) {
+    for (int i = 0; i < 5000 && host.asked.load() < count; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(host.asked.load(), count);
+}
+
+// Quit on the player's own thread: the query under way was sent to that very thread, which will
+// not answer it before Stop returns. Stop lets the round go, the round asks nothing more, and the
+// next run's Start waits for it to end.
+TEST_F(PlayerPollerTest, StopOnThePlayersThreadLetsAHeldRoundGo) {
+    ASSERT_TRUE(poller.Start());
+    host.script.AnswerOn(std::this_thread::get_id());
+    host.Shut();
+    host.asked = 0;
+    EXPECT_FALSE(state.Poll());
+    AwaitAsked(host, 1);
+    poller.Stop();  // returns with the gate still shut: the round is let go
+    std::thread answering([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        host.Open();
+    });
+    ASSERT_TRUE(poller.Start()) << "the let-go round did not end";
+    answering.join();
+    EXPECT_EQ(host.asked.load(), 1) << "the stopped round went on asking";
+    EXPECT_TRUE(state.Poll());
+    EXPECT_EQ(Text(Field::Title), "Band - One");
+}
+
+// Quit on another thread waits for the query under way, and the round sends no other.
+TEST_F(PlayerPollerTest, StopEndsTheRoundAfterTheQueryUnderWay) {
+    ASSERT_TRUE(poller.Start());
+    host.Shut();
+    host.asked = 0;
+    EXPECT_FALSE(state.Poll());
+    AwaitAsked(host, 1);
+    std::thread answering([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        host.Open();
+    });
+    poller.Stop();
+    answering.join();
+    EXPECT_EQ(host.asked.load(), 1);
+    host.script.ClearCalls();
+    EXPECT_TRUE(state.Poll()) << "the state asks for itself again";
+    EXPECT_FALSE(host.script.Calls().empty());
+}
+
 }  // namespace
 }  // namespace dotmq::player

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "emu/stepped_threads.h"
 #include "emu/virtual_clock.h"
 #include "plugin/display/current_display.h"
 #include "plugin/platform/service.h"
+#include "plugin/shell/display_modules.h"
 #include "plugin/shell/plugin_entry.h"
 #include "plugin/shell/settings_path.h"
 #include "tests/fakes/fakes.h"
@@ -94,6 +96,41 @@ TEST_F(DisplayRunTest, PlayersOlderThan205AreToldSo) {
     // The version query is the plain message WM_USER with lParam 0.
     EXPECT_EQ(player.Calls().front().message, 1024u);
     EXPECT_EQ(player.Calls().front().lParam, 0);
+}
+
+// A player that runs the plug-in on a thread of its own waits there for WM_QUIT: every Quit on
+// such a thread posts it once; a Quit on the player window's own thread posts nothing, and
+// neither does one for a player whose window is gone. Render after Quit changes nothing.
+TEST_F(DisplayRunTest, QuitOffThePlayersThreadPostsWmQuitToItself) {
+    struct Case {
+        const char* what;
+        bool onWindowThread;
+        bool windowGone;
+        int posted;
+    };
+    const Case cases[] = {
+        {"the player's vis thread", false, false, 1},
+        {"the player window's thread", true, false, 0},
+        {"a player whose window is gone", false, true, 0},
+    };
+    for (const Case& c : cases) {
+        if (c.windowGone) {
+            player.Vanish();
+        }
+        player.AnswerOn(c.onWindowThread ? std::this_thread::get_id() : std::thread::id());
+        for (VisModuleCallback quit : {&EndDisplayRun, &QuitWindowModule}) {
+            const int before = player.QuitsPostedBy(std::this_thread::get_id());
+            if (!c.windowGone) {
+                ASSERT_EQ(StartDisplayRun(&module), 0) << c.what;
+            }
+            quit(&module);
+            EXPECT_EQ(player.QuitsPostedBy(std::this_thread::get_id()) - before, c.posted)
+                << c.what;
+            display.log.clear();
+            EXPECT_EQ(Render(&module), 0);
+            EXPECT_TRUE(display.log.empty()) << c.what;
+        }
+    }
 }
 
 TEST_F(DisplayRunTest, AnOldPlayerGetsNoBannerAndItsQuitIsHarmless) {

@@ -189,6 +189,7 @@ class PosixThreads final : public Threads {
             pthread_detach(thread->thread);
         }
     }
+    void KeepLoadedUntilEnd(ThreadHandle) override {}
     void CloseThread(ThreadHandle thread) override {
         pthread_mutex_lock(&thread->mutex);
         const bool detached = thread->detached;

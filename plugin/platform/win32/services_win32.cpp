@@ -1,8 +1,10 @@
 // The platform services of the DLL: thin calls into Win32.
 #include <windows.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "plugin/platform/clock.h"
@@ -67,16 +69,47 @@ class Win32Clock final : public Clock {
     }
 };
 
-// The Win32 thread entry carries the portable body and its context.
-struct ThreadStart {
-    ThreadBody body;
-    void* context;
+}  // namespace
+
+// A thread of ours: the system's handle, and what the thread and its owner share. Both hold it;
+// the last to let go of it frees it.
+struct ThreadObject {
+    HANDLE handle = nullptr;
+    ThreadBody body = nullptr;
+    void* context = nullptr;
+    // kRunning until the body returns (kEnded); kHeld once the owner has given the thread a
+    // reference to the library, which the thread then drops as its very last act.
+    std::atomic<LONG> fate{0};
+    HMODULE library = nullptr;
+    std::atomic<LONG> holders{2};  // the owner's handle and the thread itself
 };
 
+namespace {
+
+constexpr LONG kRunning = 0;
+constexpr LONG kEnded = 1;
+constexpr LONG kHeld = 2;
+// How long a thread that has just left its body takes to leave the library's code.
+constexpr DWORD kThreadLeavingWaitMs = 100;
+
+void Release(ThreadObject* thread) {
+    if (--thread->holders == 0) {
+        delete thread;
+    }
+}
+
 DWORD WINAPI RunThread(LPVOID argument) {
-    ThreadStart start = *static_cast<ThreadStart*>(argument);
-    HeapFree(GetProcessHeap(), 0, argument);
-    return start.body(start.context);
+    auto* thread = static_cast<ThreadObject*>(argument);
+    const DWORD code = thread->body(thread->context);
+    if (thread->fate.exchange(kEnded) == kHeld) {
+        // The library may be the player's no longer: it is released by the call that leaves
+        // the thread, so no code of it runs after the release.
+        HMODULE library = thread->library;
+        Release(thread);
+        FreeLibraryAndExitThread(library, code);
+    }
+    Release(thread);
+    return code;
 }
 
 class Win32Threads final : public Threads {
@@ -99,32 +132,47 @@ class Win32Threads final : public Threads {
     void CloseEvent(EventHandle event) override { CloseHandle(reinterpret_cast<HANDLE>(event)); }
 
     ThreadHandle StartThread(ThreadBody body, void* context, uint32_t* threadId) override {
-        auto* start =
-            static_cast<ThreadStart*>(HeapAlloc(GetProcessHeap(), 0, sizeof(ThreadStart)));
-        if (start == nullptr) {
+        auto* thread = new (std::nothrow) ThreadObject;
+        if (thread == nullptr) {
             return nullptr;
         }
-        start->body = body;
-        start->context = context;
+        thread->body = body;
+        thread->context = context;
         DWORD id = 0;
-        HANDLE thread = CreateThread(nullptr, 0, RunThread, start, 0, &id);
-        if (thread == nullptr) {
-            HeapFree(GetProcessHeap(), 0, start);
+        thread->handle = CreateThread(nullptr, 0, RunThread, thread, 0, &id);
+        if (thread->handle == nullptr) {
+            delete thread;
             return nullptr;
         }
         if (threadId != nullptr) {
             *threadId = id;
         }
-        return reinterpret_cast<ThreadHandle>(thread);
+        return thread;
     }
     bool Join(ThreadHandle thread, uint32_t timeoutMs) override {
-        return WaitForSingleObject(reinterpret_cast<HANDLE>(thread), timeoutMs) == WAIT_OBJECT_0;
+        return WaitForSingleObject(thread->handle, timeoutMs) == WAIT_OBJECT_0;
     }
     void Terminate(ThreadHandle thread, uint32_t exitCode) override {
-        TerminateThread(reinterpret_cast<HANDLE>(thread), exitCode);
+        TerminateThread(thread->handle, exitCode);
+    }
+    void KeepLoadedUntilEnd(ThreadHandle thread) override {
+        HMODULE library = nullptr;
+        // A reference of the thread's own to the library that holds this code.
+        if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                               reinterpret_cast<LPCSTR>(&RunThread), &library) == 0) {
+            return;
+        }
+        thread->library = library;
+        if (thread->fate.exchange(kHeld) == kEnded) {
+            // The body has returned already: nothing to hold for, once the thread is out.
+            thread->fate = kEnded;
+            WaitForSingleObject(thread->handle, kThreadLeavingWaitMs);
+            FreeLibrary(library);
+        }
     }
     void CloseThread(ThreadHandle thread) override {
-        CloseHandle(reinterpret_cast<HANDLE>(thread));
+        CloseHandle(thread->handle);
+        Release(thread);
     }
 
     LockHandle MakeLock() override {
@@ -222,6 +270,13 @@ class Win32PlayerLink final : public PlayerLink {
         }
         return ::GetMenuState(static_cast<HMENU>(menu), command, MF_BYCOMMAND);
     }
+    bool IsWindowThread(WindowHandle window) override {
+        return GetWindowThreadProcessId(static_cast<HWND>(window), nullptr) == GetCurrentThreadId();
+    }
+    bool WindowExists(WindowHandle window) override {
+        return ::IsWindow(static_cast<HWND>(window)) != 0;
+    }
+    void PostQuitToThisThread() override { PostQuitMessage(0); }
 };
 
 class Win32FileTail final : public FileTail {
