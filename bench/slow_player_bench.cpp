@@ -87,13 +87,14 @@ struct Run {
     int steps = 0;
 };
 
-void RunTick(void* context) {
+bool RunTick(void* context) {
     Run& run = *static_cast<Run*>(context);
     run.layout->Tick();
     if (run.display->line != run.last) {
         run.last = run.display->line;
         ++run.steps;
     }
+    return true;
 }
 
 double StepsPerSecond(int delayMs, bool poller, const std::string& settingsPath) {

@@ -74,6 +74,9 @@ class HostFront {
     // the latter out once the Init has returned.
     virtual WindowShot Shoot(const char* className) = 0;
     virtual void ShootDuringNextInit(const char* className, uint32_t afterMs) = 0;
+    // Destroys the player window `afterMs` into the next Init, as a player closed while the
+    // plug-in starts; such a player never calls Quit.
+    virtual void CloseDuringNextInit(uint32_t afterMs) = 0;
     virtual WindowShot TakeInitShot() = 0;
     // Bitmap resource `id` of the loaded plug-in as the library stores it; empty when it has none.
     virtual std::vector<uint8_t> PluginBitmap(int32_t id) = 0;

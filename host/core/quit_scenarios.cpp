@@ -12,6 +12,9 @@ constexpr uint32_t kRunMs = 100;          // how long each run goes on before it
 constexpr uint32_t kRoundWaitMs = 1000;   // the longest the poller may take to ask again
 constexpr int32_t kRendersAfterQuit = 3;  // Render calls of a host that goes on after Quit
 constexpr uint32_t kRenderPeriodMs = 18;  // about the pace of a player's Render calls
+constexpr uint32_t kAfterCloseMs = 1000;  // how soon the run must have ended by itself
+constexpr const char* kWindowClass = "DotmqWindow";  // the simulation window's class
+constexpr int32_t kWindowModule = 0;
 
 // module= and the count called `name`, each with its value on entry as the default.
 bool ReadCount(ScenarioContext& context, const char* name, int32_t* module, int32_t* count) {
@@ -98,6 +101,34 @@ void RestartOnVisThreads(ScenarioContext& context) {
             context.front.Wait(kRenderPeriodMs);
             report.ExpectEqual(during + ": Render after Quit", 0, context.front.Render(module));
         }
+    }
+    context.front.TakeBoxes();
+    context.front.Unload();
+}
+
+void CloseDuringInit(ScenarioContext& context) {
+    Report& report = context.report;
+    int32_t index = 1;
+    int32_t closeAtMs = 500;
+    if (!ReadCount(context, "closeat", &index, &closeAtMs)) {
+        return;
+    }
+    VisModule* module = LoadModule(context, index);
+    if (module == nullptr) {
+        return;
+    }
+    context.player.playlist = {{"C:\\Music\\Band\\song.mp3", "Band - Song"}};
+    context.player.status = PlayStatus::Playing;
+    context.front.CloseDuringNextInit(static_cast<uint32_t>(closeAtMs));
+    report.Say("Init returned " + std::to_string(context.front.Init(module)));
+    context.front.Wait(kAfterCloseMs);
+    if (index == kWindowModule) {
+        report.ExpectTrue("a second after Init, the plug-in's window is gone",
+                          context.front.Shoot(kWindowClass).window == nullptr);
+    } else {
+        report.ExpectTrue(
+            "the panel's screen marked",
+            context.front.MarkPanelScreen("at " + std::to_string(kAfterCloseMs) + " ms"));
     }
     context.front.TakeBoxes();
     context.front.Unload();

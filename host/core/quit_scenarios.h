@@ -1,6 +1,6 @@
 // The scenarios of how a display run ends: Quit on the player window's own thread while the
-// plug-in's poller waits for that thread, and a vis thread that waits for WM_QUIT and starts the
-// module again.
+// plug-in's poller waits for that thread, a vis thread that waits for WM_QUIT and starts the
+// module again, and a player that closes during Init and never calls Quit.
 #pragma once
 
 #include "host/core/scenario.h"
@@ -17,5 +17,11 @@ void QuitOnPlayerThread(ScenarioContext& context);
 // WM_QUIT: each Quit must end its thread, a Render after it returns 0, and the next Init starts
 // the module again.
 void RestartOnVisThreads(ScenarioContext& context);
+
+// "close-during-init": the player window is destroyed closeat= ms (default 500) into the Init of
+// module= (default 1), and the player never calls Quit. A second after Init the plug-in's window
+// must be gone and the panel's screen is marked ("at 1000 ms") for the caller to read; then the
+// library is unloaded without a Quit.
+void CloseDuringInit(ScenarioContext& context);
 
 }  // namespace dotmq::host

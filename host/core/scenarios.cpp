@@ -350,6 +350,9 @@ const Scenario kScenarios[] = {
      "module runs", QuitOnPlayerThread},
     {"restart", "rounds= runs of module= on vis threads that end at WM_QUIT", "module rounds",
      RestartOnVisThreads},
+    {"close-during-init",
+     "the player window destroyed closeat= ms into the Init of module=, and no Quit",
+     "module closeat", CloseDuringInit},
     {"soak", "cycles= display runs of every module, changing settings; what the process holds",
      "cycles every", Soak},
 };

@@ -37,6 +37,7 @@ class Win32FrontImpl final : public Win32Front {
     WindowShot Shoot(const char* className) override;
     void ShootDuringNextInit(const char* className, uint32_t afterMs) override;
     WindowShot TakeInitShot() override;
+    void CloseDuringNextInit(uint32_t afterMs) override { closeAfterMs_ = afterMs; }
     std::vector<uint8_t> PluginBitmap(int32_t id) override;
     void Command(uintptr_t command) override;
     bool MarkPanelScreen(const std::string& heading) override;
@@ -84,6 +85,7 @@ class Win32FrontImpl final : public Win32Front {
     CRITICAL_SECTION boxesLock_;
     std::vector<SeenBox> boxes_;
 
+    uint32_t closeAfterMs_ = 0;  // the player window goes this long into the next Init (0: never)
     // The shot to take during the next Init (main thread only).
     const char* initShotClass_ = nullptr;
     uint32_t initShotAfterMs_ = 0;
@@ -103,6 +105,7 @@ constexpr UINT kRunCall = WM_APP + 1;           // thread message: lParam is the
 constexpr DWORD kWatchPeriodMs = 10;            // how often the watcher looks for boxes
 constexpr int kWindowWidth = 275;               // the size of a classic player's main window
 constexpr int kWindowHeight = 116;
+constexpr UINT_PTR kCloseTimer = 1;      // the player window's timer that destroys it
 constexpr DWORD kVisThreadEndMs = 1000;  // how long a vis thread may take to see WM_QUIT
 constexpr int32_t kAudioRate = 44100;    // the format the player says it plays
 constexpr int32_t kAudioChannels = 2;
@@ -315,6 +318,10 @@ int32_t Win32FrontImpl::Init(VisModule* module) {
         shooter = StartShotAfter(initShotClass_, initShotAfterMs_, &initShot_);
         initShotClass_ = nullptr;
     }
+    if (closeAfterMs_ != 0) {
+        SetTimer(window_, kCloseTimer, closeAfterMs_, nullptr);
+        closeAfterMs_ = 0;
+    }
     RunOnPluginThread(call);
     FinishShot(shooter);
     return call.result;
@@ -510,6 +517,12 @@ LRESULT CALLBACK Win32FrontImpl::PlayerWindowProc(HWND window, UINT message, WPA
                           reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* self = reinterpret_cast<Win32FrontImpl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (message == WM_TIMER && wParam == kCloseTimer) {
+        KillTimer(window, kCloseTimer);
+        std::printf("the player window closes\n");
+        DestroyWindow(window);
+        return 0;
+    }
     intptr_t answer = 0;
     if (self != nullptr && message == WM_USER && InSendMessage()) {
         ++self->foreignQueries_;

@@ -87,6 +87,10 @@ const PlayerAnswers& PlayerQueries::Ask() {
     const auto ask = [&](const PlayerQuery& query) {
         return Query(query.number, query.wParam, query.timeoutMs, &answer);
     };
+    out.playerGone = !link_->WindowExists(window_);
+    if (out.playerGone) {
+        return out;
+    }
 
     // The play position P (ms) and the length L (s), never shorter than the whole seconds
     // played. A player that knows no length (a stream) answers -1, which reads 0.

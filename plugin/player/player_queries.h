@@ -1,9 +1,10 @@
 // PlayerQueries: one round of questions to the player, and the answers it gave.
 //
-// A round asks, in this order: the play position and the track length, the bit rate, the
-// playlist length, the playlist position, the file of that entry, and, only when that file is
-// not the one of the previous round, the entry's title, the sample rate and the channels; then
-// the play status and the shuffle and repeat switches.
+// A round first checks that the player's window is still there (no message: a player closing
+// answers nothing more), then asks, in this order: the play position and the track length, the bit
+// rate, the playlist length, the playlist position, the file of that entry, and, only when that
+// file is not the one of the previous round, the entry's title, the sample rate and the channels;
+// then the play status and the shuffle and repeat switches.
 //
 // The player's version is asked once, before the first file name. The file name and the title
 // are asked in wide characters of a player whose version has them, and in the code page when it
@@ -51,6 +52,9 @@ struct TrackAnswers {
 // The answers of one round, as the fields take them: a failed query already reads as its
 // failure value, or as "not answered" where the old value is to stand.
 struct PlayerAnswers {
+    // The player's window is no window any more: the round asked nothing, and the rest of the
+    // answers are those of the round before.
+    bool playerGone = false;
     int32_t elapsedMs = 0;      // 0 when unknown or nothing plays
     int32_t lengthSeconds = 0;  // 0 when unknown; never shorter than the whole seconds played
     bool bitRateAnswered = false;

@@ -50,6 +50,7 @@ bool SameSecond(const platform::LocalTime& a, const platform::LocalTime& b) {
 
 void PlayerState::Attach(platform::WindowHandle hostWindow) {
     hostWindow_ = hostWindow;
+    playerGone_ = false;
     queries_.Bind(hostWindow, Link().GetSystemMenu(hostWindow));
     const int32_t status = queries_.AskPlayStatus();
     playStatus_ = status;
@@ -77,6 +78,10 @@ bool PlayerState::Poll() {
 }
 
 bool PlayerState::Apply(const PlayerAnswers& answers) {
+    playerGone_ = answers.playerGone;
+    if (playerGone_) {
+        return false;
+    }
     elapsedMs_ = answers.elapsedMs;
     lengthSeconds_ = answers.lengthSeconds;
     if (answers.bitRateAnswered) {

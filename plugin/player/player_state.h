@@ -71,6 +71,8 @@ class PlayerState {
     // The play position in ms (0 while stopped) and the track's length in seconds (0 when
     // unknown, as for a stream), as the last poll said.
     int32_t GetElapsedMs() const { return elapsedMs_; }
+    // True once a poll found the player's window gone; the fields then stay as they were.
+    bool IsPlayerGone() const { return playerGone_; }
     int32_t GetLengthSeconds() const { return lengthSeconds_; }
 
     // The text of field number `number`: a player field for 0 to 25, the shared empty text
@@ -108,6 +110,7 @@ class PlayerState {
     int32_t playStatus_ = 0;
     bool shuffleOn_ = false;
     bool repeatOn_ = false;
+    bool playerGone_ = false;
 
     // The playing file's name as the player gave it (the FilePath field shows it tidied);
     // pathCut_ tells apart names longer than the field that agree in what fitted.

@@ -64,19 +64,23 @@ CharDisplay* OpenWindowPanel(const char* settingsPath, platform::ModuleHandle in
     return &objects.window;
 }
 
-int32_t RunModuleInit(VisModule* module, OpenDevice open) {
+int32_t RunModuleInit(VisModule* module, OpenDevice open, CloseDevice close) {
     ComputeSettingsPath(module->moduleInstance);
     // The module's own device, or none: never the device an earlier run of another module
     // left current, which this module must not drive.
     SetCurrentDisplay(open(SettingsPath(), module->moduleInstance));
-    return StartDisplayRun(module);
+    return Objects().displayRun.Start(module->parentWindow, close);
+}
+
+void CloseWindowPanel() {
+    PluginObjects& objects = Objects();
+    objects.window.CloseWindow();
+    objects.uiThread.Shutdown();
 }
 
 void DOTMQ_CDECL QuitWindowModule(VisModule* module) {
-    PluginObjects& objects = Objects();
-    objects.displayRun.End();
-    objects.window.CloseWindow();
-    objects.uiThread.Shutdown();
+    Objects().displayRun.End();
+    CloseWindowPanel();
     EndHostVisThread(module->parentWindow);
 }
 

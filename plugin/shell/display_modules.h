@@ -13,6 +13,7 @@
 
 #include "plugin/display/char_display.h"
 #include "plugin/platform/handles.h"
+#include "plugin/shell/display_run.h"
 #include "plugin/shell/vis_module.h"
 
 namespace dotmq {
@@ -37,17 +38,22 @@ CharDisplay* OpenSerialPanel(const char* settingsPath, platform::ModuleHandle in
 // Section "Window": opens the process-wide WindowDisplay, its window of class "DotmqWindow"
 // made on the process-wide UiThread for `instance`.
 CharDisplay* OpenWindowPanel(const char* settingsPath, platform::ModuleHandle instance);
+// What the window module's Quit does after the run's end: the window is destroyed on the UI
+// thread, then the class is unregistered and the UI thread ended. Also the end of a run whose
+// player went away without a Quit, from the worker thread, once it has stopped drawing.
+void CloseWindowPanel();
 
-int32_t RunModuleInit(VisModule* module, OpenDevice open);
+// `close` is what the module's Quit does after the run's end (null: nothing), which the run
+// also does when it ends without a Quit.
+int32_t RunModuleInit(VisModule* module, OpenDevice open, CloseDevice close);
 
 // The Init entered in a module's record.
-template <OpenDevice open>
+template <OpenDevice open, CloseDevice close = nullptr>
 int32_t DOTMQ_CDECL InitModule(VisModule* module) {
-    return RunModuleInit(module, open);
+    return RunModuleInit(module, open, close);
 }
 
-// The window module's Quit: the run ends, then the window is destroyed on the UI thread, then the
-// class is unregistered and the UI thread ended; last, EndHostVisThread.
+// The window module's Quit: the run ends, then CloseWindowPanel; last, EndHostVisThread.
 void DOTMQ_CDECL QuitWindowModule(VisModule* module);
 
 }  // namespace dotmq

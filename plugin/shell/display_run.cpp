@@ -29,11 +29,16 @@ bool PlayerIsTooOld(platform::WindowHandle player) {
 }  // namespace
 
 // The order of a display run's start; each step is the one the next builds on.
-int32_t DisplayRun::Start(platform::WindowHandle player) {
+int32_t DisplayRun::Start(platform::WindowHandle player, CloseDevice close) {
+    // A run that its worker ended for a vanished player is over: its thread is collected here.
+    if (endedByWorker_) {
+        End();
+    }
     // A run going on keeps its display; otherwise the run (and its Quit) has the current one,
     // even when it does not get far.
     if (!worker_.IsRunning()) {
         display_ = CurrentDisplay();
+        close_ = close;
     }
     if (PlayerIsTooOld(player)) {
         platform::Service<platform::MessageBoxes>().Show(
@@ -75,18 +80,38 @@ int32_t DisplayRun::Start(platform::WindowHandle player) {
     return 0;
 }
 
-void DisplayRun::RunTick(void* self) {
-    static_cast<DisplayRun*>(self)->Tick();
+bool DisplayRun::RunTick(void* self) {
+    return static_cast<DisplayRun*>(self)->Tick();
 }
 
-void DisplayRun::Tick() {
+bool DisplayRun::Tick() {
     // The layout first: it polls the player and redraws the items and icons.
     layout_.Tick();
+    if (playerState_.IsPlayerGone()) {
+        // The player's window is gone, and no Quit will come: the run ends here, as Quit would
+        // end it, with no wait on the player (its queries fail at once now).
+        poller_.Stop();
+        ClearAtEnd();
+        if (close_ != nullptr) {
+            close_();
+        }
+        endedByWorker_ = true;
+        return false;
+    }
     visualization_.DrawTick(*display_);
     // The rewrite sends what this tick drew; then a device behind a slow link sends what
     // changed now, never waiting for the link.
     refresh_.Tick(*display_);
     display_->Present(0);
+    return true;
+}
+
+void DisplayRun::ClearAtEnd() {
+    if (ReadClearOnQuit(SettingsPath())) {
+        display_->Clear();
+    }
+    // The last picture, or the clear, reaches a slow link's panel before the run ends.
+    display_->Present(kQuitPresentMs);
 }
 
 int32_t DisplayRun::Render(const VisModule& module) {
@@ -101,20 +126,18 @@ void DisplayRun::End() {
     if (!workerEnded) {
         return;
     }
-    if (display_ != nullptr && ReadClearOnQuit(SettingsPath())) {
-        display_->Clear();
+    // A run the worker ended has had its clear.
+    if (display_ != nullptr && !endedByWorker_) {
+        ClearAtEnd();
     }
-    if (display_ != nullptr) {
-        // The last picture, or the clear, reaches a slow link's panel before the run ends.
-        display_->Present(kQuitPresentMs);
-    }
+    endedByWorker_ = false;
     visualization_.EndRun();
     visLock_.reset();
     display_ = nullptr;
 }
 
 int32_t DOTMQ_CDECL StartDisplayRun(VisModule* module) {
-    return Objects().displayRun.Start(module->parentWindow);
+    return Objects().displayRun.Start(module->parentWindow, nullptr);
 }
 
 int32_t DOTMQ_CDECL Render(VisModule* module) {

@@ -7,6 +7,7 @@
 // threads at once.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -24,6 +25,10 @@
 namespace dotmq {
 
 constexpr int32_t kMinimumHostVersion = 0x2005;  // 2.05, the first player the plug-in serves
+
+// What a module's Quit does with its device after the run's end (the window module closes its
+// window); null for a module with nothing more to do.
+using CloseDevice = void (*)();
 
 // The one display run of the process, a member of PluginObjects. It owns the worker thread
 // (whose tick is this object's Tick) and the vis lock, and uses the player state, the layout
@@ -44,11 +49,16 @@ class DisplayRun {
     // Starts the run on the current display: checks the player's version (`player` is its
     // window), sets the panel size, shows the start-up banner, loads the layout and makes its
     // first draw, sets up the visualization that section "Vis" chooses and starts the worker
-    // thread. 0
-    // when the run has started; 1 when the player is too old (after telling the user), when
-    // there is no current display, when a run is going on already (it is left alone) or when the
-    // worker cannot be started (the vis lock then stays for the next attempt or the Quit).
-    int32_t Start(platform::WindowHandle player);
+    // thread. 0 when the run has started; 1 when the player is too old (after telling the
+    // user), when there is no current display, when a run is going on already (it is left
+    // alone) or when the worker cannot be started (the vis lock then stays for the next attempt
+    // or the Quit).
+    //
+    // When the player's window goes away without a Quit (a player closed during Init never
+    // calls it), the worker ends the run by itself at the next tick, as Quit would: the poller
+    // stopped, the panel cleared as "ClearOnQuit" says, `close` called (null: nothing), the
+    // worker's thread ended; nothing waits on the player. A later End or Start finds it so.
+    int32_t Start(platform::WindowHandle player, CloseDevice close = nullptr);
     // The host's frame of sound data, captured for the visualization under the vis lock while
     // one runs. Never draws, never touches a device; always 0.
     int32_t Render(const VisModule& module);
@@ -60,13 +70,19 @@ class DisplayRun {
     void End();
 
   private:
-    static void RunTick(void* self);
-    // One refresh of the panel, on the worker thread.
-    void Tick();
+    static bool RunTick(void* self);
+    // One refresh of the panel, on the worker thread; false once it has ended the run for a
+    // player that went away.
+    bool Tick();
+    // The end of the run's display that Quit and a vanished player share: the clear that
+    // "ClearOnQuit" asks for and the last picture's way to a slow link.
+    void ClearAtEnd();
 
     player::PlayerState& playerState_;
     layout::Layout& layout_;
     CharDisplay* display_ = nullptr;  // the current display at Start; null once the run ended
+    CloseDevice close_ = nullptr;     // the module's, from Start
+    std::atomic<bool> endedByWorker_{false};     // the player went away; the worker ended the run
     std::optional<platform::Lock> visLock_;      // made at Start, gone at End
     vis::Visualization visualization_;           // its bars carry over from run to run
     PanelRefresh refresh_;                       // the rewrites of "RefreshSeconds"
@@ -76,7 +92,8 @@ class DisplayRun {
 
 // The module records' entries, forwarding to the display run of PluginObjects.
 //
-// StartDisplayRun: the common part of every module's Init; its result is the Init's result.
+// StartDisplayRun: the common part of every module's Init (for a module whose Quit does nothing
+// more than EndDisplayRun); its result is the Init's result.
 int32_t DOTMQ_CDECL StartDisplayRun(VisModule* module);
 // The Render callback of every module.
 int32_t DOTMQ_CDECL Render(VisModule* module);

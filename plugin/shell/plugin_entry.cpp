@@ -34,7 +34,8 @@ VisModule MakeRecord(const char* description, VisModuleIntCallback init, VisModu
 // The display modules in the order of their index: the name the player lists, the Init with
 // the opener of the module's device, the Quit. Writable: the player fills in their fields.
 VisModule modules[] = {
-    MakeRecord("Window (LCD Simulation)", InitModule<OpenWindowPanel>, QuitWindowModule),
+    MakeRecord("Window (LCD Simulation)", InitModule<OpenWindowPanel, CloseWindowPanel>,
+               QuitWindowModule),
     MakeRecord("LCD Panel", InitModule<OpenLcdPanel>, EndDisplayRun),
     MakeRecord("Futaba VFD Panel", InitModule<OpenVfdPanel>, EndDisplayRun),
     MakeRecord("Serial LCD (Matrix Orbital)", InitModule<OpenSerialPanel>, EndDisplayRun),

@@ -64,8 +64,8 @@ uint32_t Worker::WorkerLoop() {
     // The handle is taken once: StopWorker clears the member when it is done with the thread.
     const platform::EventHandle stop = stopEvent_;
     while (Threads().Wait(stop, static_cast<uint32_t>(tickDelay_.load())) ==
-           platform::WaitResult::TimedOut) {
-        tick_(context_);
+               platform::WaitResult::TimedOut &&
+           tick_(context_)) {
     }
     if (threadFate_.exchange(kThreadExited) == kThreadLetGo) {
         Threads().CloseEvent(stop);

@@ -2,6 +2,9 @@
 // time-out and runs one tick at each time-out, so the time between ticks is the delay plus the
 // tick's own work, and the thread sleeps in between.
 //
+// A tick that returns false ends the thread, as a stop would; the Worker still holds the thread
+// until the next StopWorker.
+//
 // Threads: StartWorker, StopWorker and SetTickDelay on the host's thread; the tick runs on the
 // worker thread. The tick function must not call back into the Worker.
 #pragma once
@@ -15,7 +18,7 @@ namespace dotmq {
 
 class Worker {
   public:
-    using Tick = void (*)(void* context);
+    using Tick = bool (*)(void* context);  // false: the run ends here
 
     Worker(Tick tick, void* context) : tick_(tick), context_(context) {}
     Worker(const Worker&) = delete;

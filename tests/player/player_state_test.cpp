@@ -535,7 +535,9 @@ TEST_F(PlayerStateTest, AHungPlayerHoldsAPollUpForItsTimeOutsOnly) {
     EXPECT_EQ(Text(Field::FilePath), "");
 }
 
-TEST_F(PlayerStateTest, APlayerWindowThatGoesAwayLeavesTheFailureValues) {
+// A player window that goes away is asked nothing more: the poll says so, and the panel keeps
+// what it showed until the run ends.
+TEST_F(PlayerStateTest, APlayerWindowThatGoesAwayIsAskedNothingMore) {
     host.menuItems = {{kShuffleMenuItem, kMenuItemChecked}, {kRepeatMenuItem, kMenuItemChecked}};
     host.Answer(kPlayStatusQuery.number, 0, 1);
     state.Attach(kHostWindow);
@@ -545,23 +547,17 @@ TEST_F(PlayerStateTest, APlayerWindowThatGoesAwayLeavesTheFailureValues) {
     host.Answer(kPlaylistLengthQuery.number, 0, 4);
     ASSERT_TRUE(state.Poll());
     EXPECT_TRUE(state.IsShuffleOn());
-    EXPECT_EQ(Text(Field::ElapsedTime), "01:01");
+    EXPECT_FALSE(state.IsPlayerGone());
 
     host.Vanish();
-    EXPECT_TRUE(state.Poll());
+    host.ClearCalls();
     EXPECT_FALSE(state.Poll());
-    EXPECT_EQ(Text(Field::ElapsedTime), "00:00");
-    EXPECT_EQ(Text(Field::ElapsedTimeFine), "00:00.00");
-    EXPECT_EQ(Text(Field::RemainingTime), "00:00");
-    EXPECT_EQ(Text(Field::TotalTime), "00:00");
-    EXPECT_EQ(Text(Field::FilePath), "");
-    EXPECT_EQ(Text(Field::Artist), "");
-    EXPECT_EQ(Text(Field::TagTitle), "");
-    EXPECT_EQ(Text(Field::PlaylistLength), "0");
-    EXPECT_EQ(Text(Field::BitRate), "192");  // kept: the last value seen
-    EXPECT_EQ(state.GetPlayStatus(), 0);
-    EXPECT_FALSE(state.IsShuffleOn());
-    EXPECT_FALSE(state.IsRepeatOn());
+    EXPECT_TRUE(state.IsPlayerGone());
+    EXPECT_TRUE(host.Calls().empty());
+    EXPECT_EQ(Text(Field::ElapsedTime), "01:01");
+    EXPECT_EQ(Text(Field::Title), "Band - Song");
+    EXPECT_EQ(state.GetPlayStatus(), 1);
+    EXPECT_TRUE(state.IsShuffleOn());
 }
 
 // The switches: the player's queries first; a player that answers 0 there (off, or too old to

@@ -13,6 +13,7 @@
 #include "plugin/platform/service.h"
 #include "plugin/shell/display_modules.h"
 #include "plugin/shell/plugin_entry.h"
+#include "plugin/shell/plugin_objects.h"
 #include "plugin/shell/settings_path.h"
 #include "tests/fakes/fakes.h"
 #include "tests/fakes/screen_display.h"
@@ -235,6 +236,43 @@ TEST_F(DisplayRunTest, QuitClearsTheDisplayUnlessClearOnQuitIs0) {
         EXPECT_EQ(HasText("last words"), !c.cleared) << c.panel;
         EXPECT_EQ(display.CursorLine(), c.cleared ? 0 : 2 - 1) << c.panel;
     }
+}
+
+// A player closed during Init never calls Quit: once its window is gone the worker ends the run
+// by itself, as Quit would, and the next Init starts afresh.
+int closedDevices = 0;
+void CountClose() {
+    ++closedDevices;
+}
+
+TEST_F(DisplayRunTest, APlayerWhoseWindowGoesAwayEndsTheRunWithoutQuit) {
+    struct Case {
+        const char* panel;
+        bool cleared;
+    };
+    const Case cases[] = {{"", true}, {"ClearOnQuit=0\n", false}};
+    for (const Case& c : cases) {
+        settings.Rewrite(std::string("[Panel]\nColumns=20\nLines=2\n") + c.panel);
+        fakes::ScriptedPlayer closing;
+        ScopedService<platform::PlayerLink> useClosing{closing};
+        closedDevices = 0;
+        ASSERT_EQ(Objects().displayRun.Start(module.parentWindow, CountClose), 0);
+        RunFor(100);
+        display.SetCursor(0, 1);
+        display.PutString("last words", kNoTranslation);
+        closing.Vanish();
+        RunFor(100);
+        const size_t ticks = WaitsOf(20);
+        RunFor(100);
+        EXPECT_EQ(WaitsOf(20), ticks) << "the worker went on ticking";
+        EXPECT_EQ(HasText("last words"), !c.cleared) << c.panel;
+        EXPECT_EQ(closedDevices, 1) << c.panel;
+        display.log.clear();
+        EndDisplayRun(&module);  // a Quit after all finds the run over
+        EXPECT_TRUE(display.log.empty()) << c.panel;
+        EXPECT_EQ(closedDevices, 1) << c.panel;
+    }
+    ASSERT_EQ(StartDisplayRun(&module), 0) << "a fresh run after it";
 }
 
 TEST_F(DisplayRunTest, ClearOnQuitIsReadAtQuit) {

@@ -21,7 +21,7 @@ struct TickLog {
     std::atomic<bool> inTick{false};
 };
 
-void CountTick(void* context) {
+bool CountTick(void* context) {
     auto* log = static_cast<TickLog*>(context);
     log->inTick = true;
     while (log->stuck.load()) {
@@ -29,6 +29,7 @@ void CountTick(void* context) {
     }
     ++log->ticks;
     log->inTick = false;
+    return true;
 }
 
 // The worker's waits recorded and held in virtual time: it ticks only while the test steps the

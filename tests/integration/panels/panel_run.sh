@@ -422,6 +422,16 @@ case $case in
         glyphs=$(repeat x 7 | sed "s/x/$glyph/g")$(repeat 0 16)
         expect_flat '^|0123456' "|0123456$(repeat ' ' 33)|glyphs $glyphs" 1 5
         ;;
+    close-during-init-lcd)
+        # The player window is destroyed half a second into Init and no Quit comes: a second
+        # after Init the panel is blank (the run ended itself, clearing as ClearOnQuit says),
+        # and stays so when the library is unloaded.
+        export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=lcd40x4
+        ini=$(cat "$examples/lcd_40x4.ini") || fail "no example lcd_40x4.ini"
+        scenario=close-during-init run run 1 "${ini//\\/\\\\}" closeat=500
+        expect_screen 1000 "$blank" "$blank" "$blank" "$blank"
+        expect_blank_at_exit
+        ;;
     vfd-banner)
         export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=vfd
         run run 2 ''
