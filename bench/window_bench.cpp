@@ -14,7 +14,7 @@
 
 #include "plugin/display/window/ui_thread.h"
 #include "plugin/display/window/window_display.h"
-#include "plugin/platform/posix/memory_windows.h"
+#include "plugin/platform/memory_windows.h"
 #include "plugin/platform/service.h"
 #include "plugin/resources/font_a00.h"
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "plugin/platform/posix/local_time.h"
+#include "local_time.h"
 
 namespace dotmq::emu {
 

@@ -1,8 +1,5 @@
 #include "emu/stepped_threads.h"
 
-#include <pthread.h>
-#include <sched.h>
-
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -300,30 +297,6 @@ bool SteppedThreads::AnyThreadInside() {
         }
     }
     return false;
-}
-
-struct OneProcessor::Mask {
-    cpu_set_t set;
-};
-
-OneProcessor::OneProcessor() : previous_(std::make_unique<Mask>()) {
-    const int here = sched_getcpu();
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    if (here >= 0) {
-        CPU_SET(here, &one);
-    }
-    if (here < 0 ||
-        pthread_getaffinity_np(pthread_self(), sizeof previous_->set, &previous_->set) != 0 ||
-        pthread_setaffinity_np(pthread_self(), sizeof one, &one) != 0) {
-        previous_.reset();
-    }
-}
-
-OneProcessor::~OneProcessor() {
-    if (previous_ != nullptr) {
-        pthread_setaffinity_np(pthread_self(), sizeof previous_->set, &previous_->set);
-    }
 }
 
 }  // namespace dotmq::emu

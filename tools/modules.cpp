@@ -5,7 +5,7 @@
 #include "plugin/display/serial/serial_display.h"
 #include "plugin/display/vfd/vfd_display.h"
 #include "plugin/display/window/window_host.h"
-#include "plugin/platform/posix/memory_windows.h"
+#include "plugin/platform/memory_windows.h"
 #include "plugin/platform/service.h"
 #include "plugin/resources/font_a02.h"
 #include "plugin/shell/display_modules.h"

@@ -17,7 +17,7 @@
 #include "emu/serial_lcd.h"
 #include "emu/vfd_module.h"
 #include "host/core/panel_picture.h"
-#include "plugin/platform/posix/memory_windows.h"
+#include "plugin/platform/memory_windows.h"
 
 namespace dotmq::tools {
 

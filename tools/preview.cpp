@@ -1,14 +1,10 @@
 #include "tools/preview.h"
 
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -27,6 +23,7 @@
 #include "plugin/platform/service.h"
 #include "plugin/shell/plugin_entry.h"
 #include "plugin/shell/settings.h"
+#include "tools/console.h"
 #include "tools/modules.h"
 #include "tools/panel_view.h"
 #include "tools/recording_settings.h"
@@ -47,12 +44,6 @@ constexpr uint64_t kMicrosPerMs = 1000;
 constexpr int32_t kRedrawMs = 20;  // at most 50 drawings a second
 constexpr auto kRedrawInterval = std::chrono::milliseconds(kRedrawMs);
 
-std::atomic<bool> interrupted{false};
-
-extern "C" void OnInterrupt(int) {
-    interrupted = true;
-}
-
 std::string TimeText(int32_t ms) {
     const int32_t seconds = ms < 0 ? 0 : ms / kMsPerSecond;
     char text[16];
@@ -63,7 +54,7 @@ std::string TimeText(int32_t ms) {
 // The playlist title a player makes of a file without a tag: its name without the folder and
 // the extension.
 std::string TitleOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
+    const size_t slash = path.find_last_of(kPathSeparators);
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const size_t dot = name.find_last_of('.');
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
@@ -109,10 +100,9 @@ host::Track TrackOf(const std::string& path, const host::AudioSource& song) {
     track.audioMs = lengthMs;
     track.sampleRateKhz = song.SampleRate() / kHzPerKhz;
     track.channels = song.Channels();
-    struct stat status {};
-    if (lengthMs > 0 && stat(path.c_str(), &status) == 0) {
-        track.bitRateKbps =
-            static_cast<int32_t>(static_cast<int64_t>(status.st_size) * kBitsPerByte / lengthMs);
+    int64_t bytes = 0;
+    if (lengthMs > 0 && FileSize(path, &bytes)) {
+        track.bitRateKbps = static_cast<int32_t>(bytes * kBitsPerByte / lengthMs);
     }
     track.file = path;
     track.title = TitleOf(path);
@@ -219,7 +209,6 @@ class Preview {
     std::optional<platform::ScopedService<platform::PortIo>> useBus_;
     std::optional<platform::ScopedService<platform::WindowSystem>> useWindows_;
     std::optional<platform::ScopedService<platform::SerialPorts>> useSerial_;
-    struct sigaction previousInterrupt_ {};
     // As fast as possible, the player's thread and the plug-in's share one processor.
     std::optional<emu::OneProcessor> oneProcessor_;
     std::unique_ptr<TerminalView> terminal_;
@@ -397,13 +386,13 @@ std::string Preview::CheckTheEnd() const {
     const bool forEver =
         playlistMs > 0 && (options_.repeat || (options_.shuffle && songs_.size() > 1));
     if (forEver && options_.seconds < 0 && options_.at.empty() &&
-        (options_.text || !isatty(STDOUT_FILENO))) {
+        (options_.text || !OutputIsTerminal())) {
         return std::string(options_.repeat ? "--repeat" : "--shuffle") +
                " plays the playlist for ever: give --seconds or --at, or watch it in a terminal";
     }
     const bool endless = options_.seconds < 0 && options_.at.empty();
     if (endless && StatusAfterPresses() == host::PlayStatus::Paused &&
-        (options_.text || !isatty(STDOUT_FILENO))) {
+        (options_.text || !OutputIsTerminal())) {
         return "--pause-at leaves the player paused for ever: give --seconds or --at, or "
                "--pause-at again to play on";
     }
@@ -465,10 +454,7 @@ std::string Preview::Start() {
     if (options_.speed <= 0) {
         oneProcessor_.emplace();
     }
-    interrupted = false;
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigaction(SIGINT, &action, &previousInterrupt_);
+    CatchInterrupt();
 
     // The start-up banner holds up Init for about two seconds: the terminal shows it meanwhile.
     if (live_) {
@@ -541,7 +527,7 @@ bool Preview::Step() {
     silenceRendered_ = stopped;
     const bool goesOn =
         stoppedByButton_ && (nextPress_ < presses_.size() || endSeconds_ != HUGE_VAL);
-    if (interrupted || played >= endSeconds_ || (stopped && !goesOn) || !error_.empty()) {
+    if (Interrupted() || played >= endSeconds_ || (stopped && !goesOn) || !error_.empty()) {
         return false;
     }
     const int64_t lengthMs = playlist_.tracks()[static_cast<size_t>(current)].audioMs;
@@ -607,7 +593,7 @@ int Preview::Finish() {
         static_cast<void>(clock_.release());
     }
     if (useClock_.has_value()) {
-        sigaction(SIGINT, &previousInterrupt_, nullptr);
+        ReleaseInterrupt();
     }
     terminal_.reset();
     oneProcessor_.reset();
@@ -618,7 +604,7 @@ int Preview::Finish() {
 
 std::string PictureName(const std::string& file, double seconds) {
     const size_t dot = file.find_last_of('.');
-    const size_t slash = file.find_last_of('/');
+    const size_t slash = file.find_last_of(kPathSeparators);
     const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
     const std::string stem = extension ? file.substr(0, dot) : file;
     return stem + "-" + SecondsText(seconds) + "s" + (extension ? file.substr(dot) : "");

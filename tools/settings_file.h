@@ -1,4 +1,5 @@
-// The settings file a user names on the command line, checked before anything reads it.
+// The settings file a user names on the command line, checked before anything reads it; as the
+// system tells it, in posix/console_posix.cpp and win32/console_win32.cpp.
 #pragma once
 
 #include <string>

@@ -1,9 +1,5 @@
 #include "tools/terminal_view.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <cstring>
 
 namespace dotmq::tools {
@@ -38,31 +34,7 @@ constexpr const char* kQuadrants[16] = {
     "\u2597", "\u259A", "\u2590", "\u259C", "\u2584", "\u2599", "\u259F", "\u2588",
 };
 
-bool Contains(const char* text, const char* part) {
-    return text != nullptr && std::strstr(text, part) != nullptr;
-}
-
 }  // namespace
-
-bool TerminalHasColour() {
-    const char* colourTerm = std::getenv("COLORTERM");
-    if (colourTerm != nullptr &&
-        (std::strcmp(colourTerm, "truecolor") == 0 || std::strcmp(colourTerm, "24bit") == 0)) {
-        return true;
-    }
-    const char* term = std::getenv("TERM");
-    return Contains(term, "256color") || Contains(term, "direct");
-}
-
-bool TerminalSize(int32_t* columns, int32_t* rows) {
-    winsize size{};
-    if (isatty(STDOUT_FILENO) == 0 || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) {
-        return false;
-    }
-    *columns = size.ws_col;
-    *rows = size.ws_row;
-    return true;
-}
 
 int32_t TerminalView::ColumnsFor(const host::PanelPicture& picture) {
     return (picture.width - kFirstDot - kFrame + kDotsPerCell - 1) / kDotsPerCell;

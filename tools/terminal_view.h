@@ -16,12 +16,6 @@
 
 namespace dotmq::tools {
 
-// Whether the terminal takes true colour, as COLORTERM and TERM tell.
-bool TerminalHasColour();
-
-// The terminal's size in cells; false when standard output is not a terminal.
-bool TerminalSize(int32_t* columns, int32_t* rows);
-
 class TerminalView {
   public:
     // The terminal cells a panel picture (at zoom 1) and `statusLines` lines beneath take.

@@ -7,7 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "plugin/platform/posix/memory_windows.h"
+#include "plugin/platform/memory_windows.h"
 
 namespace dotmq::fakes {
 

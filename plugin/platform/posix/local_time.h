@@ -6,23 +6,14 @@
 
 #include <cstdint>
 
-#include "plugin/platform/clock.h"
+#include "plugin/platform/calendar_time.h"
 
 namespace dotmq::platform {
 
 inline LocalTime LocalTimeAt(time_t seconds, int32_t milliseconds) {
     tm local{};
     localtime_r(&seconds, &local);
-    LocalTime time;
-    time.year = local.tm_year + 1900;
-    time.month = local.tm_mon + 1;
-    time.dayOfWeek = local.tm_wday;
-    time.day = local.tm_mday;
-    time.hour = local.tm_hour;
-    time.minute = local.tm_min;
-    time.second = local.tm_sec;
-    time.milliseconds = milliseconds;
-    return time;
+    return FromCalendar(local, milliseconds);
 }
 
 }  // namespace dotmq::platform

@@ -1,11 +1,10 @@
-#include "plugin/platform/posix/memory_windows.h"
+#include "plugin/platform/memory_windows.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 
-#include "plugin/platform/posix/current_thread.h"
-#include "plugin/platform/service.h"
+#include "current_thread.h"
 
 namespace dotmq::platform {
 
@@ -813,17 +812,6 @@ void MemoryWindows::PaintFrom(WindowHandle handle, SurfaceHandle sourceHandle) {
         }
     }
     window->updateLeft = window->updateTop = window->updateRight = window->updateBottom = 0;
-}
-
-MemoryWindows& SystemMemoryWindows() {
-    // Never destroyed: a UI thread that was let go may still wait on its queue at exit.
-    static auto* service = new MemoryWindows;
-    return *service;
-}
-
-template <>
-WindowSystem& SystemService<WindowSystem>() {
-    return SystemMemoryWindows();
 }
 
 }  // namespace dotmq::platform

@@ -1,6 +1,7 @@
-// The window service of the native build: windows, surfaces and bitmaps kept in memory, with
-// the system's rules where the window code relies on them, so that the LCD simulation window
-// draws the same pixels here as on the desktop and can be looked at and tested without one.
+// A window service in memory: windows, surfaces and bitmaps kept in memory, with the system's
+// rules where the window code relies on them, so that the LCD simulation window draws the same
+// pixels here as on the desktop and can be looked at and tested without one. It is the native
+// build's window service, and the one the Windows tools preview the window module on.
 //
 // What it models:
 //  - classes by name and instance; a class with a living window cannot be removed;
@@ -17,8 +18,8 @@
 //    one-bit device-independent bitmaps.
 //
 // Threads: every operation may be called from any thread; one lock guards the state, and it is
-// never held while a window's client runs. Message queues belong to the threads of the native
-// Threads service (CurrentThreadId); a thread that the service did not start has no queue.
+// never held while a window's client runs. Message queues belong to the threads of the system's
+// Threads service (CurrentThreadId); natively a thread that the service did not start has none.
 #pragma once
 
 #include <condition_variable>
@@ -177,7 +178,7 @@ class MemoryWindows : public WindowSystem {
     Window* capture_ = nullptr;
 };
 
-// The native system's window service.
+// The native system's window service (posix/windows_posix.cpp).
 MemoryWindows& SystemMemoryWindows();
 
 }  // namespace dotmq::platform
