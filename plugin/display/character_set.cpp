@@ -25,6 +25,27 @@ constexpr uint8_t kRawAscii[text::kAsciiEnd] = {
     0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x76, 0x77, 0x78, 0x79, 0x7A, 0x7B, 0x7C, 0x7D, 0x7E, 0x7F,
 };
 
+// Codes above ASCII whose A00 ROM cell does not look like the character that DOS (code page 850)
+// and Windows (Latin-1) texts meant by them, and the ROM code sent instead.
+struct Translation {
+    uint8_t code;
+    uint8_t panelCode;
+};
+constexpr Translation kA00Translations[] = {
+    {0x81, 0xF5},  // DOS u umlaut: the ROM's u umlaut
+    {0x94, 0xEF},  // DOS o umlaut: the ROM's o umlaut
+    {0x9A, 0xF5},  // DOS U umlaut: the ROM has no capital, its u umlaut
+    {0xA3, 0xE2},  // the ROM's beta
+    {0xA8, 0x3F},  // DOS inverted question mark: a question mark
+    {0xAD, 0x21},  // DOS inverted exclamation mark: an exclamation mark
+    {0xDB, 0xFF},  // DOS full block: the ROM's all-dots cell
+    {0xE1, 0xE2},  // DOS sharp s: the ROM's beta
+    {0xEF, 0x60},  // DOS acute accent: the grave accent
+    {0xF6, 0xEF},  // Latin-1 o umlaut: the ROM's o umlaut
+    {0xFC, 0xF5},  // Latin-1 u umlaut: the ROM's u umlaut
+    {0xFE, 0xDB},  // DOS small square: the ROM's open square
+};
+
 bool SameName(const char* a, const char* b) {
     for (; *a != '\0' && *b != '\0'; ++a, ++b) {
         if (std::tolower(static_cast<unsigned char>(*a)) !=
@@ -103,6 +124,18 @@ const uint8_t* AsciiCodes(CharacterSet set) {
             break;
     }
     return kRawAscii;
+}
+
+void ApplyA00Translation(uint8_t (&translation)[256]) {
+    for (uint32_t code = 0; code < text::kAsciiEnd; ++code) {
+        translation[code] = fold::kA00Table.ascii[code];
+    }
+    for (uint32_t code = text::kAsciiEnd; code < kRawEnd; ++code) {
+        translation[code] = static_cast<uint8_t>(code);
+    }
+    for (const Translation& entry : kA00Translations) {
+        translation[entry.code] = entry.panelCode;
+    }
 }
 
 }  // namespace dotmq

@@ -39,4 +39,11 @@ uint8_t FoldChar(CharacterSet set, uint32_t codePoint);
 // mostly ASCII, so the display folds them through this without decoding or searching.
 const uint8_t* AsciiCodes(CharacterSet set);
 
+// Sets `translation` to the send table of a device with the A00 ROM behind it (the LCD panel and
+// the serial modules), what PutChar and PutString send for a code when asked to translate: codes
+// below 0x80 as FoldChar(A00) gives them, so a code and the character it stands for look alike
+// (the backslash as `/`, the tilde as `-`); the codes above, from DOS (code page 850) and
+// Windows (Latin-1) texts, as the ROM's look-alike where it has one and as themselves elsewhere.
+void ApplyA00Translation(uint8_t (&translation)[256]);
+
 }  // namespace dotmq

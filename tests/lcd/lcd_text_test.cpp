@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "plugin/display/serial/serial_display.h"
 #include "plugin/text/tidy.h"
 #include "tests/lcd/lcd_rig.h"
 
@@ -91,6 +92,20 @@ TEST(TidyText, CutToCharactersAndBytes) {
     char same[] = "x\r\n\r\ny e\u0301";
     text::TidyChars(same, SIZE_MAX, same, sizeof same);
     EXPECT_STREQ(same, "x y \u00E9");
+}
+
+// A code sent through the translation table looks like the character it stands for, as the
+// folding shows that character: one A00 table for every device with that ROM behind it.
+TEST(LcdText, TheSendTableOfEveryA00DeviceIsTheFolding) {
+    const LcdDisplay lcd;
+    const SerialDisplay serial;
+    for (uint32_t code = 0; code < 0x80; ++code) {
+        const uint8_t folded = FoldChar(CharacterSet::A00, code);
+        EXPECT_EQ(lcd.Translate(static_cast<uint8_t>(code)), folded) << code;
+        EXPECT_EQ(serial.Translate(static_cast<uint8_t>(code)), folded) << code;
+    }
+    EXPECT_EQ(lcd.Translate('~'), '-');
+    EXPECT_EQ(serial.Translate('\\'), '/');
 }
 
 TEST(CharacterSetNames, AsTheSettingsGiveThem) {

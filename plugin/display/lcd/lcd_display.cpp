@@ -2,7 +2,6 @@
 
 #include "plugin/display/lcd/hd44780_instructions.h"
 #include "plugin/display/lcd/port_open.h"
-#include "plugin/display/lcd/rom_translation.h"
 #include "plugin/platform/port_io.h"
 #include "plugin/platform/settings.h"
 
@@ -27,7 +26,7 @@ LcdDisplay::LcdDisplay() {
     cellWidth_ = kCellWidth;
     cellHeight_ = kCellHeight;
     customCharCount_ = hd44780::kCustomChars;
-    ApplyRomTranslation(translation_);
+    ApplyA00Translation(translation_);
 }
 
 LcdDisplay::~LcdDisplay() {

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "plugin/display/lcd/rom_translation.h"
 #include "plugin/platform/clock.h"
 #include "plugin/platform/service.h"
 
@@ -35,7 +34,7 @@ SerialDisplay::SerialDisplay() : wanted_(kBlank) {
     cellWidth_ = kCellWidth;
     cellHeight_ = kCellHeight;
     customCharCount_ = mo::kCustomChars;
-    ApplyRomTranslation(translation_);
+    ApplyA00Translation(translation_);
     wanted_.Resize(columns_, lines_);
     shown_.assign(static_cast<size_t>(columns_ * lines_), kUnknown);
 }
