@@ -34,6 +34,23 @@ int32_t Length(const char* text) {
     return count > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(count);
 }
 
+// Folds the UTF-8 `text` into `codes` (room for one a character), each character one code of
+// `set`; returns the codes written.
+size_t FoldCodes(CharacterSet set, const char* text, uint8_t* codes) {
+    const uint8_t* ascii = AsciiCodes(set);
+    size_t count = 0;
+    for (const char* p = text; *p != '\0';) {
+        const auto byte = static_cast<uint8_t>(*p);
+        if (byte < text::kAsciiEnd) {
+            codes[count++] = ascii[byte];
+            ++p;
+        } else {
+            codes[count++] = FoldChar(set, text::DecodeNext(p));
+        }
+    }
+    return count;
+}
+
 // Brings the item's codes up to date with its text and the display's character set, folding
 // the text again only when either changed; returns the text's length in characters. When the
 // heap has no room for a longer text the item shows none, and tries again at the next tick.
@@ -61,21 +78,23 @@ int32_t Fold(const CharDisplay& display, ScrollItem& item) {
         std::memcpy(item.foldedText.get(), text, bytes);
     }
     item.foldedBytes = bytes;
-    item.foldedSet = set;
-    const uint8_t* ascii = AsciiCodes(set);
-    size_t count = 0;
-    for (const char* p = text; *p != '\0';) {
-        const auto byte = static_cast<uint8_t>(*p);
-        if (byte < text::kAsciiEnd) {
-            item.codes[count++] = ascii[byte];
-            ++p;
-        } else {
-            item.codes[count++] = FoldChar(set, text::DecodeNext(p));
-        }
+    if (set != item.foldedSet) {
+        item.separatorFolded = false;
     }
+    item.foldedSet = set;
+    const size_t count = FoldCodes(set, text, item.codes.get());
     item.codeCount =
         count > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(count);
     return item.codeCount;
+}
+
+// Brings the separator's codes up to date with the display's character set.
+void FoldSeparator(const CharDisplay& display, ScrollItem& item) {
+    if (item.separatorFolded || item.separatorLength == 0) {
+        return;
+    }
+    FoldCodes(display.GetCharacterSet(), item.separator.c_str(), item.separatorCodes.get());
+    item.separatorFolded = true;
 }
 
 // The column as the display's wrapping would take it, computed wide so that an anchor near the
@@ -93,7 +112,7 @@ void Blanks(CharDisplay& display, int32_t count) {
 }
 
 // The window of a marquee: `width` cells showing characters `first` on of the text, where
-// characters past `length` are the separator's (through the translation table) up to `period`,
+// characters past `length` are the separator's up to `period`,
 // and the text starts again after that; with period 0 blanks stand past the text's end. Written
 // in runs (text, separator, blanks) from the item's folded codes.
 void Window(CharDisplay& display, const ScrollItem& item, int32_t length, int32_t first,
@@ -112,9 +131,7 @@ void Window(CharDisplay& display, const ScrollItem& item, int32_t length, int32_
             i += run;
         } else if (period > 0) {
             const int32_t run = period - k < left ? period - k : left;
-            for (int32_t s = 0; s < run; ++s) {
-                display.PutChar(static_cast<uint8_t>(item.separator[k - length + s]), kTranslate);
-            }
+            display.PutCodes(item.separatorCodes.get() + (k - length), run);
             i += run;
         } else {
             Blanks(display, left);
@@ -260,8 +277,9 @@ void LoopScroll(CharDisplay& display, ScrollItem& item) {
         DrawCentred(display, item, length);
         return;
     }
+    FoldSeparator(display, item);
     display.SetCursor(item.x, item.y);
-    const int32_t period = length + static_cast<int32_t>(item.separator.size());
+    const int32_t period = length + item.separatorLength;
     if (++item.tickCounter > item.scrollDelay) {
         item.tickCounter = 0;
         item.position = (item.position + 1) % period;

@@ -2,9 +2,9 @@
 // bounce or loop in a window (or stand centred when the text fits), and fixed labels.
 //
 // Drawing goes through SetCursor, PutChar, PutText and PutCodes of the display it is given. Texts
-// are written untranslated, blanks and separators through the display's translation table. Every
-// position handed to the display is first brought onto its grid, so no sum of a far-off
-// anchor and a length can overflow, and nothing lands outside the grid.
+// and separators are written as the codes of the display's character set, blanks through its
+// translation table. Every position handed to the display is first brought onto its grid, so no
+// sum of a far-off anchor and a length can overflow, and nothing lands outside the grid.
 //
 // Threads: whoever owns the layout, one thread at a time.
 #pragma once
@@ -40,8 +40,13 @@ struct ScrollItem {
     int32_t length = 0;          // the window's width in columns; cut to the panel by ResetScroll
     const char* text = nullptr;  // a field's text, or ownText
     int32_t composite = kNoComposite;
-    std::string ownText;             // the label of an item from "PlayStaticItems"
-    std::string separator;           // drawn between the end of a looping text and its beginning
+    std::string ownText;  // the label of an item from "PlayStaticItems"
+    // Drawn between the end of a looping text and its beginning: the file's text as the layout
+    // keeps its texts (UTF-8, tidied), and room for its codes, one a character.
+    std::string separator;
+    std::unique_ptr<uint8_t[]> separatorCodes;
+    int32_t separatorLength = 0;     // characters; 0 for none, or when its codes had no room
+    bool separatorFolded = false;    // separatorCodes hold it folded to the display's set
     int32_t scrollType = kBouncing;  // any other value loops
 
     int32_t position = 0;     // index of the first character shown

@@ -1,6 +1,7 @@
 // Loading the layout from the settings file.
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "plugin/layout/layout.h"
@@ -8,6 +9,7 @@
 #include "plugin/platform/settings.h"
 #include "plugin/text/system_text.h"
 #include "plugin/text/tidy.h"
+#include "plugin/text/utf8.h"
 
 namespace dotmq::layout {
 
@@ -245,7 +247,11 @@ ScrollItem* Layout::AddScrollItem(ItemSet& set, const char* section, int32_t n,
     item.scrollType = read.Int(section, Key(keys::kScrollTypeKey, n), kBouncing);
     char separator[keys::kTextBufferSize];
     read.Text(section, Key(keys::kScrollSepTextKey, n), separator);
-    item.separator = separator;
+    item.separator = OwnText(separator);
+    // A separator without room for its codes is dropped: the item loops without one.
+    const size_t length = text::CharCount(item.separator.c_str());
+    item.separatorCodes.reset(length > 0 ? new (std::nothrow) uint8_t[length] : nullptr);
+    item.separatorLength = item.separatorCodes != nullptr ? static_cast<int32_t>(length) : 0;
     return &item;
 }
 

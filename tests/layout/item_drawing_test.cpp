@@ -90,12 +90,14 @@ TEST_F(ItemDrawing, TheFirstStepComesAtTickEndDelayPlusScrollDelayPlusOne) {
     }
 }
 
-TEST_F(ItemDrawing, ALoopingTextRunsOnIntoItsTranslatedSeparator) {
+TEST_F(ItemDrawing, ALoopingTextRunsOnIntoItsSeparator) {
+    // Text and separator are written as the codes of the character set, so neither of these
+    // ever shows.
     screen.SetTranslation('-', '~');
-    screen.SetTranslation('A', 'a');  // letters are written as they are, so this never shows
+    screen.SetTranslation('A', 'a');
     Run(Marquee("ABCDE", 7, 3, 0, 0, 1, "--"));
     EXPECT_EQ(Frames(8, 7, 3),
-              (std::vector<std::string>{"BCD", "CDE", "DE~", "E~~", "~~A", "~AB", "ABC", "BCD"}));
+              (std::vector<std::string>{"BCD", "CDE", "DE-", "E--", "--A", "-AB", "ABC", "BCD"}));
 }
 
 TEST_F(ItemDrawing, ALoopingTextWithoutSeparatorJoinsItsEndToItsStart) {
@@ -196,6 +198,37 @@ TEST_F(ItemDrawing, ALoopingAccentedTextRunsOnIntoItsSeparatorInOrder) {
     Run(Marquee("ÀBÇDÈ", 7, 4, 0, 0, 1, "-+"));
     EXPECT_EQ(Frames(8, 7, 4), (std::vector<std::string>{"BCDE", "CDE-", "DE-+", "E-+A", "-+AB",
                                                          "+ABC", "ABCD", "BCDE"}));
+}
+
+// A separator is folded as the text is and counted in characters: the guide's " ~ " shows the
+// A00 panel's stand-in for the tilde, an accent one cell, in either set.
+TEST_F(ItemDrawing, ASeparatorIsShownInThePanelsCharacterSet) {
+    struct Case {
+        CharacterSet set;
+        const char* separator;
+        std::vector<std::string> frames;
+    };
+    const Case cases[] = {
+        {CharacterSet::A00, "\" ~ \"", {"BCD", "CD ", "D -", " - ", "- A", " AB", "ABC"}},
+        {CharacterSet::A00, "\xC3\xA9", {"BCD", "CDe", "DeA", "eAB", "ABC"}},
+        {CharacterSet::A02,
+         "\xC3\xA9\t~",
+         {"BCD", "CD\xE9", "D\xE9 ", "\xE9 ~", " ~A", "~AB", "ABC"}},
+    };
+    for (const Case& c : cases) {
+        PlayerScript player;
+        LayoutUnderTest layout;
+        fakes::ScreenDisplay panel;
+        panel.SetCharacterSet(c.set);
+        layout.Load(Marquee("ABCD", 0, 3, 0, 0, 1, c.separator), 40);
+        layout.layout.Start(panel);
+        std::vector<std::string> frames;
+        for (size_t tick = 0; tick < c.frames.size(); ++tick) {
+            layout.layout.Tick();
+            frames.push_back(panel.Line(0).substr(0, 3));
+        }
+        EXPECT_EQ(frames, c.frames) << c.separator;
+    }
 }
 
 TEST_F(ItemDrawing, AMarqueeShowsItsNewTextWhenItChangesToOneOfTheSameSize) {
