@@ -1,7 +1,5 @@
 #include "emu/hd44780.h"
 
-#include "plugin/display/lcd/lcd_wiring.h"
-
 namespace dotmq::emu {
 
 namespace {
@@ -159,8 +157,8 @@ std::array<uint8_t, 8> Hd44780::Glyph(uint8_t code) const {
     return rows;
 }
 
-PanelLayout PanelLayout::For(int32_t columns, int32_t lines) {
-    switch (WiringFor(columns, lines)) {
+PanelLayout PanelLayout::For(int32_t columns, int32_t lines, OneLineWiring oneLine) {
+    switch (WiringFor(columns, lines, oneLine)) {
         case LcdWiring::SplitLine:
             return Split(columns);
         case LcdWiring::TwoControllers:

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "emu/parallel_port.h"
+#include "plugin/display/lcd/lcd_wiring.h"
 
 namespace dotmq::emu {
 
@@ -94,7 +95,8 @@ class PanelLayout {
   public:
     // The glass that a panel of columns x lines is wired as (display/lcd/lcd_wiring.h): one of
     // the three below.
-    static PanelLayout For(int32_t columns, int32_t lines);
+    static PanelLayout For(int32_t columns, int32_t lines,
+                           OneLineWiring oneLine = OneLineWiring::Halves);
     // One line wired as two display lines of 8 (16 x 1): columns 0-7 at 0x00-0x07, 8-15 at
     // 0x40-0x47.
     static PanelLayout Split(int32_t columns);

@@ -97,7 +97,8 @@ void MatrixOrbitalLcd::PowerUp() {
 
 MatrixOrbitalLcd::Address MatrixOrbitalLcd::AddressOf(int32_t column, int32_t line) const {
     const int32_t secondLine = line % 2 == 1 ? kSecondLine : 0;
-    if (columns_ * lines_ > kControllerCells) {
+    // Lines 0 and 2 share a display line of 40: a panel they do not fit has two controllers.
+    if (columns_ * lines_ > kControllerCells || (lines_ > 2 && columns_ * 2 > kLineLength)) {
         return {line / 2, secondLine + column};
     }
     return {0, secondLine + (line / 2) * columns_ + column};

@@ -39,8 +39,8 @@
 // of the next line; with the wrap off the firmware leaves the controller's address counter alone,
 // so text runs on through display memory as the controller lays it out: lines 0 and 1 at 0x00
 // and 0x40, lines 2 and 3 at 0x00 + width and 0x40 + width, on a second controller for panels
-// of more than 80 cells. On a 20 x 4 row 0 runs into row 2 and row 2 into row 1; on a 16 x 2 it
-// runs into memory that no cell shows.
+// of more than 80 cells or of three lines wider than 20. On a 20 x 4 row 0 runs into row 2 and row
+// 2 into row 1; on a 16 x 2 it runs into memory that no cell shows.
 //
 // The line: what the plug-in writes waits in the port's buffer and arrives at the module one
 // byte per 10 bit times (start, 8 data, stop); a byte arrives when the virtual clock has passed

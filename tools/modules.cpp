@@ -97,9 +97,9 @@ ModuleView LcdModuleView(const ViewRequest& request) {
     if (!made.error.empty()) {
         return made;
     }
-    auto lcd = std::make_unique<LcdView>(
-        request.clock, static_cast<uint16_t>(ReadLcdSettings(request.ini.c_str()).port),
-        request.portKind, columns, lines);
+    const LcdSettings settings = ReadLcdSettings(request.ini.c_str());
+    auto lcd = std::make_unique<LcdView>(request.clock, static_cast<uint16_t>(settings.port),
+                                         request.portKind, columns, lines, settings.oneLine);
     made.bus = &lcd->Bus();
     made.view = std::move(lcd);
     return made;

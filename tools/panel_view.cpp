@@ -82,9 +82,9 @@ EmulatedPanelView::EmulatedPanelView(emu::VirtualClock& clock, uint16_t base, em
     : CellPanelView(columns, lines), port_(clock, base, kind) {}
 
 LcdView::LcdView(emu::VirtualClock& clock, uint16_t base, emu::PortKind kind, int32_t columns,
-                 int32_t lines)
+                 int32_t lines, OneLineWiring oneLine)
     : EmulatedPanelView(clock, base, kind, columns, lines),
-      panel_(emu::PanelLayout::For(columns, lines)) {
+      panel_(emu::PanelLayout::For(columns, lines, oneLine)) {
     port_.Attach(&panel_);
 }
 

@@ -69,13 +69,14 @@ class EmulatedPanelView : public CellPanelView {
     emu::EmulatedParallelPort port_;
 };
 
-// An HD44780 panel of columns x lines (up to 40 x 4). Like a real one, it drops a byte that
+// An HD44780 panel of columns x lines (up to 40 x 4), a one-line one wired as `oneLine` says.
+// Like a real one, it drops a byte that
 // comes while it still executes the last (the datasheet's times), so too short a wait of a
 // timed writer shows as it would on the glass.
 class LcdView final : public EmulatedPanelView {
   public:
     LcdView(emu::VirtualClock& clock, uint16_t base, emu::PortKind kind, int32_t columns,
-            int32_t lines);
+            int32_t lines, OneLineWiring oneLine);
     ~LcdView() override;
 
   private:

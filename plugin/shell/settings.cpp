@@ -59,6 +59,7 @@ LcdSettings ReadLcdSettings(const char* path) {
     lcd.controlDelay = ReadNumber(settings::kControlDelay, path);
     lcd.dataDelay = ReadNumber(settings::kDataDelay, path);
     lcd.showInit = ReadNumber(settings::kLcdShowInit, path) != 0;
+    lcd.oneLine = static_cast<OneLineWiring>(ReadNumber(settings::kOneLine, path));
     return lcd;
 }
 

@@ -13,6 +13,7 @@
 
 #include "plugin/display/char_display.h"
 #include "plugin/display/character_set.h"
+#include "plugin/display/lcd/lcd_wiring.h"
 #include "plugin/display/parport/parallel_port.h"
 #include "plugin/display/serial/serial_settings.h"
 #include "plugin/platform/serial_port.h"
@@ -174,6 +175,11 @@ inline constexpr Key kControlDelay =
 inline constexpr Key kDataDelay =
     Integer(kLcd, "DataDelay", platform::NOT_SET,
             "wait after a data byte, by Compatibility (timed writes)");
+// Room for the longest wiring name and then some, as for the character sets.
+constexpr uint32_t kOneLineNameSize = 8;
+inline constexpr Key kOneLine =
+    Choice(kLcd, "OneLine", kOneLineWiringNames, static_cast<int32_t>(OneLineWiring::Halves),
+           "a wiring", kOneLineNameSize, "how a one-line panel of up to 16 columns is addressed");
 inline constexpr Key kLcdShowInit =
     Integer(kLcd, "ShowInit", 0, "any value but 0 reports the probe in a message box");
 
@@ -230,43 +236,25 @@ inline constexpr Key kMiniVisBackBuffer = Integer(
 
 // Every row, by section in the order the plug-in reads them.
 inline constexpr const Key* kSchema[] = {
-    &kColumns,
-    &kLines,
-    &kTickDelay,
-    &kCharacterSet,
-    &kRefreshSeconds,
-    &kTimeFormat,
-    &kDateFormat,
-    &kClearOnQuit,
-    &kAlwaysOnTop,
-    &kWindowZoom,
-    &kLcdPort,
-    &kOpenMode,
-    &kCompatibility,
-    &kControlDelay,
-    &kDataDelay,
-    &kLcdShowInit,
-    &kVfdPort,
-    &kSerialPort,
-    &kBaud,
-    &kBacklight,
-    &kContrast,
-    &kBytesPerSecond,
-    &kOpenDelay,
-    &kSerialShowInit,
-    &kSpectrumX,
-    &kSpectrumY,
-    &kSpectrumWidth,
-    &kSpectrumHeight,
-    &kSpectrumFalloff,
-    &kMiniSpectrumX,
-    &kMiniSpectrumY,
-    &kOscilloscopeX,
-    &kOscilloscopeY,
-    &kOscilloscopeWidth,
-    &kMiniOscilloscopeX,
-    &kMiniOscilloscopeY,
-    &kMiniVisBackBuffer,
+    &kColumns,           &kLines,
+    &kTickDelay,         &kCharacterSet,
+    &kRefreshSeconds,    &kTimeFormat,
+    &kDateFormat,        &kClearOnQuit,
+    &kAlwaysOnTop,       &kWindowZoom,
+    &kLcdPort,           &kOpenMode,
+    &kCompatibility,     &kControlDelay,
+    &kDataDelay,         &kOneLine,
+    &kLcdShowInit,       &kVfdPort,
+    &kSerialPort,        &kBaud,
+    &kBacklight,         &kContrast,
+    &kBytesPerSecond,    &kOpenDelay,
+    &kSerialShowInit,    &kSpectrumX,
+    &kSpectrumY,         &kSpectrumWidth,
+    &kSpectrumHeight,    &kSpectrumFalloff,
+    &kMiniSpectrumX,     &kMiniSpectrumY,
+    &kOscilloscopeX,     &kOscilloscopeY,
+    &kOscilloscopeWidth, &kMiniOscilloscopeX,
+    &kMiniOscilloscopeY, &kMiniVisBackBuffer,
 };
 
 // Whether two names of sections, keys or choices are the same, ASCII letters matched without

@@ -57,6 +57,8 @@ class FakeBench final : public DeviceBench {
 class LcdBench final : public DeviceBench {
   public:
     LcdBench(int32_t columns, int32_t lines) : rig_(columns, lines) {}
+    LcdBench(int32_t columns, int32_t lines, OneLineWiring oneLine)
+        : rig_(columns, lines, oneLine) {}
     CharDisplay& Display() override { return rig_.display; }
     std::string Line(int32_t line) const override { return rig_.panel.Line(line); }
     std::vector<uint8_t> Glyph(int32_t column, int32_t line) const override {

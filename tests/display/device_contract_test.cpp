@@ -39,6 +39,10 @@ std::unique_ptr<DeviceBench> MakeFake(int32_t, int32_t) {
 std::unique_ptr<DeviceBench> MakeLcd(int32_t columns, int32_t lines) {
     return std::make_unique<LcdBench>(columns, lines);
 }
+// A one-line module that addresses its cells in a row, not in two halves.
+std::unique_ptr<DeviceBench> MakeLcdRow(int32_t columns, int32_t lines) {
+    return std::make_unique<LcdBench>(columns, lines, OneLineWiring::Row);
+}
 std::unique_ptr<DeviceBench> MakeVfd(int32_t, int32_t) {
     return std::make_unique<VfdBench>();
 }
@@ -53,14 +57,17 @@ DeviceRow Lcd(int32_t columns, int32_t lines) {
     return {"Lcd" + std::to_string(columns) + "x" + std::to_string(lines), columns, lines, MakeLcd};
 }
 
-// Every device, and the LCD in every wiring of its glass: split 16 x 1, one controller with one,
-// two or four lines of 16, 20 or more columns, and two controllers with two lines each or, on
-// 40 x 3, one on the second. The VFD module has 40 positions on each of 4 lines and is not
-// re-addressed at a line end, so it runs at 40 x 4.
+// Every device, and the LCD in every wiring of its glass: 16 x 1 split or in a row, one
+// controller with one, two, three or four lines of 8 to 40 columns, and two controllers with two
+// lines each or, on 40 x 3 and 24 x 3, one on the second. The VFD module has 40 positions on each
+// of 4 lines and is not re-addressed at a line end, so it runs at 40 x 4.
 const DeviceRow kDevices[] = {
     {"Fake40x4", 40, 4, MakeFake},
     {"Fake16x1", 16, 1, MakeFake},
     Lcd(16, 1),
+    {"Lcd16x1Row", 16, 1, MakeLcdRow},
+    Lcd(8, 4),
+    Lcd(12, 4),
     Lcd(16, 2),
     Lcd(16, 4),
     Lcd(20, 1),
@@ -70,10 +77,14 @@ const DeviceRow kDevices[] = {
     Lcd(40, 1),
     Lcd(40, 2),
     Lcd(40, 3),
+    Lcd(20, 3),
+    Lcd(24, 3),
     Lcd(24, 4),
     Lcd(40, 4),
     {"Vfd40x4", 40, 4, MakeVfd},
+    {"Serial16x1", 16, 1, MakeSerial},
     {"Serial16x2", 16, 2, MakeSerial},
+    {"Serial24x3", 24, 3, MakeSerial},
     {"Serial20x4", 20, 4, MakeSerial},
     {"Serial40x4", 40, 4, MakeSerial},
     {"Window40x4", 40, 4, MakeWindow},

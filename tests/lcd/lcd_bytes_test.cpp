@@ -24,19 +24,35 @@ TEST(LcdBytesTest, TheControllerFollowsTheGeometry) {
         ControllerType type;
     };
     const Case cases[] = {
-        {16, 1, ControllerType::Split}, {20, 1, ControllerType::Lcd20},
-        {40, 1, ControllerType::Lcd20}, {16, 2, ControllerType::Lcd16},
-        {16, 4, ControllerType::Lcd16}, {20, 2, ControllerType::Lcd20},
-        {20, 4, ControllerType::Lcd20}, {24, 2, ControllerType::Lcd20},
-        {40, 2, ControllerType::Lcd20}, {20, 3, ControllerType::Lcd20},
-        {26, 3, ControllerType::Lcd20}, {27, 3, ControllerType::Dual},
-        {40, 3, ControllerType::Dual},  {21, 4, ControllerType::Dual},
-        {24, 4, ControllerType::Dual},  {40, 4, ControllerType::Dual},
+        {16, 1, ControllerType::Split},
+        {20, 1, ControllerType::Rows},
+        {40, 1, ControllerType::Rows},
+        {16, 2, ControllerType::Rows},
+        {16, 4, ControllerType::Rows},
+        {20, 2, ControllerType::Rows},
+        {20, 4, ControllerType::Rows},
+        {24, 2, ControllerType::Rows},
+        {40, 2, ControllerType::Rows},
+        {20, 3, ControllerType::Rows},
+        {8, 4, ControllerType::Rows},
         {8, 1, ControllerType::Split},
+        // Lines 0 and 2 share one display line of 40 characters: wider, a second controller.
+        {21, 3, ControllerType::Dual},
+        {24, 3, ControllerType::Dual},
+        {26, 3, ControllerType::Dual},
+        {27, 3, ControllerType::Dual},
+        {40, 3, ControllerType::Dual},
+        {21, 4, ControllerType::Dual},
+        {24, 4, ControllerType::Dual},
+        {40, 4, ControllerType::Dual},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ControllerFor(c.columns, c.lines), c.type) << c.columns << "x" << c.lines;
+        EXPECT_EQ(ControllerFor(c.columns, c.lines, OneLineWiring::Halves), c.type)
+            << c.columns << "x" << c.lines;
     }
+    // A one-line module that addresses its 16 cells in a row.
+    EXPECT_EQ(ControllerFor(16, 1, OneLineWiring::Row), ControllerType::Rows);
+    EXPECT_EQ(ControllerFor(20, 4, OneLineWiring::Row), ControllerType::Rows);
 }
 
 TEST(LcdBytesTest, ResizingInitialisesEachControllerWithWaits) {
@@ -151,34 +167,56 @@ TEST(LcdBytesTest, AnyColumnAddressesDdramModulo256) {
     // column all the same, taken modulo 256 as the instruction byte keeps it.
     struct Case {
         ControllerType type;
+        int32_t columns;
         int32_t column;
         int32_t line;
         const char* sent;
     };
     const Case cases[] = {
-        {ControllerType::Lcd16, INT32_MAX, 3, "CCF"},     // 0x80 + (0x50 + 0x7FFFFFFF) % 256
-        {ControllerType::Lcd20, INT32_MAX, 3, "CD3"},     // 0x80 + (0x54 + 0x7FFFFFFF) % 256
-        {ControllerType::Lcd20, INT32_MIN, 1, "CC0"},     // 0x80 + 0x40
-        {ControllerType::Split, INT32_MAX, 0, "CB7"},     // 0x80 + (0x40 + 0x7FFFFFF7) % 256
-        {ControllerType::Split, INT32_MIN, 0, "C80"},     // left half: 0x80 + 0
-        {ControllerType::Dual, INT32_MAX, 3, "cBF"},      // 0x80 + (0x40 + 0x7FFFFFFF) % 256
-        {ControllerType::Dual, INT32_MAX - 1, 0, "C7E"},  // (0x80 + 0x7FFFFFFE) % 256
-        {ControllerType::Dual, INT32_MAX, 4, ""},         // no such line
+        {ControllerType::Rows, 16, INT32_MAX, 3, "CCF"},      // 0x80 + (0x50 + 0x7FFFFFFF) % 256
+        {ControllerType::Rows, 20, INT32_MAX, 3, "CD3"},      // 0x80 + (0x54 + 0x7FFFFFFF) % 256
+        {ControllerType::Rows, 20, INT32_MIN, 1, "CC0"},      // 0x80 + 0x40
+        {ControllerType::Rows, 1024, INT32_MAX, 2, "C7F"},    // 0x80 + (0x400 + 0x7FFFFFFF) % 256
+        {ControllerType::Split, 16, INT32_MAX, 0, "CB7"},     // 0x80 + (0x40 + 0x7FFFFFF7) % 256
+        {ControllerType::Split, 16, INT32_MIN, 0, "C80"},     // left half: 0x80 + 0
+        {ControllerType::Dual, 40, INT32_MAX, 3, "cBF"},      // 0x80 + (0x40 + 0x7FFFFFFF) % 256
+        {ControllerType::Dual, 40, INT32_MAX - 1, 0, "C7E"},  // (0x80 + 0x7FFFFFFE) % 256
+        {ControllerType::Dual, 40, INT32_MAX, 4, ""},         // no such line
     };
     for (const Case& c : cases) {
         RecordingWriter writer;
-        std::unique_ptr<LcdController> controller = MakeController(c.type);
+        std::unique_ptr<LcdController> controller = MakeController(c.type, c.columns);
         controller->SetWriter(&writer);
         controller->Goto(c.column, c.line);
         EXPECT_EQ(writer.sent, c.sent) << c.column << "," << c.line;
     }
 }
 
+// On one controller lines 2 and 3 start right after lines 0 and 1, at 0x00 and 0x40 + width.
+TEST(LcdBytesTest, LinesTwoAndThreeStartAtTheWidth) {
+    struct Case {
+        int32_t columns;
+        int32_t line;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {16, 2, "C90"}, {16, 3, "CD0"}, {20, 2, "C94"}, {20, 3, "CD4"},
+        {8, 2, "C88"},  {8, 3, "CC8"},  {10, 3, "CCA"}, {12, 2, "C8C"},
+    };
+    for (const Case& c : cases) {
+        RecordingWriter writer;
+        std::unique_ptr<LcdController> controller = MakeController(ControllerType::Rows, c.columns);
+        controller->SetWriter(&writer);
+        controller->Goto(0, c.line);
+        EXPECT_EQ(writer.sent, c.sent) << c.columns << " columns, line " << c.line;
+    }
+}
+
 TEST(LcdBytesTest, ConsecutiveGlyphsSkipTheAddressTheCounterAlreadyHas) {
     const uint8_t rows[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-    for (ControllerType type : {ControllerType::Lcd20, ControllerType::Dual}) {
+    for (ControllerType type : {ControllerType::Rows, ControllerType::Dual}) {
         RecordingWriter writer;
-        std::unique_ptr<LcdController> controller = MakeController(type);
+        std::unique_ptr<LcdController> controller = MakeController(type, 20);
         controller->SetWriter(&writer);
         controller->LoadGlyph(4, rows);
         writer.sent.clear();

@@ -37,6 +37,17 @@ struct LcdRig {
         display.OpenPort(kBase, openMode, compatibility, &capability);
         display.SetSize(columns, lines);
     }
+    // A one-line panel wired as `oneLine` says, opened as the module opens it (busy flag).
+    LcdRig(int32_t columns, int32_t lines, OneLineWiring oneLine)
+        : panel(emu::PanelLayout::For(columns, lines, oneLine)) {
+        port.Attach(&panel);
+        LcdSettings settings;
+        settings.port = kBase;
+        settings.openMode = 3;
+        settings.oneLine = oneLine;
+        display.Open(settings, columns, lines, &capability);
+        display.SetSize(columns, lines);
+    }
     ~LcdRig() { port.Attach(nullptr); }
 
     emu::VirtualClock clock;

@@ -55,7 +55,7 @@ void Draw(CharDisplay& display) {
 
 TEST(PanelViewTest, LcdShowsWhatTheDisplayWrote) {
     emu::VirtualClock clock;
-    LcdView view(clock, kBase, emu::PortKind::Bidirectional, 20, 2);
+    LcdView view(clock, kBase, emu::PortKind::Bidirectional, 20, 2, OneLineWiring::Halves);
     platform::ScopedService<platform::PortIo> bus(view.Bus());
     platform::ScopedService<platform::Clock> time(clock);
     auto display = std::make_unique<LcdDisplay>();

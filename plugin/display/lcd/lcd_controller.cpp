@@ -20,13 +20,8 @@ constexpr uint8_t kInitialization[] = {
     hd44780::kEntryIncrement,        hd44780::kDisplayOn,
 };
 
-// DDRAM address of column 0 of lines 0 to 3.
-constexpr int32_t kRows16[] = {0x00, 0x40, 0x10, 0x50};
-constexpr int32_t kRows20[] = {0x00, 0x40, 0x14, 0x54};
-constexpr int32_t kLayoutLines = 4;
+constexpr int32_t kLayoutLines = 4;   // lines of one controller's layout: two display lines twice
 constexpr int32_t kSplitColumns = 8;  // columns per half of a split panel
-
-constexpr int32_t kNarrowColumns = 16;  // at most this many columns take the 16-column layout
 
 void Wait(uint32_t ms) {
     platform::Service<platform::Clock>().Sleep(ms);
@@ -91,16 +86,10 @@ void SingleLcdController::GotoAddress(int32_t lineStart, int32_t column) {
     writer_->WriteCommand(DdramInstruction(lineStart, column));
 }
 
-void Lcd16Controller::Goto(int32_t column, int32_t line) {
+void LcdRowsController::Goto(int32_t column, int32_t line) {
     if (line >= 0 && line < kLayoutLines) {
-        GotoAddress(kRows16[line], column);
-    }
-    nextGlyphAddress_ = -1;
-}
-
-void Lcd20Controller::Goto(int32_t column, int32_t line) {
-    if (line >= 0 && line < kLayoutLines) {
-        GotoAddress(kRows20[line], column);
+        // The grid's width is bounded by SetSize, so the sum cannot overflow.
+        GotoAddress((line % 2 == 1 ? kSecondLine : 0) + (line >= 2 ? columns_ : 0), column);
     }
     nextGlyphAddress_ = -1;
 }
@@ -166,8 +155,8 @@ void LcdDualController::LoadGlyph(int32_t index, const uint8_t* rows) {
     nextGlyphAddress_ = address + hd44780::kGlyphRows;
 }
 
-ControllerType ControllerFor(int32_t columns, int32_t lines) {
-    switch (WiringFor(columns, lines)) {
+ControllerType ControllerFor(int32_t columns, int32_t lines, OneLineWiring oneLine) {
+    switch (WiringFor(columns, lines, oneLine)) {
         case LcdWiring::SplitLine:
             return ControllerType::Split;
         case LcdWiring::TwoControllers:
@@ -175,15 +164,13 @@ ControllerType ControllerFor(int32_t columns, int32_t lines) {
         case LcdWiring::OneController:
             break;
     }
-    return columns > kNarrowColumns ? ControllerType::Lcd20 : ControllerType::Lcd16;
+    return ControllerType::Rows;
 }
 
-std::unique_ptr<LcdController> MakeController(ControllerType type) {
+std::unique_ptr<LcdController> MakeController(ControllerType type, int32_t columns) {
     switch (type) {
-        case ControllerType::Lcd16:
-            return std::unique_ptr<LcdController>(new (std::nothrow) Lcd16Controller);
-        case ControllerType::Lcd20:
-            return std::unique_ptr<LcdController>(new (std::nothrow) Lcd20Controller);
+        case ControllerType::Rows:
+            return std::unique_ptr<LcdController>(new (std::nothrow) LcdRowsController(columns));
         case ControllerType::Split:
             return std::unique_ptr<LcdController>(new (std::nothrow) LcdSplitController);
         case ControllerType::Dual:

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "plugin/display/lcd/lcd_wiring.h"
 #include "plugin/display/lcd/port_writer.h"
 
 namespace dotmq {
@@ -63,16 +64,16 @@ class SingleLcdController : public LcdController {
     void GotoAddress(int32_t lineStart, int32_t column);
 };
 
-// Up to 16 columns, 2 or more lines: lines at 0x00, 0x40, 0x10, 0x50.
-class Lcd16Controller final : public SingleLcdController {
+// One controller's two display lines: lines 0 and 1 at 0x00 and 0x40, lines 2 and 3 right
+// after them at 0x00 + columns and 0x40 + columns (16 x 4 at 0x10 and 0x50, 20 x 4 at 0x14 and
+// 0x54), as the controller's memory map gives.
+class LcdRowsController final : public SingleLcdController {
   public:
+    explicit LcdRowsController(int32_t columns) : columns_(columns) {}
     void Goto(int32_t column, int32_t line) override;
-};
 
-// More than 16 columns on one controller: lines at 0x00, 0x40, 0x14, 0x54.
-class Lcd20Controller final : public SingleLcdController {
-  public:
-    void Goto(int32_t column, int32_t line) override;
+  private:
+    int32_t columns_;
 };
 
 // 16 x 1 panels wired as two lines of 8: columns 0-7 at 0x00, columns 8-15 at 0x40.
@@ -95,12 +96,12 @@ class LcdDualController final : public LcdController {
     void LoadGlyph(int32_t index, const uint8_t* rows) override;
 };
 
-enum class ControllerType { Lcd16, Lcd20, Split, Dual };
+enum class ControllerType { Rows, Split, Dual };
 
-// The controller for a panel of `columns` x `lines`: the one its wiring (lcd_wiring.h) asks for,
-// and on one controller the 16-column layout up to 16 columns, the 20-column one above.
-ControllerType ControllerFor(int32_t columns, int32_t lines);
-// A new controller of the type, without a writer; null when there is no memory for it.
-std::unique_ptr<LcdController> MakeController(ControllerType type);
+// The controller for a panel of `columns` x `lines` wired as lcd_wiring.h says.
+ControllerType ControllerFor(int32_t columns, int32_t lines, OneLineWiring oneLine);
+// A new controller of the type for a panel `columns` wide, without a writer; null when there
+// is no memory for it.
+std::unique_ptr<LcdController> MakeController(ControllerType type, int32_t columns);
 
 }  // namespace dotmq

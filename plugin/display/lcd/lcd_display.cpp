@@ -77,7 +77,7 @@ void LcdDisplay::DeviceResize(int32_t newColumns, int32_t newLines) {
         return;
     }
     controller_.reset();
-    controller_ = MakeController(ControllerFor(newColumns, newLines));
+    controller_ = MakeController(ControllerFor(newColumns, newLines, oneLine_), newColumns);
     if (controller_ == nullptr) {
         return;
     }
@@ -121,6 +121,7 @@ Result LcdDisplay::OpenPanel(int32_t base, int32_t openMode, int32_t compatibili
 
 Result LcdDisplay::Open(const LcdSettings& settings, int32_t panelColumns, int32_t panelLines,
                         int32_t* capabilityOut) {
+    oneLine_ = settings.oneLine;
     const Result opened = OpenPanel(settings.port, settings.openMode, settings.compatibility,
                                     capabilityOut, panelColumns, panelLines);
     SetDelays(GivenDelay(settings.controlDelay), GivenDelay(settings.dataDelay));

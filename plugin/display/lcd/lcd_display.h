@@ -42,8 +42,8 @@ class LcdDisplay final : public CharDisplay {
     // rather than the display's present one (a one-controller panel tested as two would fail
     // it), then SetDelays with the settings' delays whatever the open gave (negative delays
     // arrive as huge ones, which the writer holds to its bounds; absent ones are the writer's
-    // own). The display takes the geometry only at the next SetSize. Returns what the open
-    // returned.
+    // own). The display takes the geometry (and the settings' wiring of a one-line panel) only
+    // at the next SetSize. Returns what the open returned.
     Result Open(const LcdSettings& settings, int32_t panelColumns, int32_t panelLines,
                 int32_t* capabilityOut);
     // The writer's delays (timed writers only); an absent one is the writer's own.
@@ -76,6 +76,7 @@ class LcdDisplay final : public CharDisplay {
     std::unique_ptr<PortWriter> writer_;
     std::unique_ptr<LcdController> controller_;
     ParallelPort port_;
+    OneLineWiring oneLine_ = OneLineWiring::Halves;  // the settings', for the next resize
 };
 
 }  // namespace dotmq

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "plugin/display/lcd/lcd_wiring.h"
 #include "plugin/display/parport/parallel_port.h"
 #include "plugin/platform/settings.h"
 
@@ -19,6 +20,8 @@ struct LcdSettings {
     int32_t controlDelay = platform::NOT_SET;
     int32_t dataDelay = platform::NOT_SET;
     bool showInit = false;  // "ShowInit": report the probe in a message box
+    // "OneLine": how a one-line panel of up to 16 columns is wired; any other value Halves.
+    OneLineWiring oneLine = OneLineWiring::Halves;
 };
 
 }  // namespace dotmq

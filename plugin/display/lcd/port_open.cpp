@@ -76,7 +76,8 @@ const char* CapabilityMessage(int32_t capability) {
 }
 
 bool PanelBusyTestPasses(ParallelPort& port, int32_t columns, int32_t lines) {
-    if (WiringFor(columns, lines) != LcdWiring::TwoControllers) {
+    // How a one-line panel is wired has no bearing on a second controller.
+    if (WiringFor(columns, lines, OneLineWiring::Halves) != LcdWiring::TwoControllers) {
         return port.TestBusyFlag1();
     }
     return port.TestBusyFlag1() && port.TestBusyFlag2();
