@@ -48,6 +48,7 @@ CharDisplay::CharDisplay() {
         translation_[code] = static_cast<uint8_t>(code);
     }
     shadow_.Resize(columns_, lines_);
+    blankHeld_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(lines_), false);
 }
 
 void CharDisplay::SetSize(int32_t newColumns, int32_t newLines) {
@@ -59,6 +60,8 @@ void CharDisplay::SetSize(int32_t newColumns, int32_t newLines) {
     cursorColumn_ = Wrap(cursorColumn_, columns_);
     cursorLine_ = Wrap(cursorLine_, lines_);
     shadow_.Resize(columns_, lines_);
+    blankHeld_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(lines_), false);
+    heldBlanks_ = 0;
     doubtPending_ = false;
 }
 
@@ -76,21 +79,73 @@ void CharDisplay::ClearChars(int32_t column, int32_t line, int32_t count) {
 }
 
 void CharDisplay::BlankCells(int32_t column, int32_t line, int32_t count) {
+    const uint8_t blank = Blank();
+    if (!inFrame_) {
+        const int32_t savedColumn = cursorColumn_;
+        const int32_t savedLine = cursorLine_;
+        cursorColumn_ = column;
+        cursorLine_ = line;
+        for (int32_t i = 0; i < count; ++i) {
+            WriteCode(blank, false);
+        }
+        cursorColumn_ = savedColumn;
+        cursorLine_ = savedLine;
+        Settle();
+        return;
+    }
+    const size_t lineStart = static_cast<size_t>(line) * static_cast<size_t>(columns_);
+    for (int32_t at = column; at < column + count; ++at) {
+        const size_t cell = lineStart + static_cast<size_t>(at);
+        const bool wanted = !shadow_.Shows(at, line, blank);
+        if (blankHeld_[cell] != wanted) {
+            blankHeld_[cell] = wanted;
+            heldBlanks_ += wanted ? 1 : -1;
+        }
+    }
+}
+
+void CharDisplay::DropHeldBlank(int32_t column, int32_t line) {
+    const size_t cell =
+        static_cast<size_t>(line) * static_cast<size_t>(columns_) + static_cast<size_t>(column);
+    if (blankHeld_[cell]) {
+        blankHeld_[cell] = false;
+        --heldBlanks_;
+    }
+}
+
+void CharDisplay::SendHeldBlanks() {
     const int32_t savedColumn = cursorColumn_;
     const int32_t savedLine = cursorLine_;
-    cursorColumn_ = column;
-    cursorLine_ = line;
-    for (int32_t i = 0; i < count; ++i) {
-        WriteCode(Blank(), false);
+    const uint8_t blank = Blank();
+    for (int32_t line = 0; line < lines_ && heldBlanks_ != 0; ++line) {
+        for (int32_t column = 0; column < columns_; ++column) {
+            const size_t cell = static_cast<size_t>(line) * static_cast<size_t>(columns_) +
+                                static_cast<size_t>(column);
+            if (blankHeld_[cell]) {
+                cursorColumn_ = column;
+                cursorLine_ = line;
+                WriteCode(blank, false);  // which lets go of the cell's blank
+            }
+        }
     }
     cursorColumn_ = savedColumn;
     cursorLine_ = savedLine;
     Settle();
 }
 
+void CharDisplay::Present(uint32_t waitMs) {
+    if (heldBlanks_ != 0) {
+        SendHeldBlanks();
+    }
+    inFrame_ = false;
+    DevicePresent(waitMs);
+}
+
 void CharDisplay::Clear() {
     cursorLine_ = 0;
     cursorColumn_ = 0;
+    blankHeld_.assign(blankHeld_.size(), false);
+    heldBlanks_ = 0;
     DeviceClear();
     shadow_.Blank(kClearedCode);
     shadow_.MoveTo(0, 0);
@@ -185,6 +240,9 @@ void CharDisplay::WriteLineRun(const uint8_t* codes, int32_t count) {
         // The run ends with the line at the latest, so the cursor reaches the line's end only
         // with the last code; a refused code leaves it behind.
         const int32_t shown = shadow_.ShownRun(cursorColumn_, cursorLine_, codes + k, count - k);
+        for (int32_t i = 0; heldBlanks_ != 0 && i < shown; ++i) {
+            DropHeldBlank(cursorColumn_ + i, cursorLine_);
+        }
         cursorColumn_ += shown;
         if (cursorColumn_ >= columns_) {
             cursorColumn_ = 0;
@@ -220,6 +278,10 @@ bool CharDisplay::RewriteGlyph(int32_t index) {
 }
 
 void CharDisplay::RewriteLine(int32_t line) {
+    // The line as it is wanted, with the blanks of this frame, is what is rewritten.
+    if (heldBlanks_ != 0) {
+        SendHeldBlanks();
+    }
     const int32_t savedColumn = cursorColumn_;
     const int32_t savedLine = cursorLine_;
     cursorLine_ = Wrap(line, lines_);
@@ -240,6 +302,7 @@ void CharDisplay::RewriteLine(int32_t line) {
 
 bool CharDisplay::WriteCode(uint8_t code, bool force) {
     if (!force && shadow_.Shows(cursorColumn_, cursorLine_, code)) {
+        Unblank(cursorColumn_, cursorLine_);
         AdvanceCursor();
         return true;
     }
@@ -257,6 +320,7 @@ bool CharDisplay::SendCode(uint8_t code) {
         return false;
     }
     shadow_.Record(column, line, code);
+    Unblank(column, line);
     AdvanceCursor();
     if (DeviceRunsOn(cursorColumn_, cursorLine_)) {
         shadow_.MoveTo(cursorColumn_, cursorLine_);
@@ -273,7 +337,7 @@ void CharDisplay::Settle() {
     }
 }
 
-void CharDisplay::Present(uint32_t) {}
+void CharDisplay::DevicePresent(uint32_t) {}
 
 void CharDisplay::DeviceResize(int32_t, int32_t) {}
 

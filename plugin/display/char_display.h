@@ -10,9 +10,12 @@
 // has; after a cell that was skipped, the next cell that changes is addressed once and the
 // cells after it ride the device's own advance. So a caller draws everything every tick and
 // the device sees only the changes; what the device ends up showing is what it would show had
-// every write gone out. What the device cannot confirm (it was just opened or re-initialised, or
-// a write went out on a busy flag that never cleared) is not trusted and is sent at the next
-// draw of it.
+// every write gone out. Within a frame (BeginFrame to Present: one tick of the display run)
+// blanking is held back until Present, so a window blanked and written anew in the same tick
+// costs only the cells that really change; every other operation, and blanking outside a frame,
+// reaches the device at once. What the device cannot confirm (it was just opened or
+// re-initialised, or a write went out on a busy flag that never cleared) is not trusted and is sent
+// at the next draw of it.
 //
 // Positions given to the operations are wrapped onto the grid (column 45 of 40 is column 5,
 // column -1 is column 39), so a device never sees a cell outside its grid. A size below 1 is
@@ -26,6 +29,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "plugin/display/character_set.h"
 #include "plugin/display/shadow.h"
@@ -53,10 +57,11 @@ class CharDisplay {
     // adapts first (it still holds the old size while it does), then the size is stored and the
     // cursor wrapped onto the new grid. Nothing of the old picture is trusted afterwards.
     void SetSize(int32_t newColumns, int32_t newLines);
-    // Blanks every cell of one line; the cursor stays where it was.
+    // Blanks every cell of one line; the cursor stays where it was. Within a frame the blanks
+    // reach the device at Present, for the cells that nothing has been written to before it.
     void ClearLine(int32_t line);
-    // Blanks `count` cells of one line from `column`, never past the end of the line; the cursor
-    // stays. A count below 1 blanks nothing.
+    // Blanks `count` cells of one line from `column`, never past the end of the line, as
+    // ClearLine does; the cursor stays. A count below 1 blanks nothing.
     void ClearChars(int32_t column, int32_t line, int32_t count);
     // Blanks the whole device; the cursor goes to (0, 0).
     void Clear();
@@ -83,11 +88,14 @@ class CharDisplay {
     // not, and null rows, load nothing.
     void DefineChar(int32_t index, const uint8_t* rows);
 
-    // Ends a frame: what was drawn since the last call is to reach the panel now. A device that
-    // shows each operation at once does nothing; one behind a slow link sends the newest content
-    // of every changed cell and glyph as far as the link takes it, waiting at most `waitMs` for
-    // the link (0: not at all), and the rest at later calls.
-    virtual void Present(uint32_t waitMs);
+    // Starts a frame: until Present, blanking is held back (see above).
+    void BeginFrame() { inFrame_ = true; }
+    // Ends a frame: what was drawn since the last call is to reach the panel now. The blanks
+    // held back go to the device; then a device that shows each operation at once is done, and
+    // one behind a slow link sends the newest content of every changed cell and glyph as far as
+    // the link takes it, waiting at most `waitMs` for the link (0: not at all), and the rest at
+    // later calls.
+    void Present(uint32_t waitMs);
 
     // Rewrites, whatever the shadow says, what the device should show: custom character `index`
     // when it has been given a glyph (true then), or every cell of one line (wrapped onto the
@@ -132,6 +140,9 @@ class CharDisplay {
     virtual void DeviceDefineChar(int32_t index, const uint8_t* rows) = 0;
     // Adapts the device to a new grid before it is stored. The base does nothing.
     virtual void DeviceResize(int32_t newColumns, int32_t newLines);
+    // The end of a frame, for a device that sends at its own pace (Present). The base does
+    // nothing.
+    virtual void DevicePresent(uint32_t waitMs);
     // Whether the device's write position, after a code written in the cell before (column,
     // line) in the grid's order, stands at (column, line). The base: everywhere but at the
     // start of a line (a device's memory runs on along the line, not to the next one).
@@ -170,8 +181,19 @@ class CharDisplay {
     void WriteLineRun(const uint8_t* codes, int32_t count);
     // The blank that the clearing operations write: the device code of the space.
     uint8_t Blank() const { return translation_[static_cast<uint8_t>(' ')]; }
-    // Writes `count` blanks from (column, line) and puts the cursor back where it was.
+    // Blanks `count` cells from (column, line): within a frame it holds back a blank for each
+    // (a cell that shows a blank already needs none), outside one it writes them.
     void BlankCells(int32_t column, int32_t line, int32_t count);
+    // A cell is being written: its blank held back is no longer wanted. Inline: every character
+    // drawn passes it, and there is seldom a blank held back.
+    void Unblank(int32_t column, int32_t line) {
+        if (heldBlanks_ != 0) {
+            DropHeldBlank(column, line);
+        }
+    }
+    void DropHeldBlank(int32_t column, int32_t line);
+    // Sends the blanks held back, in the grid's order; the cursor stays.
+    void SendHeldBlanks();
     // Shows a device code at the cursor unless the shadow says the cell shows it already, and
     // advances the cursor; `force` sends it whatever the shadow says. False when refused.
     bool WriteCode(uint8_t code, bool force);
@@ -186,6 +208,10 @@ class CharDisplay {
 
     Shadow shadow_;
     bool doubtPending_ = false;
+    bool inFrame_ = false;
+    // Line by line, one per cell: a blank held back for it. heldBlanks_ counts them.
+    std::vector<bool> blankHeld_;
+    int32_t heldBlanks_ = 0;
 };
 
 }  // namespace dotmq

@@ -85,6 +85,8 @@ bool DisplayRun::RunTick(void* self) {
 }
 
 bool DisplayRun::Tick() {
+    // One frame: what the tick blanks and draws over again reaches the device once, at Present.
+    display_->BeginFrame();
     // The layout first: it polls the player and redraws the items and icons.
     layout_.Tick();
     if (playerState_.IsPlayerGone()) {

@@ -2,6 +2,7 @@
 // device is sent for them (the shadow: only what differs, addressed once per run of changes).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,83 @@ TEST(Shadow, ARunOverALineEndIsAddressedAtTheNewLine) {
     display.SetCursor(38, 0);
     const Log sent = Sent(display, [&] { display.PutString("abc", kNoTranslation); });
     EXPECT_EQ(sent, (Log{"cursor 38,0", "write 61", "write 62", "cursor 0,1", "write 63"}));
+}
+
+// Within a frame the blanks wait for Present: what is written over them in the same frame
+// costs only the cells that change, and the rest are blanked then, each run addressed once.
+// Outside a frame a blank goes at once.
+TEST(Shadow, AFrameSendsOnlyTheBlanksNothingWasWrittenOver) {
+    struct Case {
+        const char* name;
+        bool inFrame;
+        const char* after;  // written at column 2 after the blanking of columns 2 to 9
+        Log drawn;          // sent while drawing
+        Log presented;      // sent by Present
+        const char* shown;  // line 0 afterwards
+    };
+    const Case cases[] = {
+        {"the same text again", true, "abcdefgh", {}, {}, "  abcdefgh  "},
+        {"a text one cell shorter",
+         true,
+         "abcdefg",
+         {},
+         {"cursor 9,0", "write 20"},
+         "  abcdefg   "},
+        {"a text that differs in one cell",
+         true,
+         "abcXefgh",
+         {"cursor 5,0", "write 58"},
+         {},
+         "  abcXefgh  "},
+        {"nothing written over",
+         true,
+         "",
+         {},
+         {"cursor 2,0", "write 20", "write 20", "write 20", "write 20", "write 20", "write 20",
+          "write 20", "write 20"},
+         "            "},
+        {"outside a frame",
+         false,
+         "abcdefgh",
+         {"cursor 2,0", "write 20", "write 20", "write 20", "write 20", "write 20", "write 20",
+          "write 20", "write 20", "cursor 2,0", "write 61", "write 62", "write 63", "write 64",
+          "write 65", "write 66", "write 67", "write 68"},
+         {},
+         "  abcdefgh  "},
+    };
+    for (const Case& c : cases) {
+        ScreenDisplay display;
+        display.SetCursor(2, 0);
+        display.PutString("abcdefgh", kNoTranslation);
+        display.SetCursor(20, 3);
+        const Log drawn = Sent(display, [&] {
+            if (c.inFrame) {
+                display.BeginFrame();
+            }
+            display.ClearChars(2, 0, 8);
+            display.SetCursor(2, 0);
+            display.PutString(c.after, kNoTranslation);
+        });
+        EXPECT_EQ(drawn, c.drawn) << c.name;
+        EXPECT_EQ(Sent(display, [&] { display.Present(0); }), c.presented) << c.name;
+        EXPECT_EQ(display.Line(0).substr(0, 12), c.shown) << c.name;
+        // The cursor is where the text left it; the blanks sent at Present did not move it.
+        EXPECT_EQ(display.CursorColumn(), 2 + static_cast<int32_t>(std::strlen(c.after))) << c.name;
+        EXPECT_EQ(display.CursorLine(), 0) << c.name;
+    }
+}
+
+// A Clear within a frame leaves no blank waiting, and a frame ends at Present: blanking after it
+// goes at once again.
+TEST(Shadow, AClearDropsTheWaitingBlanksAndPresentEndsTheFrame) {
+    ScreenDisplay display;
+    display.PutString("abcd", kNoTranslation);
+    display.BeginFrame();
+    display.ClearChars(0, 0, 4);
+    display.Clear();
+    EXPECT_EQ(Sent(display, [&] { display.Present(0); }), Log{});
+    display.PutString("ab", kNoTranslation);
+    EXPECT_EQ(Sent(display, [&] { display.ClearChars(0, 0, 1); }), (Log{"cursor 0,0", "write 20"}));
 }
 
 TEST(Shadow, ClearMakesEveryCellBlankAndGlyphsStay) {

@@ -139,7 +139,7 @@ void SerialDisplay::DeviceResize(int32_t newColumns, int32_t newLines) {
     resumeCell_ = 0;
 }
 
-void SerialDisplay::Present(uint32_t waitMs) {
+void SerialDisplay::DevicePresent(uint32_t waitMs) {
     if (!link_.IsOpen()) {
         if (!link_.Reopened()) {
             return;

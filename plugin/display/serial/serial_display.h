@@ -35,7 +35,7 @@ class SerialDisplay final : public CharDisplay {
     SerialDisplay();
     ~SerialDisplay() = default;
 
-    void Present(uint32_t waitMs) override;
+    void DevicePresent(uint32_t waitMs) override;
 
     // Opens the settings' port at their baud rate (one not in kSerialBauds as 19200), paced
     // for their receiver, and sets the module up: line wrap, scrolling and cursors off, the
