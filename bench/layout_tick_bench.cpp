@@ -59,7 +59,7 @@ class DiscardingDisplay final : public CharDisplay {
     }
 
   private:
-    bool DeviceWriteChar(uint8_t) override { return true; }
+    void DeviceWriteChar(uint8_t) override {}
     void DeviceClear() override {}
     void DeviceSetCursor(int32_t, int32_t) override {}
     void DeviceDefineChar(int32_t, const uint8_t*) override {}

@@ -116,9 +116,8 @@ class DrawnPicture final : public CharDisplay {
     const uint8_t* Glyph(int32_t index) const { return glyphs_[index]; }
 
   private:
-    bool DeviceWriteChar(uint8_t code) override {
+    void DeviceWriteChar(uint8_t code) override {
         cells_.Set(cursorColumn_, cursorLine_, code == 0xFE ? ' ' : code);
-        return true;
     }
     void DeviceClear() override { cells_.Fill(); }
     void DeviceSetCursor(int32_t, int32_t) override {}

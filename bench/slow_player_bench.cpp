@@ -50,11 +50,10 @@ class FirstLineDisplay final : public CharDisplay {
     std::string line = std::string(kColumns, ' ');
 
   private:
-    bool DeviceWriteChar(uint8_t code) override {
+    void DeviceWriteChar(uint8_t code) override {
         if (CursorLine() == 0 && CursorColumn() >= 0 && CursorColumn() < kColumns) {
             line[static_cast<size_t>(CursorColumn())] = static_cast<char>(code);
         }
-        return true;
     }
     void DeviceClear() override { line.assign(kColumns, ' '); }
     void DeviceSetCursor(int32_t, int32_t) override {}

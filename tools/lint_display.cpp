@@ -19,12 +19,11 @@ LintDisplay::LintDisplay(const DeviceShape& shape) {
     customCharCount_ = shape.customChars;
 }
 
-bool LintDisplay::DeviceWriteChar(uint8_t) {
+void LintDisplay::DeviceWriteChar(uint8_t) {
     // The base writes at its cursor and moves it on afterwards.
     if (recording_) {
         cells_.push_back({CursorColumn(), CursorLine()});
     }
-    return true;
 }
 
 void LintDisplay::DeviceDefineChar(int32_t index, const uint8_t*) {

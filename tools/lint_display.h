@@ -58,7 +58,7 @@ class LintDisplay final : public CharDisplay {
     const std::vector<Cell>& Cells() const { return cells_; }
 
   protected:
-    bool DeviceWriteChar(uint8_t) override;
+    void DeviceWriteChar(uint8_t) override;
     void DeviceClear() override {}
     void DeviceSetCursor(int32_t, int32_t) override {}
     void DeviceDefineChar(int32_t index, const uint8_t* rows) override;

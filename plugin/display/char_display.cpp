@@ -310,15 +310,16 @@ bool CharDisplay::WriteCode(uint8_t code, bool force) {
 }
 
 bool CharDisplay::SendCode(uint8_t code) {
+    if (!DeviceTakes(code)) {
+        return false;
+    }
     const int32_t column = cursorColumn_;
     const int32_t line = cursorLine_;
     if (!shadow_.At(column, line)) {
         DeviceSetCursor(column, line);
     }
     shadow_.MoveTo(column, line);
-    if (!DeviceWriteChar(code)) {
-        return false;
-    }
+    DeviceWriteChar(code);
     shadow_.Record(column, line, code);
     Unblank(column, line);
     AdvanceCursor();
@@ -338,6 +339,10 @@ void CharDisplay::Settle() {
 }
 
 void CharDisplay::DevicePresent(uint32_t) {}
+
+bool CharDisplay::DeviceTakes(uint8_t) const {
+    return true;
+}
 
 void CharDisplay::DeviceResize(int32_t, int32_t) {}
 

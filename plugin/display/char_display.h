@@ -127,10 +127,12 @@ class CharDisplay {
   protected:
     // Device primitives, called by the operations above only, with positions on the grid.
     //
-    // Shows `code` where the device's write position stands (the base has put it at the
-    // cursor) and moves that position on as the device does. False for a code the device
-    // refuses, which leaves everything as it was.
-    virtual bool DeviceWriteChar(uint8_t code) = 0;
+    // Whether the device shows `code` at all. A code it does not take is neither addressed nor
+    // sent: the base asks before it moves the device's write position. The base: every code.
+    virtual bool DeviceTakes(uint8_t code) const;
+    // Shows `code`, one the device takes, where the device's write position stands (the base
+    // has put it at the cursor) and moves that position on as the device does.
+    virtual void DeviceWriteChar(uint8_t code) = 0;
     // Blanks the device and puts its write position at the top left.
     virtual void DeviceClear() = 0;
     // Puts the device's write position at the cell.

@@ -63,15 +63,14 @@ class ModelDisplay final : public CharDisplay {
     uint64_t sent = 0;    // bytes a panel would take for it: cells, addresses, glyph rows
 
   private:
-    bool DeviceWriteChar(uint8_t code) override {
-        // The VFD module takes codes 3 to 31 as commands: its display refuses them.
-        if (refusesModuleCommands_ && code >= 3 && code <= 31) {
-            return false;
-        }
+    // The VFD module takes codes 3 to 31 as commands: its display refuses them.
+    bool DeviceTakes(uint8_t code) const override {
+        return !refusesModuleCommands_ || code < 3 || code > 31;
+    }
+    void DeviceWriteChar(uint8_t code) override {
         cells_.Set(cursorColumn_, cursorLine_, code);
         ++writes;
         ++sent;
-        return true;
     }
     void DeviceClear() override {
         cells_.Fill();

@@ -24,15 +24,15 @@ void ScreenDisplay::DeviceDefineChar(int32_t index, const uint8_t* rows) {
     log.push_back("define " + std::to_string(index));
 }
 
-bool ScreenDisplay::DeviceWriteChar(uint8_t code) {
+bool ScreenDisplay::DeviceTakes(uint8_t code) const {
+    return std::find(refusedCodes.begin(), refusedCodes.end(), code) == refusedCodes.end();
+}
+
+void ScreenDisplay::DeviceWriteChar(uint8_t code) {
     char entry[16];
     std::snprintf(entry, sizeof entry, "write %02x", code);
     log.push_back(entry);
-    if (std::find(refusedCodes.begin(), refusedCodes.end(), code) != refusedCodes.end()) {
-        return false;
-    }
     cells_.Set(cursorColumn_, cursorLine_, code);
-    return true;
 }
 
 void ScreenDisplay::DeviceClear() {

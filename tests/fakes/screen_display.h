@@ -33,11 +33,12 @@ class ScreenDisplay final : public CharDisplay {
     // What the device was asked to do, one entry per call: "write 41", "clear", "cursor 3,1",
     // "resize 20x2 from 40x4", "define 1".
     std::vector<std::string> log;
-    // Codes that DeviceWriteChar refuses.
+    // Codes the device does not take.
     std::vector<uint8_t> refusedCodes;
 
   private:
-    bool DeviceWriteChar(uint8_t code) override;
+    bool DeviceTakes(uint8_t code) const override;
+    void DeviceWriteChar(uint8_t code) override;
     void DeviceClear() override;
     void DeviceSetCursor(int32_t column, int32_t line) override;
     // Keeps the glyph of a custom character.

@@ -169,6 +169,20 @@ TEST_F(VfdPanel, ARefusedCodeInsideATextIsSkippedWithoutAGap) {
     EXPECT_EQ(display.CursorColumn(), 4);
 }
 
+// A code the module cannot show (the mono and stereo icons' custom characters 3 and up draw
+// nothing on it) is not sent, nor is the position of its cell: the next character goes there.
+TEST_F(VfdPanel, ARefusedCodeSendsNotEvenItsCellsPosition) {
+    display.Clear();
+    display.PutChar('a', kNoTranslation);
+    const size_t mark = Mark();
+    display.SetCursor(10, 2);
+    display.PutChar(4, kNoTranslation);
+    EXPECT_EQ(Since(mark), Bytes{});
+    display.PutChar('!', kNoTranslation);
+    EXPECT_EQ(Since(mark), (Bytes{0x10, 90, '!'}));
+    EXPECT_EQ(module.Line(2)[10], '!');
+}
+
 struct GlyphCase {
     const char* name;
     std::array<uint8_t, 8> rows;  // as callers pass them: 8 rows, of which 7 are used

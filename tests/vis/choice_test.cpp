@@ -121,10 +121,7 @@ class SizelessDisplay final : public CharDisplay {
     int defines = 0;
 
   private:
-    bool DeviceWriteChar(uint8_t) override {
-        ++writes;
-        return true;
-    }
+    void DeviceWriteChar(uint8_t) override { ++writes; }
     void DeviceClear() override {}
     void DeviceSetCursor(int32_t, int32_t) override {}
     void DeviceDefineChar(int32_t, const uint8_t*) override { ++defines; }

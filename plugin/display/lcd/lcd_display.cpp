@@ -44,12 +44,11 @@ void LcdDisplay::DeviceDefineChar(int32_t index, const uint8_t* rows) {
     CheckConfirmed();
 }
 
-bool LcdDisplay::DeviceWriteChar(uint8_t code) {
+void LcdDisplay::DeviceWriteChar(uint8_t code) {
     if (CanDraw()) {
         controller_->WriteChar(cursorLine_, code);
         CheckConfirmed();
     }
-    return true;
 }
 
 void LcdDisplay::DeviceClear() {

@@ -51,7 +51,7 @@ class LcdDisplay final : public CharDisplay {
 
   private:
     // Writes the code where the address counter of the controller of the cursor's line stands.
-    bool DeviceWriteChar(uint8_t code) override;
+    void DeviceWriteChar(uint8_t code) override;
     void DeviceClear() override;
     void DeviceSetCursor(int32_t column, int32_t line) override;
     // Loads custom character 0-7 into CGRAM, where the address counter then stands.

@@ -106,7 +106,7 @@ void SerialDisplay::DeviceDefineChar(int32_t index, const uint8_t* rows) {
     glyphShown_[index] = glyphShown_[index] && !same;
 }
 
-bool SerialDisplay::DeviceWriteChar(uint8_t code) {
+void SerialDisplay::DeviceWriteChar(uint8_t code) {
     // The HD44780 shows codes 8 to 15 as the custom characters 0 to 7, but a module takes 0x08
     // to 0x0D as control codes (backspace, line feed, clear, carriage return): the character
     // goes as its code below 8.
@@ -122,7 +122,6 @@ bool SerialDisplay::DeviceWriteChar(uint8_t code) {
         shown_[static_cast<size_t>(cursorLine_ * wanted_.Columns() + cursorColumn_)] = kUnknown;
     }
     wanted_.Set(cursorColumn_, cursorLine_, shownCode);
-    return true;
 }
 
 void SerialDisplay::DeviceClear() {

@@ -48,7 +48,7 @@ class SerialDisplay final : public CharDisplay {
   private:
     // 0xFE would start a command: it is shown as the blank it is in the ROM. Codes 8 to 15
     // are sent as the custom characters 0 to 7 they show.
-    bool DeviceWriteChar(uint8_t code) override;
+    void DeviceWriteChar(uint8_t code) override;
     void DeviceClear() override;
     // The write position is the display's business at Present: nothing is sent.
     void DeviceSetCursor(int32_t column, int32_t line) override;

@@ -59,13 +59,13 @@ void VfdDisplay::DeviceDefineChar(int32_t index, const uint8_t* rows) {
     CheckConfirmed();
 }
 
-bool VfdDisplay::DeviceWriteChar(uint8_t code) {
-    if (IsCommandCode(code)) {
-        return false;
-    }
+bool VfdDisplay::DeviceTakes(uint8_t code) const {
+    return !IsCommandCode(code);
+}
+
+void VfdDisplay::DeviceWriteChar(uint8_t code) {
     link_.WriteChar(code);
     CheckConfirmed();
-    return true;
 }
 
 void VfdDisplay::DeviceClear() {

@@ -35,8 +35,10 @@ class VfdDisplay final : public CharDisplay {
     Result Open(const VfdSettings& settings);
 
   private:
-    // Codes 3 to 31 are not characters of the module: refused, nothing sent.
-    bool DeviceWriteChar(uint8_t code) override;
+    // Codes 3 to 31 are not characters of the module: refused, nothing sent for them, not even
+    // the position of their cell.
+    bool DeviceTakes(uint8_t code) const override;
+    void DeviceWriteChar(uint8_t code) override;
     void DeviceClear() override;
     // Lines beyond 3 send nothing (the module has 4 lines of 40 positions).
     void DeviceSetCursor(int32_t column, int32_t line) override;

@@ -12,9 +12,8 @@ void WindowDisplay::DeviceDefineChar(int32_t index, const uint8_t* rows) {
     host_.SetGlyph(index, rows);
 }
 
-bool WindowDisplay::DeviceWriteChar(uint8_t code) {
+void WindowDisplay::DeviceWriteChar(uint8_t code) {
     host_.DrawCell(cursorColumn_, cursorLine_, code);
-    return true;
 }
 
 void WindowDisplay::DeviceClear() {

@@ -59,7 +59,7 @@ class WindowDisplay final : public CharDisplay {
 
   private:
     // Draws the glyph of the code in the cursor's cell.
-    bool DeviceWriteChar(uint8_t code) override;
+    void DeviceWriteChar(uint8_t code) override;
     // The panel emptied, every cell a space.
     void DeviceClear() override;
     // The cursor lives in the base only: nothing to do.
