@@ -5,7 +5,9 @@
 #include <string_view>
 #include <utility>
 
+#include "plugin/platform/code_page.h"
 #include "plugin/platform/regular_file.h"
+#include "plugin/platform/service.h"
 
 namespace dotmq::platform {
 
@@ -14,6 +16,34 @@ namespace {
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";  // the byte order mark an editor may put first
 
 constexpr char kDosEndOfFile = '\x1a';  // the end mark that old editors leave after the text
+
+// The byte order marks of UTF-16, as the first two bytes of a file.
+constexpr unsigned char kUtf16LeMark[] = {0xFF, 0xFE};
+constexpr unsigned char kUtf16BeMark[] = {0xFE, 0xFF};
+constexpr uint32_t kFirstHighSurrogate = 0xD800;
+constexpr uint32_t kFirstLowSurrogate = 0xDC00;
+constexpr uint32_t kPastLowSurrogates = 0xE000;
+constexpr uint32_t kReplacement = 0xFFFD;  // what a surrogate without its pair stands for
+
+// UTF-8 of one code point below 0x110000. The platform layer keeps this small encoder of its
+// own, apart from the text library, as it uses nothing of the plug-in's.
+void AppendUtf8(uint32_t c, std::string* out) {
+    if (c < 0x80) {
+        *out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        *out += static_cast<char>(0xC0 | (c >> 6));
+        *out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out += static_cast<char>(0xE0 | (c >> 12));
+        *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        *out += static_cast<char>(0xF0 | (c >> 18));
+        *out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
 
 // The characters that the system's reader drops around names and values.
 bool IsBlank(char c) {
@@ -73,16 +103,93 @@ std::string KeySlot(int32_t sectionLine, const std::string& key) {
 
 }  // namespace
 
+bool ProfileTokenizer::Fill() {
+    if (next_ == end_) {
+        end_ = file_ != nullptr ? std::fread(buffer_, 1, sizeof buffer_, file_) : 0;
+        next_ = 0;
+    }
+    return next_ < end_;
+}
+
+void ProfileTokenizer::FindEncoding() {
+    encoding_ = Encoding::Bytes;
+    // The buffer holds the file's first bytes unless the file is shorter than two.
+    if (!Fill() || end_ - next_ < 2) {
+        return;
+    }
+    const auto* first = reinterpret_cast<const unsigned char*>(buffer_ + next_);
+    if (std::memcmp(first, kUtf16LeMark, 2) == 0) {
+        encoding_ = Encoding::Utf16Le;
+    } else if (std::memcmp(first, kUtf16BeMark, 2) == 0) {
+        encoding_ = Encoding::Utf16Be;
+    } else {
+        return;
+    }
+    next_ += 2;
+}
+
+bool ProfileTokenizer::NextUnit(uint32_t* unit) {
+    unsigned char bytes[2];
+    for (unsigned char& byte : bytes) {
+        if (!Fill()) {
+            return false;
+        }
+        byte = static_cast<unsigned char>(buffer_[next_++]);
+    }
+    *unit = encoding_ == Encoding::Utf16Be ? (uint32_t{bytes[0]} << 8) | bytes[1]
+                                           : (uint32_t{bytes[1]} << 8) | bytes[0];
+    return true;
+}
+
+bool ProfileTokenizer::ReadWideLine(std::string* raw) {
+    wide_.clear();
+    bool any = false;
+    uint32_t unit = 0;
+    for (;;) {
+        if (hasPendingUnit_) {
+            unit = pendingUnit_;
+            hasPendingUnit_ = false;
+        } else if (!NextUnit(&unit)) {
+            break;
+        }
+        any = true;
+        uint32_t c = unit;
+        if (unit >= kFirstHighSurrogate && unit < kFirstLowSurrogate) {
+            uint32_t low = 0;
+            const bool more = NextUnit(&low);
+            if (more && low >= kFirstLowSurrogate && low < kPastLowSurrogates) {
+                c = 0x10000 + ((unit - kFirstHighSurrogate) << 10) + (low - kFirstLowSurrogate);
+            } else {
+                // The unit after a lone high surrogate starts a character of its own.
+                c = kReplacement;
+                pendingUnit_ = low;
+                hasPendingUnit_ = more;
+            }
+        } else if (unit >= kFirstLowSurrogate && unit < kPastLowSurrogates) {
+            c = kReplacement;
+        }
+        if (c == '\n') {
+            break;
+        }
+        AppendUtf8(c, &wide_);
+    }
+    raw->clear();
+    Service<CodePage>().FromUtf8(wide_.c_str(), raw);
+    return any;
+}
+
 bool ProfileTokenizer::ReadRawLine(std::string* raw) {
+    if (encoding_ == Encoding::Unknown) {
+        FindEncoding();
+    }
+    if (encoding_ != Encoding::Bytes) {
+        return ReadWideLine(raw);
+    }
     raw->clear();
     bool any = false;
     for (;;) {
-        if (next_ == end_) {
-            end_ = file_ != nullptr ? std::fread(buffer_, 1, sizeof buffer_, file_) : 0;
-            next_ = 0;
-            if (end_ == 0) {
-                return any;
-            }
+        if (!Fill()) {
+            return any;
         }
         any = true;
         const char* from = buffer_ + next_;

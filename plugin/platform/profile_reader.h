@@ -17,7 +17,10 @@
 // Blanks are spaces, tabs, line breaks, vertical tabs, form feeds and the DOS end-of-file mark.
 // Every call reads the file afresh. A missing file, and anything that is not a regular file (a
 // folder, a FIFO, a device), reads like an empty one; a UTF-8 byte order mark at the start of
-// the file is skipped.
+// the file is skipped. A file that starts with a UTF-16 byte order mark (little- or big-endian,
+// as Notepad saves "Unicode") is read as UTF-16 and given in the system's code page, as the
+// system's narrow profile functions give it: a character the code page lacks reads as its
+// default character, a surrogate without its pair as U+FFFD would, an odd last byte is dropped.
 //
 // One tokenizer splits the file for every reader here: the lookups of the plug-in's reads and
 // the tools that report on a file line by line see the same sections, keys and values.
@@ -54,10 +57,24 @@ class ProfileTokenizer {
     bool Next(ProfileLine* line);
 
   private:
+    enum class Encoding { Unknown, Bytes, Utf16Le, Utf16Be };
+
     bool ReadRawLine(std::string* raw);
+    // A UTF-16 file's next line, without its line feed, in the system's code page.
+    bool ReadWideLine(std::string* raw);
+    // Looks at the first bytes for a UTF-16 byte order mark, which it takes.
+    void FindEncoding();
+    // Fills buffer_ when all of it is taken; false at the end of the file.
+    bool Fill();
+    // The next UTF-16 code unit; false at the end of the file.
+    bool NextUnit(uint32_t* unit);
 
     std::FILE* file_;
-    std::string raw_;  // the line being split, kept for its storage
+    Encoding encoding_ = Encoding::Unknown;
+    uint32_t pendingUnit_ = 0;  // a unit read after a high surrogate that was not its pair
+    bool hasPendingUnit_ = false;
+    std::string wide_;  // a UTF-16 line as UTF-8, kept for its storage
+    std::string raw_;   // the line being split, kept for its storage
     char buffer_[8192];
     size_t next_ = 0;  // in buffer_, the first byte not yet taken
     size_t end_ = 0;   // in buffer_, past the last byte read

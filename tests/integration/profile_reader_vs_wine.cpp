@@ -29,8 +29,28 @@ struct File {
     std::string text;
 };
 
+// `text` as a UTF-16 file with its byte order mark, as Notepad saves "Unicode".
+std::string Utf16(const std::u16string& text, bool bigEndian) {
+    std::string file = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        file += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return file;
+}
+
+// A settings file with a letter of the code page, one beyond it and a lone surrogate.
+const char16_t kLoneSurrogate[] = {u'L', u'o', u'n', u'e', u'=', 0xD83D, u'x', u'\n', 0};
+const std::u16string kWideFile = std::u16string(
+                                     u"[Panel]\r\ncolumns = 24\r\n"
+                                     u"Name=Caf\u00e9 \U0001F600\r\n") +
+                                 kLoneSurrogate + u"[Vis]\nSpectrumX=\"5\"";
+
 // The corpus: one file per kind of awkwardness.
 const File kFiles[] = {
+    {"utf16le.ini", Utf16(kWideFile, false)},
+    {"utf16be.ini", Utf16(kWideFile, true)},
     {"names.ini", "[Panel]\nColumns=20\nTICKDELAY=35\n[vis]\nspectrumx=3\n"},
     {"blanks.ini",
      "  [Panel]  \n  Columns   =   16   \n\tLines\t=\t2\t\nTickDelay =\n ClearOnQuit= 0 \n"},
@@ -158,6 +178,15 @@ const Case kCases[] = {
     {"tabs around a negative number", "odd.ini", "Panel", "Tabbed", Read::Int, kNoInt, "", 0},
     {"end-of-file mark after a value", "odd.ini", "Panel", "DosEnd", Read::Text, 0, "", kTextSize},
     {"empty file", "empty.ini", "Panel", "Columns", Read::Int, 40, "", 0},
+    {"UTF-16 number", "utf16le.ini", "Panel", "Columns", Read::Int, 40, "", 0},
+    {"UTF-16 text", "utf16le.ini", "Panel", "Name", Read::Text, 0, "", kTextSize},
+    {"UTF-16 lone surrogate", "utf16le.ini", "Panel", "Lone", Read::Text, 0, "", kTextSize},
+    {"UTF-16 quoted number", "utf16le.ini", "Vis", "SpectrumX", Read::Int, -1, "", 0},
+    {"UTF-16 big-endian number", "utf16be.ini", "Panel", "Columns", Read::Int, 40, "", 0},
+    {"UTF-16 big-endian text", "utf16be.ini", "Panel", "Name", Read::Text, 0, "", kTextSize},
+    {"UTF-16 big-endian lone surrogate", "utf16be.ini", "Panel", "Lone", Read::Text, 0, "",
+     kTextSize},
+    {"UTF-16 big-endian quoted number", "utf16be.ini", "Vis", "SpectrumX", Read::Int, -1, "", 0},
 };
 
 // Where our reader keeps its own rule against the system's, and why.

@@ -118,6 +118,54 @@ TEST(ProfileReader, TheByteOrderMarkIsSkippedForEveryReader) {
     EXPECT_EQ(snapshot.Lines()[1].number, 2);
 }
 
+// `text` as a UTF-16 file with its byte order mark, as Notepad saves "Unicode"; `tail` bytes
+// after it (an odd last byte).
+std::string Utf16File(const std::u16string& text, bool bigEndian, const std::string& tail = "") {
+    std::string file = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        file += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return file + tail;
+}
+
+// Read as the system's narrow profile functions read it: in the code page (here the native
+// stand-in's Latin-1), a character it lacks as '?', a lone surrogate as U+FFFD, so '?' too.
+TEST(ProfileReader, AUtf16FileReadsInTheCodePageInEitherByteOrder) {
+    const char16_t loneHigh[] = {u'[',  u'W',  u']', u'\n',  u'h',   u'=', 0xD83D,
+                                 u'A',  u'\n', u'l', u'=',   0xDC00, u'B', u'\r',
+                                 u'\n', u'e',  u'=', 0xD800, 0};
+    const std::u16string lone(loneHigh);
+    for (const bool bigEndian : {false, true}) {
+        const std::string how = bigEndian ? "big-endian" : "little-endian";
+        fakes::TempSettingsFile file(
+            Utf16File(u"[Panel]\r\nColumns=16\r\nName=Caf\u00e9 \U0001F600\r\n[Vis]\nSpectrumX=3",
+                      bigEndian, "\x01"));
+        char out[32];
+        EXPECT_EQ(ReadProfileInt("panel", "columns", 40, file.Path()), 16) << how;
+        EXPECT_EQ(ReadProfileInt("Vis", "SpectrumX", -1, file.Path()), 3) << how;
+        ReadProfileText("Panel", "Name", "", out, sizeof out, file.Path());
+        EXPECT_EQ(std::string(out), "Caf\xE9 ?") << how;
+        const ProfileSnapshot snapshot(file.Path());
+        ASSERT_EQ(snapshot.Lines().size(), 5u) << how;
+        EXPECT_EQ(snapshot.Lines()[4].key, "SpectrumX") << how;
+        EXPECT_EQ(snapshot.Lines()[4].number, 5) << how;
+
+        fakes::TempSettingsFile surrogates(Utf16File(lone, bigEndian));
+        for (const auto& [key, want] :
+             {std::pair<const char*, const char*>{"h", "?A"}, {"l", "?B"}, {"e", "?"}}) {
+            ReadProfileText("W", key, "", out, sizeof out, surrogates.Path());
+            EXPECT_EQ(std::string(out), want) << how << " " << key;
+        }
+    }
+    // The marks count only as the file's first bytes.
+    fakes::TempSettingsFile late("[Panel]\nName=\xFF\xFE\n");
+    char out[8];
+    ReadProfileText("Panel", "Name", "", out, sizeof out, late.Path());
+    EXPECT_EQ(std::string(out), "\xFF\xFE");
+}
+
 // A FIFO would hold a plain open until a writer came; a folder has no lines. Both read like a
 // missing file, at once.
 TEST(ProfileReader, OnlyARegularFileIsRead) {

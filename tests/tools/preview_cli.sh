@@ -167,6 +167,20 @@ for ini in folder.ini fifo.ini; do
     done
 done
 
+# --- a settings file as Notepad saves it as "Unicode" (UTF-16, either byte order): the preview
+# shows what the UTF-8 original shows (but for the clock, which goes on), and lint finds it as
+# clean
+clockless() { sed -E 's/[0-9]{2}:[0-9]{2}:[0-9]{2}[ap]m/CLOCK/g' "$1"; }
+"$dotmq" preview --speed 0 --seconds 4 --ini "$examples/lcd_20x4.ini" short.wav >utf8.txt 2>&1
+for encoding in UTF-16LE UTF-16BE; do
+    { [ $encoding = UTF-16LE ] && printf '\xff\xfe' || printf '\xfe\xff'; } >unicode.ini
+    iconv -f UTF-8 -t $encoding "$examples/lcd_20x4.ini" >>unicode.ini
+    "$dotmq" preview --speed 0 --seconds 4 --ini unicode.ini short.wav >unicode.txt 2>&1
+    [ "$(clockless utf8.txt)" = "$(clockless unicode.txt)" ] ||
+        fail "$encoding: the preview differs: $(diff utf8.txt unicode.txt)"
+    "$dotmq" lint unicode.ini >lint.txt || fail "$encoding: lint: $(cat lint.txt)"
+done
+
 # --- not a terminal: the panel's text once a second, from the first step after Init (the
 # banner holds it up for about two seconds while the player plays on), the playlist going on
 "$dotmq" preview --speed 0 short.wav good.wav --seconds 6 >text.txt 2>err.txt ||

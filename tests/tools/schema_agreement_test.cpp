@@ -7,6 +7,7 @@
 #include <cctype>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -51,6 +52,48 @@ TEST(SettingsSchema, TheReadersReadEveryRowAndNoOtherKeyOfTheirSections) {
         EXPECT_NE(std::string(key->does), "") << key->name;
     }
     EXPECT_EQ(read, rows);
+}
+
+// `text` (UTF-8) as Notepad saves it as "Unicode": UTF-16 with a byte order mark.
+std::string Utf16(const std::string& text, bool bigEndian) {
+    std::string file = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : text) {
+        // The examples are ASCII: one unit a byte.
+        const std::string unit{static_cast<char>(0), c};
+        file += bigEndian ? unit : std::string{c, 0};
+    }
+    return file;
+}
+
+// An example saved as UTF-16 in either byte order lints as clean as the original, and the
+// plug-in's readers and its set-up take the same values from it.
+TEST(SettingsSchema, AUtf16FileLintsCleanAndReadsAsItsUtf8Original) {
+    const std::string example = std::string(DOTMQ_SOURCE_DIR) + "/examples/lcd_20x4.ini";
+    std::ifstream in(example, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    DeviceShape shape;
+    ASSERT_TRUE(ShapeOf("lcd", example, &shape));
+    const PluginReading original = ReadAsThePluginDoes(example, shape);
+    for (const bool bigEndian : {false, true}) {
+        const std::string path =
+            ::testing::TempDir() + (bigEndian ? "utf16be_example.ini" : "utf16le_example.ini");
+        std::ofstream(path, std::ios::binary) << Utf16(text, bigEndian);
+        std::FILE* out = std::tmpfile();
+        EXPECT_EQ(RunLint(path, false, "lcd", out), kExitClean) << bigEndian;
+        std::fclose(out);
+        const PanelSettings panel = ReadPanelSettings(path.c_str());
+        EXPECT_EQ(panel.columns, 20);
+        EXPECT_EQ(panel.lines, 4);
+        EXPECT_EQ(panel.calendar.time, original.panel.calendar.time);
+        const PluginReading reading = ReadAsThePluginDoes(path, shape);
+        ASSERT_EQ(reading.reads.size(), original.reads.size());
+        for (size_t at = 0; at < reading.reads.size(); ++at) {
+            EXPECT_EQ(reading.reads[at].raw, original.reads[at].raw) << reading.reads[at].key;
+            EXPECT_EQ(reading.reads[at].found, original.reads[at].found) << reading.reads[at].key;
+        }
+        EXPECT_EQ(reading.placed.size(), original.placed.size());
+    }
 }
 
 // A file of one key under its section, on line 2.
