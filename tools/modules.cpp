@@ -171,10 +171,10 @@ DeviceShape WindowShape(const std::string& ini) {
 
 const std::vector<ToolModule>& ToolModules() {
     static const std::vector<ToolModule> modules = {
-        {"window", 0, WindowModuleView, WindowShape},
-        {"lcd", 1, LcdModuleView, LcdShape},
-        {"vfd", 2, VfdModuleView, VfdShape},
-        {"serial", 3, SerialModuleView, SerialShape},
+        {"window", Module::Window, WindowModuleView, WindowShape},
+        {"lcd", Module::Lcd, LcdModuleView, LcdShape},
+        {"vfd", Module::Vfd, VfdModuleView, VfdShape},
+        {"serial", Module::Serial, SerialModuleView, SerialShape},
     };
     return modules;
 }

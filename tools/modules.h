@@ -1,5 +1,5 @@
-// The display modules as the tools know them, one row each, at the index the plug-in's
-// GetModule gives them (plugin/shell/plugin_entry.cpp): the name --module takes, the preview's
+// The display modules as the tools know them, one row each, in the order of the plug-in's
+// Module (plugin/shell/plugin_entry.h): the name --module takes, the preview's
 // view of the module's device, and the shape of that device that lint checks a file against.
 // A module the tools learn is one row more in modules.cpp.
 //
@@ -17,6 +17,7 @@
 #include "plugin/platform/port_io.h"
 #include "plugin/platform/serial_port.h"
 #include "plugin/platform/window_system.h"
+#include "plugin/shell/plugin_entry.h"
 #include "tools/lint_display.h"
 #include "tools/panel_view.h"
 
@@ -44,7 +45,7 @@ struct ModuleView {
 
 struct ToolModule {
     const char* name;  // as --module takes it
-    int32_t index;     // GetModule's index
+    Module module;     // the plug-in's module it runs
     // The device of the module as the file at `request.ini` sets it up.
     ModuleView (*view)(const ViewRequest& request);
     // The device's cells and custom characters (opened with the file at `ini` if it must be).

@@ -34,8 +34,6 @@ namespace dotmq::tools {
 
 namespace {
 
-constexpr int32_t kSerialModule = 3;  // GetModule's index of the serial LCD
-
 constexpr int32_t kStatusLines = 2;
 constexpr int32_t kMsPerSecond = 1000;
 constexpr int64_t kBitsPerByte = 8;  // bits per ms are kbit/s
@@ -272,7 +270,7 @@ std::string Preview::SetUp() {
 
     clock_ = std::make_unique<emu::PacedClock>(options_.speed);
     threads_ = std::make_unique<emu::SteppedThreads>(clock_->Virtual(), clock_.get());
-    if (options_.port.has_value() && module_->index != kSerialModule) {
+    if (options_.port.has_value() && module_->module != Module::Serial) {
         return "--port drives a serial panel: it goes with --module serial";
     }
     ViewRequest request{clock_->Virtual(), options_.ini, options_.port};
@@ -461,7 +459,7 @@ std::string Preview::Start() {
         terminal_ = std::make_unique<TerminalView>(stdout, TerminalHasColour());
         time.WhileThePlayerSleeps(kRedrawMs, [this] { Draw(Status()); });
     }
-    record_ = GetModule(module_->index);
+    record_ = ModuleRecord(module_->module);
     record_->parentWindow = link_.Window();
     record_->moduleInstance = reinterpret_cast<platform::ModuleHandle>(&RunPreview);
     record_->audioRate = songs_[0]->SampleRate();

@@ -31,9 +31,9 @@ VisModule MakeRecord(const char* description, VisModuleIntCallback init, VisModu
     return record;
 }
 
-// The display modules in the order of their index: the name the player lists, the Init with
-// the opener of the module's device, the Quit. Writable: the player fills in their fields.
-VisModule modules[] = {
+// The display modules in the order of Module: the name the player lists, the Init with the
+// opener of the module's device, the Quit. Writable: the player fills in their fields.
+VisModule modules[kModuleCount] = {
     MakeRecord("Window (LCD Simulation)", InitModule<OpenWindowPanel, CloseWindowPanel>,
                QuitWindowModule),
     MakeRecord("LCD Panel", InitModule<OpenLcdPanel>, EndDisplayRun),
@@ -46,7 +46,6 @@ VisHeader header = {kVisHeaderVersion, kProductBanner, GetModule};
 }  // namespace
 
 VisModule* DOTMQ_CDECL GetModule(int32_t index) {
-    constexpr int32_t kModuleCount = sizeof modules / sizeof modules[0];
     return index >= 0 && index < kModuleCount ? &modules[index] : nullptr;
 }
 

@@ -8,9 +8,23 @@ namespace dotmq {
 
 constexpr int32_t kVisHeaderVersion = 0x101;  // header version of the player's interface
 
-// The record of module 0 (window), 1 (LCD panel), 2 (VFD panel) or 3 (serial LCD); null for any
-// other index.
+// The display modules, by the index the player asks GetModule for; the one list of them that
+// the plug-in, the tools and the tests name.
+enum class Module : int32_t {
+    Window = 0,  // "Window (LCD Simulation)"
+    Lcd = 1,     // "LCD Panel"
+    Vfd = 2,     // "Futaba VFD Panel"
+    Serial = 3,  // "Serial LCD (Matrix Orbital)"
+};
+constexpr int32_t kModuleCount = 4;
+
+// The record of the module at `index` (a Module's value); null for any other index.
 VisModule* DOTMQ_CDECL GetModule(int32_t index);
+
+// The record of `module`.
+inline VisModule* ModuleRecord(Module module) {
+    return GetModule(static_cast<int32_t>(module));
+}
 
 // The Config callback of every module: shows what the plug-in is and where its settings
 // are documented, and waits until the user closes the box. Touches no shared state.

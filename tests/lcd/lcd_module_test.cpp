@@ -45,7 +45,7 @@ class LcdModuleTest : public testing::Test {
             }
         });
         module.moduleInstance = nullptr;
-        result = GetModule(1)->Init(&module);
+        result = ModuleRecord(Module::Lcd)->Init(&module);
     }
     void TearDown() override {
         EndDisplayRun(&module);
@@ -96,8 +96,8 @@ TEST_F(LcdModuleTest, AnotherModuleWithoutThisPanelNeverDrivesIt) {
     const size_t afterQuit = panel.transfers.size();
     // The window module, whose device is not this panel, after the panel's run has ended.
     VisModule window{};
-    if (GetModule(0)->Init(&window) == 0) {
-        GetModule(0)->Quit(&window);
+    if (ModuleRecord(Module::Window)->Init(&window) == 0) {
+        ModuleRecord(Module::Window)->Quit(&window);
     }
     EXPECT_EQ(panel.transfers.size(), afterQuit);
     for (int32_t line = 0; line < 4; ++line) {
@@ -149,11 +149,11 @@ TEST(LcdModuleGeometryTest, EveryPanelShowsTheBannerAndTheLayoutWithTheDefaultOp
             }
         });
         VisModule module{};
-        ASSERT_EQ(GetModule(1)->Init(&module), 0);
+        ASSERT_EQ(ModuleRecord(Module::Lcd)->Init(&module), 0);
         EXPECT_EQ(bannerLine.find("Dotmarquee"), static_cast<size_t>(c.nameColumn)) << bannerLine;
         EXPECT_EQ(panel.Line(c.lines - 1).substr(0, label.size()), label);
         EXPECT_EQ(panel.LostWrites(), 0u);
-        GetModule(1)->Quit(&module);
+        ModuleRecord(Module::Lcd)->Quit(&module);
         clock.OnSleep(nullptr);
         port.Attach(nullptr);
     }

@@ -22,7 +22,6 @@ namespace {
 
 using fakes::InFolder;
 
-constexpr int32_t kSerialModule = 3;
 constexpr uint32_t kBannerMs = 1975;
 
 // The player's side of a run of the serial module, on a 20 x 4 module at the far end of the
@@ -60,7 +59,7 @@ class SerialModuleRun {
     emu::MatrixOrbitalLcd lcd{20, 4};
     emu::EmulatedSerialLine line;
     platform::ScopedService<platform::SerialPorts> usePorts{line};
-    VisModule* record = GetModule(kSerialModule);
+    VisModule* record = ModuleRecord(Module::Serial);
     std::vector<std::string> banner;
     std::array<uint8_t, emu::MatrixOrbitalLcd::kGlyphRows> creditGlyph{};  // meanwhile
 };

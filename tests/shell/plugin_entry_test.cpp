@@ -20,12 +20,23 @@ TEST(PluginEntry, HeaderNamesTheProductAndItsModuleGetter) {
 }
 
 TEST(PluginEntry, ModulesInTheirOrderAndNullOutsideIt) {
-    const char* descriptions[] = {"Window (LCD Simulation)", "LCD Panel", "Futaba VFD Panel",
-                                  "Serial LCD (Matrix Orbital)"};
-    for (int32_t index = 0; index < 4; ++index) {
-        VisModule* module = GetModule(index);
+    struct Row {
+        Module module;
+        int32_t index;
+        const char* description;
+    };
+    const Row rows[] = {
+        {Module::Window, 0, "Window (LCD Simulation)"},
+        {Module::Lcd, 1, "LCD Panel"},
+        {Module::Vfd, 2, "Futaba VFD Panel"},
+        {Module::Serial, 3, "Serial LCD (Matrix Orbital)"},
+    };
+    static_assert(sizeof rows / sizeof rows[0] == kModuleCount, "a row for every module");
+    for (const Row& row : rows) {
+        VisModule* module = GetModule(row.index);
         ASSERT_NE(module, nullptr);
-        EXPECT_STREQ(module->description, descriptions[index]);
+        EXPECT_EQ(ModuleRecord(row.module), module);
+        EXPECT_STREQ(module->description, row.description);
         EXPECT_EQ(module->latencyMs, 15);
         EXPECT_EQ(module->delayMs, 15);
         EXPECT_EQ(module->spectrumChannels, 2);
@@ -44,7 +55,7 @@ TEST(PluginEntry, ModulesInTheirOrderAndNullOutsideIt) {
 TEST(PluginEntry, ConfigurationBoxPointsToTheGuide) {
     fakes::RecordedMessageBoxes boxes;
     platform::ScopedService<platform::MessageBoxes> use(boxes);
-    VisModule* module = GetModule(1);
+    VisModule* module = ModuleRecord(Module::Lcd);
     module->parentWindow = reinterpret_cast<platform::WindowHandle>(0x5150);
     module->Config(module);
     module->parentWindow = nullptr;

@@ -1,6 +1,8 @@
 // The tools' table of display modules against the plug-in's own: a row for every module the
-// plug-in offers, each at the index GetModule gives it, found by its name.
+// plug-in offers, each running the module the player lists under the name the row expects.
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "plugin/shell/plugin_entry.h"
 #include "tools/modules.h"
@@ -8,15 +10,29 @@
 namespace dotmq::tools {
 namespace {
 
-TEST(ToolModulesTest, OneRowForEveryModuleOfThePlugInAtItsIndex) {
+// What the player lists for each name --module takes.
+struct Expected {
+    const char* name;
+    const char* description;
+};
+constexpr Expected kExpected[] = {
+    {"window", "Window (LCD Simulation)"},
+    {"lcd", "LCD Panel"},
+    {"vfd", "Futaba VFD Panel"},
+    {"serial", "Serial LCD (Matrix Orbital)"},
+};
+
+TEST(ToolModulesTest, EveryRowRunsTheModuleOfItsName) {
     const std::vector<ToolModule>& modules = ToolModules();
-    for (size_t at = 0; at < modules.size(); ++at) {
-        EXPECT_EQ(modules[at].index, static_cast<int32_t>(at)) << modules[at].name;
-        EXPECT_NE(GetModule(modules[at].index), nullptr) << modules[at].name;
-        EXPECT_EQ(FindModule(modules[at].name), &modules[at]);
+    ASSERT_EQ(modules.size(), static_cast<size_t>(kModuleCount))
+        << "the plug-in has a module the tools do not know, or the other way round";
+    for (const Expected& expected : kExpected) {
+        const ToolModule* row = FindModule(expected.name);
+        ASSERT_NE(row, nullptr) << expected.name;
+        const VisModule* record = ModuleRecord(row->module);
+        ASSERT_NE(record, nullptr) << expected.name;
+        EXPECT_STREQ(record->description, expected.description) << expected.name;
     }
-    EXPECT_EQ(GetModule(static_cast<int32_t>(modules.size())), nullptr)
-        << "the plug-in has a module the tools do not know";
     EXPECT_EQ(FindModule("none"), nullptr);
 }
 

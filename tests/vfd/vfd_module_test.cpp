@@ -25,7 +25,6 @@ namespace {
 using emu::EmulatedVfdModule;
 using fakes::InFolder;
 
-constexpr int32_t kVfdModule = 2;
 constexpr uint32_t kBannerMs = 1975;
 constexpr uint8_t kClear = 0x0B;
 
@@ -63,7 +62,7 @@ class VfdModuleRun {
     emu::EmulatedParallelPort port;
     platform::ScopedService<platform::PortIo> useBus{port};
     EmulatedVfdModule module;
-    VisModule* record = GetModule(kVfdModule);
+    VisModule* record = ModuleRecord(Module::Vfd);
     std::vector<std::string> banner;  // the module's screen while the banner stood
     std::array<uint8_t, EmulatedVfdModule::kGlyphRows> creditGlyph{};  // character 1 meanwhile
 };
@@ -161,7 +160,7 @@ TEST(VfdModule, ARunWithNoPortAtAll) {
     platform::ScopedService<platform::PlayerLink> usePlayer(player);
     fakes::InjectedModuleFile moduleFile("vis_Dotmq.dll");
     platform::ScopedService<platform::ModuleFile> useModuleFile(moduleFile);
-    VisModule* record = GetModule(kVfdModule);
+    VisModule* record = ModuleRecord(Module::Vfd);
     ASSERT_EQ(record->Init(record), 0);
     record->Quit(record);
     EXPECT_EQ(platform::Service<platform::PortIo>().In(0x379), 0xFF);

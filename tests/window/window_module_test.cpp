@@ -65,7 +65,7 @@ TEST_F(WindowModuleTest, TheSettingsGiveTheWindowItsZoomAndPlace) {
         SCOPED_TRACE(c.ini);
         settings.Rewrite(c.ini);
         WindowDisplay& display = Objects().window;
-        ASSERT_EQ(GetModule(0)->Init(&module), 0);
+        ASSERT_EQ(ModuleRecord(Module::Window)->Init(&module), 0);
         EXPECT_EQ(CurrentDisplay(), &display);
         EXPECT_EQ(display.Zoom(), c.zoom);
         const platform::MemoryWindows::WindowInfo info = windows.Info(Window());
@@ -82,7 +82,7 @@ TEST_F(WindowModuleTest, TheSettingsGiveTheWindowItsZoomAndPlace) {
         EXPECT_EQ(height, 8);
 
         // Quit: the window goes first, so its class can go, and the UI thread ends.
-        GetModule(0)->Quit(&module);
+        ModuleRecord(Module::Window)->Quit(&module);
         EXPECT_TRUE(windows.WindowsOfClass(kClass).empty());
         EXPECT_FALSE(windows.ClassExists(kClass, module.moduleInstance));
         EXPECT_FALSE(Objects().uiThread.Running());
@@ -92,29 +92,29 @@ TEST_F(WindowModuleTest, TheSettingsGiveTheWindowItsZoomAndPlace) {
 }
 
 TEST_F(WindowModuleTest, ConfigBeforeInitAndRenderFromThePlayersThreadChangeNothing) {
-    GetModule(0)->Config(&module);
+    ModuleRecord(Module::Window)->Config(&module);
     EXPECT_EQ(boxes.boxes.size(), 1u);
     EXPECT_TRUE(windows.WindowsOfClass(kClass).empty());
 
-    ASSERT_EQ(GetModule(0)->Init(&module), 0);
+    ASSERT_EQ(ModuleRecord(Module::Window)->Init(&module), 0);
     const std::vector<uint32_t> before = windows.Pixels(Window());
-    std::thread playersThread([&] { EXPECT_EQ(GetModule(0)->Render(&module), 0); });
+    std::thread playersThread([&] { EXPECT_EQ(ModuleRecord(Module::Window)->Render(&module), 0); });
     playersThread.join();
     EXPECT_EQ(windows.Pixels(Window()), before);
-    GetModule(0)->Quit(&module);
+    ModuleRecord(Module::Window)->Quit(&module);
     EXPECT_TRUE(windows.WindowsOfClass(kClass).empty());
 }
 
 TEST_F(WindowModuleTest, ARefusedClassStillRunsWithCellsOfNoSize) {
     windows.refuseClass = true;
-    ASSERT_EQ(GetModule(0)->Init(&module), 0);
+    ASSERT_EQ(ModuleRecord(Module::Window)->Init(&module), 0);
     EXPECT_EQ(CurrentDisplay(), &Objects().window);
     const int32_t width = Objects().window.CharWidth();
     const int32_t height = Objects().window.CharHeight();
     EXPECT_EQ(width, 0);
     EXPECT_EQ(height, 0);
     EXPECT_TRUE(windows.WindowsOfClass(kClass).empty());
-    GetModule(0)->Quit(&module);
+    ModuleRecord(Module::Window)->Quit(&module);
 }
 
 }  // namespace
