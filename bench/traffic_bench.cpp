@@ -1,7 +1,8 @@
 // What the example layouts send to the emulated panels over 60 s of play (3,000 ticks of the
 // examples' 20 ms TickDelay, the elapsed time and the clock moving on, the track changing every
-// 10 s), through the LCD's busy-flag writer or the VFD's handshake. One run per example and
-// module; the counters are per tick:
+// 10 s), through the LCD's busy-flag writer, the VFD's handshake or the serial line (each tick's
+// frame carried whole before the next). One run per example and module; the counters are per
+// tick:
 //   bytes_med, bytes_p90   bytes the panel took in a tick
 //   cells_med, cells_p90   visible cells whose code or dots differ after the tick from before it
 //   ideal_ratio            the sum of the bytes sent over the sum an ideal writer needs on the
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,9 +28,12 @@
 #include "bench/panel_time.h"
 #include "emu/hd44780.h"
 #include "emu/parallel_port.h"
+#include "emu/serial_lcd.h"
 #include "emu/vfd_module.h"
 #include "emu/virtual_clock.h"
 #include "plugin/display/lcd/lcd_display.h"
+#include "plugin/display/serial/matrix_orbital.h"
+#include "plugin/display/serial/serial_display.h"
 #include "plugin/display/vfd/vfd_display.h"
 #include "plugin/layout/layout.h"
 #include "plugin/platform/service.h"
@@ -101,13 +106,14 @@ class LcdBench {
   public:
     static constexpr IdealCosts kCosts = {1, 1 + kLcdGlyphRows};  // set DDRAM; set CGRAM, rows
 
-    LcdBench(emu::EmulatedParallelPort& port, const Example& example)
+    LcdBench(emu::VirtualClock&, emu::EmulatedParallelPort& port, const Example& example)
         : panel_(emu::PanelLayout::For(example.columns, example.lines)) {
         port.Attach(&panel_);
         int32_t capability = -1;
         display_.OpenPort(kBase, kBusyFlagWriter, 0, &capability);
     }
     CharDisplay& Display() { return display_; }
+    void Present() { display_.Present(0); }
 
     Picture Look() {
         Picture picture;
@@ -150,12 +156,13 @@ class VfdBench {
     // The move command and its position; the define command, its code and five patterns.
     static constexpr IdealCosts kCosts = {2, 2 + 5};
 
-    VfdBench(emu::EmulatedParallelPort& port, const Example& example)
+    VfdBench(emu::VirtualClock&, emu::EmulatedParallelPort& port, const Example& example)
         : columns_(example.columns), lines_(example.lines) {
         port.Attach(&module_);
         display_.OpenPort(kBase);
     }
     CharDisplay& Display() { return display_; }
+    void Present() { display_.Present(0); }
 
     Picture Look() const {
         Picture picture;
@@ -195,6 +202,71 @@ class VfdBench {
     int32_t lines_;
     emu::EmulatedVfdModule module_;
     VfdDisplay display_;
+    size_t counted_ = 0;
+};
+
+// The serial LCD module at the far end of an emulated line, driven by the serial display.
+// The display sends a frame as far as the line's pace allows and the rest at the next Present:
+// here the tick's Present is repeated, each time the line delivering what it took, until the
+// display sends nothing more, so that a tick's bytes are its whole frame, however slow the line.
+class SerialBench {
+  public:
+    static constexpr IdealCosts kCosts = {mo::kGotoBytes, mo::kDefineCharBytes};
+    static constexpr uint32_t kFrameWaitMs = 1000;
+    static constexpr int32_t kMostPresents = 100;
+
+    SerialBench(emu::VirtualClock& clock, emu::EmulatedParallelPort&, const Example& example)
+        : lcd_(example.columns, example.lines), line_(clock, lcd_, kPort) {
+        SerialSettings settings;
+        std::strcpy(settings.port, kPort);
+        char report[128];
+        display_.Open(settings, report, sizeof report);
+    }
+    CharDisplay& Display() { return display_; }
+    void Present() {
+        size_t sent = 0;
+        for (int32_t call = 0; call < kMostPresents && (call == 0 || Received() > sent); ++call) {
+            sent = Received();
+            display_.Present(kFrameWaitMs);
+            line_.Settle();
+        }
+    }
+
+    Picture Look() const {
+        Picture picture;
+        for (int32_t line = 0; line < lcd_.Lines(); ++line) {
+            for (int32_t column = 0; column < lcd_.Columns(); ++column) {
+                const uint8_t code = lcd_.CellCode(column, line);
+                picture.codes.push_back(code);
+                if (code < emu::MatrixOrbitalLcd::kCustomChars) {
+                    const auto rows = lcd_.Glyph(code);
+                    picture.dots.emplace_back(rows.begin(), rows.end());
+                } else {
+                    picture.dots.emplace_back();
+                }
+            }
+        }
+        for (int32_t glyph = 0; glyph < emu::MatrixOrbitalLcd::kCustomChars; ++glyph) {
+            const auto rows = lcd_.Glyph(glyph);
+            picture.glyphs.emplace_back(rows.begin(), rows.end());
+        }
+        return picture;
+    }
+    size_t TakeBytes() {
+        const size_t bytes = Received() - counted_;
+        counted_ = Received();
+        return bytes;
+    }
+    uint64_t FinishedNanos(emu::VirtualClock& clock) { return clock.NowNanos(); }
+    double Lost() const { return 0; }
+
+  private:
+    static constexpr const char* kPort = "COM3";
+    size_t Received() const { return lcd_.Received().size(); }
+    emu::MatrixOrbitalLcd lcd_;
+    emu::EmulatedSerialLine line_;
+    platform::ScopedService<platform::SerialPorts> ports_{line_};
+    SerialDisplay display_;
     size_t counted_ = 0;
 };
 
@@ -264,14 +336,14 @@ void Traffic(benchmark::State& state, const Example& example) {
     double lost = 0;
     for (auto _ : state) {
         player::PlayerState playerState;
-        Bench panel(port, example);
+        Bench panel(clock, port, example);
         CharDisplay& display = panel.Display();
         display.SetSize(example.columns, example.lines);
         layout::Layout layout(playerState);
         layout.Load((std::string(DOTMQ_EXAMPLES_DIR) + "/" + example.file).c_str(),
                     example.columns);
         layout.Start(display);
-        display.Present(0);
+        panel.Present();
         panel.TakeBytes();
         for (int32_t tick = 0; tick < kTicks; ++tick) {
             const bool newTrack = tick > 0 && tick % kTrackTicks == 0;
@@ -288,7 +360,7 @@ void Traffic(benchmark::State& state, const Example& example) {
             // A tick of the display run: one frame of the layout's drawing.
             display.BeginFrame();
             layout.Tick();
-            display.Present(0);
+            panel.Present();
             const uint64_t finished = panel.FinishedNanos(clock);
             clock.AdvanceNanos(finished - clock.NowNanos());
             const TickCost cost =
@@ -328,6 +400,9 @@ void BM_Traffic(benchmark::State& state, Example example) {
 void BM_VfdTraffic(benchmark::State& state, Example example) {
     Traffic<VfdBench>(state, example);
 }
+void BM_SerialTraffic(benchmark::State& state, Example example) {
+    Traffic<SerialBench>(state, example);
+}
 
 BENCHMARK_CAPTURE(BM_Traffic, lcd_40x4, Example{"lcd_40x4.ini", 40, 4, {kFits[0], kFits[1]}})
     ->Iterations(1);
@@ -342,6 +417,13 @@ BENCHMARK_CAPTURE(BM_VfdTraffic, vfd_40x4, Example{"lcd_40x4.ini", 40, 4, {kFits
     ->Iterations(1);
 BENCHMARK_CAPTURE(BM_VfdTraffic, vfd_40x4_scrolling,
                   Example{"lcd_40x4.ini", 40, 4, {kLong[0], kLong[1]}})
+    ->Iterations(1);
+
+BENCHMARK_CAPTURE(BM_SerialTraffic, serial_20x4,
+                  Example{"serial_20x4.ini", 20, 4, {kFits[0], kFits[1]}})
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_SerialTraffic, serial_20x4_scrolling,
+                  Example{"serial_20x4.ini", 20, 4, {kLong[0], kLong[1]}})
     ->Iterations(1);
 
 }  // namespace
