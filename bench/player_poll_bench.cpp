@@ -15,6 +15,7 @@
 
 #include "bench/heap_count.h"
 #include "bench/in_process_player.h"
+#include "emu/virtual_clock.h"
 #include "plugin/platform/player_link.h"
 #include "plugin/platform/service.h"
 #include "plugin/player/player_state.h"
@@ -77,6 +78,78 @@ void BM_PollNewTrack(benchmark::State& state) {
     Report(state, before);
 }
 BENCHMARK(BM_PollNewTrack);
+
+// The queries one tick's Poll asks, on average over a minute of 20 ms ticks: of a player that
+// plays (the status 1 every tick), that is paused (3) or stopped (0), and of a silent host that
+// answers the play status only and 0 to everything else. The counters are queries a tick and a
+// second; the CPU time is that of a minute of polls.
+class CountingPlayer final : public platform::PlayerLink {
+  public:
+    explicit CountingPlayer(intptr_t status, bool silent) : status_(status), silent_(silent) {}
+    uint64_t queries = 0;
+
+    bool Query(platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
+               uint32_t timeoutMs, intptr_t* answer) override {
+        ++queries;
+        if (lParam == player::kPlayStatusQuery.number) {
+            *answer = status_;
+            return true;
+        }
+        if (silent_) {
+            *answer = 0;
+            return true;
+        }
+        return answering_.Query(window, message, wParam, lParam, timeoutMs, answer);
+    }
+    bool QueryText(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+                   intptr_t lParam, uint32_t timeoutMs, char* out, size_t capacity,
+                   platform::TextCut* cut) override {
+        ++queries;
+        return !silent_ &&
+               answering_.QueryText(window, message, wParam, lParam, timeoutMs, out, capacity, cut);
+    }
+    intptr_t Send(platform::WindowHandle, uint32_t, uintptr_t, intptr_t) override { return 0; }
+    void Post(platform::WindowHandle, uint32_t, uintptr_t, intptr_t) override {}
+    platform::MenuHandle GetSystemMenu(platform::WindowHandle) override { return nullptr; }
+    uint32_t GetMenuState(platform::MenuHandle, uint32_t) override { return kNoMenuItem; }
+
+  private:
+    bench::InProcessPlayer answering_;
+    intptr_t status_;
+    bool silent_;
+};
+
+constexpr uint64_t kTickNanos = 20u * 1000000u;  // the default TickDelay
+constexpr int kTicksAMinute = 3000;
+
+void BM_QueriesPerTick(benchmark::State& state) {
+    static const std::string one = TaggedFile("one", "First Song");
+    CountingPlayer host(state.range(0), state.range(1) != 0);
+    emu::VirtualClock clock;
+    platform::ScopedService<platform::PlayerLink> guard(host);
+    platform::ScopedService<platform::Clock> clockGuard(clock);
+    uint64_t ticks = 0;
+    for (auto _ : state) {
+        player::PlayerState polled;
+        polled.Poll();  // the first round of a run asks everything
+        host.queries = 0;
+        for (int tick = 0; tick < kTicksAMinute; ++tick) {
+            clock.AdvanceNanos(kTickNanos);
+            benchmark::DoNotOptimize(polled.Poll());
+        }
+        ticks += kTicksAMinute;
+    }
+    const double perTick = static_cast<double>(host.queries) / kTicksAMinute;
+    state.counters["queries/tick"] = perTick;
+    state.counters["queries/s"] = perTick * 1e9 / static_cast<double>(kTickNanos);
+    benchmark::DoNotOptimize(ticks);
+}
+BENCHMARK(BM_QueriesPerTick)
+    ->ArgNames({"status", "silent"})
+    ->Args({1, 0})
+    ->Args({3, 0})
+    ->Args({0, 0})
+    ->Args({1, 1});
 
 }  // namespace
 }  // namespace dotmq

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "plugin/platform/clock.h"
 #include "plugin/platform/code_page.h"
 #include "plugin/platform/service.h"
 #include "plugin/platform/window_system.h"
@@ -16,6 +17,7 @@ namespace dotmq::player {
 namespace {
 
 constexpr int32_t kMsPerSecond = 1000;
+constexpr uint64_t kMicrosPerMs = 1000;
 
 platform::PlayerLink& Link() {
     return platform::Service<platform::PlayerLink>();
@@ -40,9 +42,28 @@ int32_t AtLeastZero(intptr_t answer) {
 
 }  // namespace
 
+void PlayerQueries::Pace::Asked(uint64_t nowMicros, uint32_t periodMs, bool useful) {
+    if (useful || !useless_) {
+        useless_ = !useful;
+        uselessSinceMicros_ = nowMicros;
+    }
+    const bool longUseless =
+        useless_ && nowMicros - uselessSinceMicros_ >= kUselessAfterMs * kMicrosPerMs;
+    dueMicros_ =
+        nowMicros + static_cast<uint64_t>(longUseless ? kUselessPeriodMs : periodMs) * kMicrosPerMs;
+}
+
 void PlayerQueries::Bind(platform::WindowHandle window, platform::MenuHandle menu) {
     window_ = window;
     menu_ = menu;
+    firstRound_ = true;
+    rounds_ = 0;
+    lengthAnswer_ = -1;
+    filePace_ = Pace{};
+    lengthPace_ = Pace{};
+    bitRatePace_ = Pace{};
+    elapsedPace_ = Pace{};
+    switchPace_ = Pace{};
     versionAsked_ = false;
     version_ = 0;
     wideFileNames_ = WideFileNames::Untried;
@@ -92,56 +113,87 @@ const PlayerAnswers& PlayerQueries::Ask() {
         return out;
     }
 
-    // The play position P (ms) and the length L (s), never shorter than the whole seconds
-    // played. A player that knows no length (a stream) answers -1, which reads 0.
-    out.elapsedMs = ask(kElapsedQuery) ? AtLeastZero(answer) : 0;
-    const int32_t elapsedWholeSeconds = out.elapsedMs / kMsPerSecond;
-    out.lengthSeconds = 0;
-    if (ask(kTrackLengthQuery)) {
-        out.lengthSeconds = AtLeastZero(answer);
-        if (answer >= 0 && out.lengthSeconds < elapsedWholeSeconds) {
-            out.lengthSeconds = elapsedWholeSeconds;
-        }
-    }
-    out.bitRateAnswered = ask(kBitRateQuery);
-    if (out.bitRateAnswered) {
-        out.bitRate = ToInt32(answer);
-    }
-    const bool lengthAnswered = ask(kPlaylistLengthQuery);
-    out.playlistLength = lengthAnswered ? ToInt32(answer) : 0;
+    const uint64_t now = platform::Service<platform::Clock>().NowMicros();
+    const int32_t lastStatus = out.playStatus;
+    out.playStatus = AskPlayStatus();
+    const bool playing = out.playStatus == kStatusPlaying;
+    const bool statusChanged = firstRound_ || out.playStatus != lastStatus;
+    const bool wasFirst = firstRound_;
+    firstRound_ = false;
+    ++rounds_;
 
     // When the player does not say which entry plays, ask about the one that played last: the
     // same file still playing then reads as no change, where an index past the end of the
     // playlist would read as a new, empty track on every hiccup of a busy player.
-    out.entry = ask(kPlaylistPositionQuery) ? ToInt32(answer) : trackEntry_;
-    // An index below 0 or past the playlist's end names no entry. Some players answer -1 before
-    // anything has played and then, about such an index, give their own error text where a
-    // file name belongs: such an entry is not asked about. A playlist length the player did not
-    // give bounds nothing.
-    const bool noEntry = out.entry < 0 || (lengthAnswered && out.entry >= out.playlistLength);
-    if (noEntry || !AskFile()) {
-        out.path[0] = '\0';
-        out.pathCut = platform::TextCut{};
-    }
-    if (out.pathCut != trackCut_ || std::strcmp(out.path, trackPath_) != 0) {
-        std::memcpy(trackPath_, out.path, sizeof trackPath_);
-        trackCut_ = out.pathCut;
-        trackEntry_ = out.entry;
-        if (noEntry) {
-            // No entry, no title; the sample rate and the channels stay as the player last
-            // said, as the player itself keeps them on stop.
-            out.track.titleAnswered = true;
-            out.track.title[0] = '\0';
-            out.track.sampleRateAnswered = false;
-            out.track.channelsAnswered = false;
-        } else {
-            AskTrack();
-        }
+    bool positionChanged = false;
+    if (playing || statusChanged || rounds_ % 2 == 0) {
+        const int32_t entry = ask(kPlaylistPositionQuery) ? ToInt32(answer) : trackEntry_;
+        positionChanged = wasFirst || entry != out.entry;
+        out.entry = entry;
     }
 
-    out.playStatus = AskPlayStatus();
-    out.shuffleOn = AskSwitch(kShuffleQuery, kShuffleMenuItem);
-    out.repeatOn = AskSwitch(kRepeatQuery, kRepeatMenuItem);
+    bool trackChanged = false;
+    if (filePace_.Due(now, statusChanged || positionChanged)) {
+        filePace_.Asked(now, playing ? kPlayingPeriodMs : kIdlePeriodMs, true);
+        const bool lengthAnswered = ask(kPlaylistLengthQuery);
+        out.playlistLength = lengthAnswered ? ToInt32(answer) : 0;
+        // An index below 0 or past the playlist's end names no entry. Some players answer -1
+        // before anything has played and then, about such an index, give their own error text
+        // where a file name belongs: such an entry is not asked about. A playlist length the
+        // player did not give bounds nothing.
+        const bool noEntry = out.entry < 0 || (lengthAnswered && out.entry >= out.playlistLength);
+        if (noEntry || !AskFile()) {
+            out.path[0] = '\0';
+            out.pathCut = platform::TextCut{};
+        }
+        if (out.pathCut != trackCut_ || std::strcmp(out.path, trackPath_) != 0) {
+            trackChanged = true;
+            std::memcpy(trackPath_, out.path, sizeof trackPath_);
+            trackCut_ = out.pathCut;
+            trackEntry_ = out.entry;
+            if (noEntry) {
+                // No entry, no title; the sample rate and the channels stay as the player last
+                // said, as the player itself keeps them on stop.
+                out.track.titleAnswered = true;
+                out.track.title[0] = '\0';
+                out.track.sampleRateAnswered = false;
+                out.track.channelsAnswered = false;
+            } else {
+                AskTrack();
+            }
+        }
+    }
+    const bool changed = statusChanged || trackChanged;
+
+    // The play position P (ms) moves only while playing. A player that knows none answers -1,
+    // which reads 0.
+    if ((playing && elapsedPace_.Due(now, changed)) || statusChanged) {
+        out.elapsedMs = ask(kElapsedQuery) ? AtLeastZero(answer) : 0;
+        elapsedPace_.Asked(now, 0, out.elapsedMs > 0);
+    }
+    // The length L (s), never shorter than the whole seconds played. A player that knows no
+    // length (a stream) answers -1, which reads 0.
+    if (lengthPace_.Due(now, changed || positionChanged)) {
+        lengthAnswer_ = ask(kTrackLengthQuery) && answer >= 0 ? AtLeastZero(answer) : -1;
+        lengthPace_.Asked(now, kPlayingPeriodMs, lengthAnswer_ > 0);
+    }
+    const int32_t elapsedWholeSeconds = out.elapsedMs / kMsPerSecond;
+    out.lengthSeconds = lengthAnswer_ < 0                     ? 0
+                        : lengthAnswer_ < elapsedWholeSeconds ? elapsedWholeSeconds
+                                                              : lengthAnswer_;
+    if (bitRatePace_.Due(now, changed || positionChanged)) {
+        out.bitRateAnswered = ask(kBitRateQuery);
+        if (out.bitRateAnswered) {
+            out.bitRate = ToInt32(answer);
+        }
+        bitRatePace_.Asked(now, kPlayingPeriodMs, out.bitRateAnswered && out.bitRate > 0);
+    }
+
+    if (switchPace_.Due(now, wasFirst)) {
+        switchPace_.Asked(now, kPlayingPeriodMs, true);
+        out.shuffleOn = AskSwitch(kShuffleQuery, kShuffleMenuItem);
+        out.repeatOn = AskSwitch(kRepeatQuery, kRepeatMenuItem);
+    }
     return out;
 }
 

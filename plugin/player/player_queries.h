@@ -1,10 +1,22 @@
 // PlayerQueries: one round of questions to the player, and the answers it gave.
 //
 // A round first checks that the player's window is still there (no message: a player closing
-// answers nothing more), then asks, in this order: the play position and the track length, the bit
-// rate, the playlist length, the playlist position, the file of that entry, and, only when that
-// file is not the one of the previous round, the entry's title, the sample rate and the channels;
-// then the play status and the shuffle and repeat switches.
+// answers nothing more), then asks each value at the pace it can change:
+//   - the play status every round;
+//   - the playlist position every round while playing, every second round otherwise (it is what
+//     a track change shows first);
+//   - the playlist length and the file of the entry when the status or the position changed,
+//     otherwise every kPlayingPeriodMs while playing and every kIdlePeriodMs while not; and,
+//     only when that file is not the one of the previous round, the entry's title, the sample
+//     rate and the channels;
+//   - the play position every round while playing, and once when the status changes;
+//   - the track length and the bit rate with the file, and at once after a change of track or
+//     status;
+//   - the shuffle and repeat switches every kPlayingPeriodMs.
+// A value the player keeps answering with nothing useful (0, or a failure) for kUselessAfterMs
+// is asked at most every kUselessPeriodMs from then on (and at once after a change of track or
+// status): a player that does not know the query answers 0 however often it is asked. What a
+// round does not ask stays as the last round had it. The pace follows platform::Clock.
 //
 // The player's version is asked once, before the first file name. The file name and the title
 // are asked in wide characters of a player whose version has them, and in the code page when it
@@ -74,6 +86,11 @@ struct PlayerAnswers {
     bool repeatOn = false;
 };
 
+constexpr uint32_t kPlayingPeriodMs = 500;
+constexpr uint32_t kIdlePeriodMs = 3000;
+constexpr uint32_t kUselessAfterMs = 1000;
+constexpr uint32_t kUselessPeriodMs = 3000;
+
 class PlayerQueries {
   public:
     PlayerQueries() = default;
@@ -96,6 +113,22 @@ class PlayerQueries {
     bool OnPlayerThread();
 
   private:
+    // When one query is next due, and since when its answers have said nothing useful.
+    class Pace {
+      public:
+        bool Due(uint64_t nowMicros, bool changed) const {
+            return changed || nowMicros >= dueMicros_;
+        }
+        // The query was asked now; the next time comes `periodMs` on, or kUselessPeriodMs on
+        // once its answers have been of no use for kUselessAfterMs.
+        void Asked(uint64_t nowMicros, uint32_t periodMs, bool useful);
+
+      private:
+        uint64_t dueMicros_ = 0;
+        bool useless_ = false;
+        uint64_t uselessSinceMicros_ = 0;
+    };
+
     bool Stopping() const { return stop_ != nullptr && stop_->load(); }
     bool Query(intptr_t number, uintptr_t wParam, uint32_t timeoutMs, intptr_t* answer);
     // The entry's file name into the answers' path and pathCut; false when none came back.
@@ -120,6 +153,15 @@ class PlayerQueries {
     int32_t trackEntry_ = 0;
     bool versionAsked_ = false;
     intptr_t version_ = 0;
+    // The pace of the rounds since the last Bind.
+    bool firstRound_ = true;
+    uint32_t rounds_ = 0;
+    int32_t lengthAnswer_ = -1;  // the player's last length answer; below 0: none
+    Pace filePace_;
+    Pace lengthPace_;
+    Pace bitRatePace_;
+    Pace elapsedPace_;
+    Pace switchPace_;
     // What the player made of the wide file-name query so far, for each Bind.
     enum class WideFileNames { Untried, Answered, Unknown };
     WideFileNames wideFileNames_ = WideFileNames::Untried;

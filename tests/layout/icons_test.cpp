@@ -168,10 +168,12 @@ TEST_F(Icons, ShuffleAndRepeatShowTheirSymbolOrABlank) {
     under.layout.Tick();
     EXPECT_EQ(screen.Line(2).substr(10, 2), "__");
     script.Shuffle(true);
+    script.Later();
     under.layout.Tick();
     EXPECT_EQ(screen.Line(2).substr(10, 2), std::string("\x05_"));
     script.Repeat(true);
     script.Shuffle(false);
+    script.Later();
     under.layout.Tick();
     EXPECT_EQ(screen.Line(2).substr(10, 2), std::string("_\x06"));
 }

@@ -153,6 +153,7 @@ TEST_F(ItemDrawing, AlignedItemsBlankWhatAShorterTextNoLongerCovers) {
     EXPECT_EQ(screen.Line(0).substr(33), "  12345");
     EXPECT_EQ(screen.Line(1).substr(0, 7), "12345  ");
     script.PlaylistLength(123);
+    script.Later();
     under.layout.Tick();
     EXPECT_EQ(screen.Line(0).substr(33), "    123");
     EXPECT_EQ(screen.Line(1).substr(0, 7), "123    ");
@@ -262,6 +263,7 @@ TEST_F(ItemDrawing, AMarqueeShowsItsNewTextWhenItChangesToOneOfTheSameSize) {
                 }
                 // The next track starts its marquee afresh, as the first track of a run does.
                 player.Plays(0, 1, "C:\\b.mp3", c.after, 100);
+                player.Later();
             }
             for (int32_t tick = 0; tick < 3; ++tick) {
                 layout.layout.Tick();

@@ -65,6 +65,9 @@ struct PlayerScript {
     void PlaylistLength(intptr_t count) {
         host.Answer(player::kPlaylistLengthQuery.number, 0, count);
     }
+    // A pause after which every query is due again, however seldom its value changes (the
+    // playlist length, a file at the same position, the switches).
+    void Later() { clock.AdvanceNanos(uint64_t{player::kIdlePeriodMs} * 1000000u); }
 
     static constexpr uint32_t kChecked = player::kMenuItemChecked;
     fakes::ScriptedPlayer host;

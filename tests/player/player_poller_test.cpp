@@ -56,6 +56,7 @@ class PlayerPollerTest : public ::testing::Test {
     PlayerPollerTest() {
         Plays(0, "C:\\Music\\Band\\one.mp3", "Band - One");
         host.script.Answer(kElapsedQuery.number, kElapsedQuery.wParam, 61000);
+        host.script.Answer(kPlayStatusQuery.number, 0, kStatusPlaying);
     }
     ~PlayerPollerTest() override {
         host.Open();
@@ -67,6 +68,11 @@ class PlayerPollerTest : public ::testing::Test {
         host.script.AnswerText(kEntryTitleQuery, static_cast<uintptr_t>(entry), title);
     }
     std::string Text(Field field) const { return state.FieldText(static_cast<int32_t>(field)); }
+    // A poll once every query is due again, whatever its pace.
+    bool Poll() {
+        clock.AdvanceNanos(uint64_t{kIdlePeriodMs} * 1000000u);
+        return state.Poll();
+    }
 
     GatedPlayer host;
     emu::VirtualClock clock;  // every round takes no time: the player counts as prompt
@@ -78,16 +84,16 @@ class PlayerPollerTest : public ::testing::Test {
 
 TEST_F(PlayerPollerTest, APromptPlayersAnswersAreThoseOfTheSamePoll) {
     ASSERT_TRUE(poller.Start());
-    EXPECT_TRUE(state.Poll());
+    EXPECT_TRUE(Poll());
     EXPECT_EQ(Text(Field::Title), "Band - One");
     EXPECT_EQ(Text(Field::ElapsedTime), "01:01");
     for (int second = 2; second < 6; ++second) {
         host.script.Answer(kElapsedQuery.number, kElapsedQuery.wParam, 60000 + second * 1000);
-        EXPECT_FALSE(state.Poll());
+        EXPECT_FALSE(Poll());
         EXPECT_EQ(Text(Field::ElapsedTime), "01:0" + std::to_string(second));
     }
     Plays(1, "C:\\Music\\Band\\two.mp3", "Band - Two");
-    EXPECT_TRUE(state.Poll());
+    EXPECT_TRUE(Poll());
     EXPECT_EQ(Text(Field::Title), "Band - Two");
 }
 
@@ -99,19 +105,19 @@ TEST_F(PlayerPollerTest, APlayerStuckInARoundHoldsUpNoPoll) {
     now.hour = 13;
     clock.SetLocalTime(now);
     // The round waits on the player; Poll does not, and the clock moves on without it.
-    EXPECT_FALSE(state.Poll());
+    EXPECT_FALSE(Poll());
     EXPECT_EQ(Text(Field::FilePath), "");
     EXPECT_EQ(Text(Field::Clock), "01:00:00pm");
     now.second = 1;
     clock.SetLocalTime(now);
-    EXPECT_FALSE(state.Poll());
+    EXPECT_FALSE(Poll());
     EXPECT_EQ(Text(Field::Clock), "01:00:01pm");
     EXPECT_EQ(host.asked.load(), 1) << "a second round began beside the first";
 
     host.Open();
     bool newTrack = false;
     for (int i = 0; i < 5000 && !newTrack; ++i) {
-        newTrack = state.Poll();
+        newTrack = Poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_TRUE(newTrack);
@@ -121,16 +127,16 @@ TEST_F(PlayerPollerTest, APlayerStuckInARoundHoldsUpNoPoll) {
 
 TEST_F(PlayerPollerTest, AfterStopTheStateAsksForItself) {
     ASSERT_TRUE(poller.Start());
-    EXPECT_TRUE(state.Poll());
+    EXPECT_TRUE(Poll());
     poller.Stop();
     host.script.ClearCalls();
     host.script.Answer(kElapsedQuery.number, kElapsedQuery.wParam, 62000);
-    EXPECT_FALSE(state.Poll());
+    EXPECT_FALSE(Poll());
     EXPECT_EQ(Text(Field::ElapsedTime), "01:02");
     EXPECT_FALSE(host.script.Calls().empty());
     ASSERT_TRUE(poller.Start()) << "a second run";
     Plays(1, "C:\\Music\\Band\\two.mp3", "Band - Two");
-    EXPECT_TRUE(state.Poll());
+    EXPECT_TRUE(Poll());
 }
 
 // Waits (really) until the player has been asked `count` queries in all.
@@ -149,7 +155,7 @@ TEST_F(PlayerPollerTest, StopOnThePlayersThreadLetsAHeldRoundGo) {
     host.script.AnswerOn(std::this_thread::get_id());
     host.Shut();
     host.asked = 0;
-    EXPECT_FALSE(state.Poll());
+    EXPECT_FALSE(Poll());
     AwaitAsked(host, 1);
     poller.Stop();  // returns with the gate still shut: the round is let go
     std::thread answering([this] {
@@ -159,7 +165,7 @@ TEST_F(PlayerPollerTest, StopOnThePlayersThreadLetsAHeldRoundGo) {
     ASSERT_TRUE(poller.Start()) << "the let-go round did not end";
     answering.join();
     EXPECT_EQ(host.asked.load(), 1) << "the stopped round went on asking";
-    EXPECT_TRUE(state.Poll());
+    EXPECT_TRUE(Poll());
     EXPECT_EQ(Text(Field::Title), "Band - One");
 }
 
@@ -168,7 +174,7 @@ TEST_F(PlayerPollerTest, StopEndsTheRoundAfterTheQueryUnderWay) {
     ASSERT_TRUE(poller.Start());
     host.Shut();
     host.asked = 0;
-    EXPECT_FALSE(state.Poll());
+    EXPECT_FALSE(Poll());
     AwaitAsked(host, 1);
     std::thread answering([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -178,7 +184,7 @@ TEST_F(PlayerPollerTest, StopEndsTheRoundAfterTheQueryUnderWay) {
     answering.join();
     EXPECT_EQ(host.asked.load(), 1);
     host.script.ClearCalls();
-    EXPECT_TRUE(state.Poll()) << "the state asks for itself again";
+    EXPECT_TRUE(Poll()) << "the state asks for itself again";
     EXPECT_FALSE(host.script.Calls().empty());
 }
 

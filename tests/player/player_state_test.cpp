@@ -29,6 +29,7 @@ class PlayerStateTest : public ::testing::Test {
         now.dayOfWeek = 5;
         now.hour = 9;
         clock.SetLocalTime(now);
+        host.Answer(kPlayStatusQuery.number, 0, kStatusPlaying);
     }
 
     // The player plays `path` as entry `entry`, with the playlist title `title`.
@@ -42,6 +43,12 @@ class PlayerStateTest : public ::testing::Test {
         host.Answer(kTrackLengthQuery.number, kTrackLengthQuery.wParam, lengthSeconds);
     }
     std::string Text(Field field) const { return state.FieldText(static_cast<int32_t>(field)); }
+    // A poll after a pause long enough for every query to be due again, whatever its pace.
+    bool Poll(PlayerState& polled) {
+        clock.AdvanceNanos(uint64_t{kIdlePeriodMs} * 1000000u);
+        return polled.Poll();
+    }
+    bool Poll() { return Poll(state); }
 
     fakes::ScriptedPlayer host;
     emu::VirtualClock clock;
@@ -104,23 +111,76 @@ TEST_F(PlayerStateTest, PollAsksEachQueryWithItsTimeOutInOrder) {
     state.Attach(kHostWindow);
     host.ClearCalls();
 
-    EXPECT_TRUE(state.Poll());
+    EXPECT_TRUE(Poll());
     std::vector<std::pair<Query, uint32_t>> newTrack = {
-        {{105, 0}, 125}, {{105, 1}, 125}, {{126, 1}, 125}, {{124, 0}, 100}, {{125, 0}, 125},
-        {{0, 0}, 125},   {{211, 4}, 200}, {{212, 4}, 125}, {{126, 0}, 125}, {{126, 2}, 125},
-        {{104, 0}, 100}, {{250, 0}, 100}, {{251, 0}, 100},
+        {{104, 0}, 100}, {{125, 0}, 125}, {{124, 0}, 100}, {{0, 0}, 125},   {{211, 4}, 200},
+        {{212, 4}, 125}, {{126, 0}, 125}, {{126, 2}, 125}, {{105, 0}, 125}, {{105, 1}, 125},
+        {{126, 1}, 125}, {{250, 0}, 100}, {{251, 0}, 100},
     };
     // The version before the first file name: this player does not answer it, so the file name
     // and the title are asked in the code page, and the new track's tags are not asked of the
     // player at all.
     EXPECT_EQ(QueriesOf(host.Calls()), newTrack);
 
+    // Everything due again, the same file: no title, rates or channels.
     host.ClearCalls();
-    EXPECT_FALSE(state.Poll());
-    std::vector<std::pair<Query, uint32_t>> sameTrack(newTrack.begin(), newTrack.begin() + 5);
-    sameTrack.push_back(newTrack[6]);
-    sameTrack.insert(sameTrack.end(), newTrack.end() - 3, newTrack.end());
+    EXPECT_FALSE(Poll());
+    std::vector<std::pair<Query, uint32_t>> sameTrack(newTrack.begin(), newTrack.begin() + 3);
+    sameTrack.push_back(newTrack[4]);
+    sameTrack.insert(sameTrack.end(), newTrack.end() - 5, newTrack.end());
     EXPECT_EQ(QueriesOf(host.Calls()), sameTrack);
+}
+
+// Each value at the pace it can change, in the polls of 20 ms ticks: while playing the status,
+// the position and the play position every tick, the rest every 500 ms; while paused the status
+// every tick and the position every second one, the rest every 3 s; a value answered 0 for a
+// second every 3 s; a change of status or track asks everything at once.
+TEST_F(PlayerStateTest, EachQueryAtThePaceItsValueCanChange) {
+    At(1000, 200);
+    Plays(0, "C:\\Music\\a.mp3", "A");
+    host.Answer(kBitRateQuery.number, kBitRateQuery.wParam, 0);  // a player that never says
+    state.Attach(kHostWindow);
+    const auto countTicks = [&](int ticks) {
+        std::map<Query, int> asked;
+        host.ClearCalls();
+        for (int tick = 0; tick < ticks; ++tick) {
+            clock.AdvanceNanos(20u * 1000000u);
+            state.Poll();
+        }
+        for (const auto& call : host.Calls()) {
+            ++asked[{call.lParam, call.wParam}];
+        }
+        return asked;
+    };
+    countTicks(50);  // the first second: the bit rate's zeros become a second old
+    std::map<Query, int> playing = countTicks(150);  // three seconds of 20 ms ticks
+    EXPECT_EQ(playing[Query(104, 0)], 150);
+    EXPECT_EQ(playing[Query(125, 0)], 150);
+    EXPECT_EQ(playing[Query(105, 0)], 150);
+    EXPECT_EQ(playing[Query(211, 0)], 6);
+    EXPECT_EQ(playing[Query(124, 0)], 6);
+    EXPECT_EQ(playing[Query(105, 1)], 6);
+    EXPECT_EQ(playing[Query(250, 0)], 6);
+    EXPECT_EQ(playing[Query(126, 1)], 1) << "the bit rate that is always 0";
+
+    host.Answer(kPlayStatusQuery.number, 0, kStatusPaused);
+    std::map<Query, int> paused = countTicks(160);
+    EXPECT_EQ(paused[Query(104, 0)], 160);
+    EXPECT_EQ(paused[Query(125, 0)], 81);  // every second tick, and at the change of status
+    EXPECT_EQ(paused[Query(105, 0)], 1);   // once, at the change of status
+    EXPECT_EQ(paused[Query(211, 0)], 2);   // at the change, and 3 s later
+    EXPECT_EQ(paused[Query(126, 1)], 2);
+
+    // A new track is seen in the tick whose position shows it, with its length.
+    host.Answer(kPlayStatusQuery.number, 0, kStatusPlaying);
+    countTicks(1);
+    Plays(1, "C:\\Music\\b.mp3", "B");
+    At(0, 95);
+    host.ClearCalls();
+    clock.AdvanceNanos(20u * 1000000u);
+    EXPECT_TRUE(state.Poll());
+    EXPECT_EQ(Text(Field::Title), "B");
+    EXPECT_EQ(Text(Field::TotalTime), "01:35");
 }
 
 // Answers that a native stand-in for the player can give and a 32-bit answer word cannot.
@@ -171,7 +231,7 @@ TEST_F(PlayerStateTest, TimeSplits) {
             player.Answer(kTrackLengthQuery.number, kTrackLengthQuery.wParam, c.lengthSeconds);
         }
         PlayerState polled;
-        polled.Poll();
+        Poll(polled);
         EXPECT_STREQ(polled.FieldText(5), c.elapsed) << c.name;
         EXPECT_STREQ(polled.FieldText(6), c.fine) << c.name;
         EXPECT_STREQ(polled.FieldText(7), c.remaining) << c.name;
@@ -186,7 +246,7 @@ TEST_F(PlayerStateTest, NumberFieldsAsThePlayerReportsThem) {
     host.Answer(kBitRateQuery.number, kBitRateQuery.wParam, 128);
     host.Answer(kChannelCountQuery.number, kChannelCountQuery.wParam, 2);
     host.Answer(kPlaylistLengthQuery.number, 0, 12);
-    ASSERT_TRUE(state.Poll());
+    ASSERT_TRUE(Poll());
     EXPECT_EQ(Text(Field::PlaylistPosition), "1");
     EXPECT_EQ(Text(Field::SampleRate), "44");
     EXPECT_EQ(Text(Field::BitRate), "128");
@@ -202,7 +262,7 @@ TEST_F(PlayerStateTest, NumberFieldsAsThePlayerReportsThem) {
     host.Answer(kChannelCountQuery.number, kChannelCountQuery.wParam, 1);
     host.Answer(kBitRateQuery.number, kBitRateQuery.wParam, 96);
     host.Answer(kPlaylistLengthQuery.number, 0, 13);
-    EXPECT_FALSE(state.Poll());
+    EXPECT_FALSE(Poll());
     EXPECT_EQ(Text(Field::SampleRate), "44");
     EXPECT_EQ(Text(Field::ChannelCount), "2");
     EXPECT_EQ(Text(Field::BitRate), "96");
@@ -210,7 +270,7 @@ TEST_F(PlayerStateTest, NumberFieldsAsThePlayerReportsThem) {
 
     // A player that counts in Hz shows the whole rate.
     Plays(1, "C:\\b.mp3", "B");
-    EXPECT_TRUE(state.Poll());
+    EXPECT_TRUE(Poll());
     EXPECT_EQ(Text(Field::SampleRate), "44100");
     EXPECT_EQ(Text(Field::ChannelCount), "1");
     EXPECT_EQ(Text(Field::PlaylistPosition), "2");
@@ -224,14 +284,14 @@ TEST_F(PlayerStateTest, NumberAnswersPast32BitsAreHeldAtTheEnds) {
     host.Answer(kBitRateQuery.number, kBitRateQuery.wParam, -kPast32Bits);
     host.Answer(kChannelCountQuery.number, kChannelCountQuery.wParam, kTwoTo31);
     host.Answer(kPlayStatusQuery.number, 0, kPast32Bits - 4);  // 1 in its low 32 bits
-    ASSERT_TRUE(state.Poll());
+    ASSERT_TRUE(Poll());
     EXPECT_EQ(Text(Field::PlaylistPosition), "2147483648");
     EXPECT_EQ(Text(Field::SampleRate), "2147483647");
     EXPECT_EQ(Text(Field::BitRate), "-2147483648");
     EXPECT_EQ(Text(Field::ChannelCount), "2147483647");
     // The largest length held puts the entry of the largest index just past the playlist.
     host.Answer(kPlaylistLengthQuery.number, 0, kPast32Bits);
-    EXPECT_TRUE(state.Poll());
+    EXPECT_TRUE(Poll());
     EXPECT_EQ(Text(Field::PlaylistLength), "2147483647");
     EXPECT_EQ(Text(Field::FilePath), "");
     EXPECT_EQ(state.GetPlayStatus(), INT32_MAX);  // not "playing"
@@ -239,20 +299,20 @@ TEST_F(PlayerStateTest, NumberAnswersPast32BitsAreHeldAtTheEnds) {
 
 TEST_F(PlayerStateTest, PlaylistLengthStaysEmptyUntilItFirstDiffersFromZero) {
     host.Answer(kPlaylistLengthQuery.number, 0, 0);
-    state.Poll();
+    Poll();
     EXPECT_EQ(Text(Field::PlaylistLength), "");
     host.Answer(kPlaylistLengthQuery.number, 0, 3);
-    state.Poll();
+    Poll();
     EXPECT_EQ(Text(Field::PlaylistLength), "3");
     host.Fail(kPlaylistLengthQuery.number, 0);
-    state.Poll();
+    Poll();
     EXPECT_EQ(Text(Field::PlaylistLength), "0");
 }
 
 TEST_F(PlayerStateTest, NewTrackOnlyWhenThePathChanges) {
     At(5000, 100);
     Plays(2, "C:\\Music\\Band\\one.mp3", "Band - One");
-    EXPECT_TRUE(state.Poll());
+    EXPECT_TRUE(Poll());
     EXPECT_EQ(Text(Field::Title), "Band - One");
     EXPECT_EQ(Text(Field::Artist), "Band");
     EXPECT_EQ(Text(Field::FilePath), "C:\\Music\\Band\\one.mp3");
@@ -260,18 +320,18 @@ TEST_F(PlayerStateTest, NewTrackOnlyWhenThePathChanges) {
     // Same file, also from the start again: no new track and the title is not asked again.
     host.ClearCalls();
     At(0, 100);
-    EXPECT_FALSE(state.Poll());
+    EXPECT_FALSE(Poll());
     for (const auto& call : host.Calls()) {
         EXPECT_NE(call.lParam, kEntryTitleQuery);
     }
     // A path that differs only in case is another file name.
     Plays(2, "C:\\Music\\Band\\ONE.mp3", "Band - One");
-    EXPECT_TRUE(state.Poll());
+    EXPECT_TRUE(Poll());
     // An empty playlist: the path becomes empty, which is a change once.
     host.Fail(kEntryFileQuery, 2);
-    EXPECT_TRUE(state.Poll());
+    EXPECT_TRUE(Poll());
     EXPECT_EQ(Text(Field::FilePath), "");
-    EXPECT_FALSE(state.Poll());
+    EXPECT_FALSE(Poll());
 }
 
 // A name and title with control codes show tidied, and the name is still the same file at the
@@ -279,26 +339,26 @@ TEST_F(PlayerStateTest, NewTrackOnlyWhenThePathChanges) {
 TEST_F(PlayerStateTest, ANameWithControlCodesShowsTidiedAndStaysOneTrack) {
     At(5000, 100);
     Plays(1, "C:\\Music\\Tab\tBand\\one\r\n.mp3", "Tab\tBand -\x01 One");
-    EXPECT_TRUE(state.Poll());
+    EXPECT_TRUE(Poll());
     EXPECT_EQ(Text(Field::FilePath), "C:\\Music\\Tab Band\\one .mp3");
     EXPECT_EQ(Text(Field::Title), "Tab Band - One");
     EXPECT_EQ(Text(Field::Artist), "Tab Band");
-    EXPECT_FALSE(state.Poll());
+    EXPECT_FALSE(Poll());
 }
 
 TEST_F(PlayerStateTest, AnEmptyPlaylistIsNoNewTrackAtTheFirstPoll) {
     host.Answer(kPlaylistLengthQuery.number, 0, 0);
-    EXPECT_FALSE(state.Poll());
+    EXPECT_FALSE(Poll());
     EXPECT_EQ(Text(Field::Title), "");
 }
 
 TEST_F(PlayerStateTest, AFailedPositionQueryAsksAboutTheEntryThatPlayedLast) {
     Plays(3, "C:\\x\\three.mp3", "Three");
     host.Answer(kPlaylistLengthQuery.number, 0, 5);
-    ASSERT_TRUE(state.Poll());
+    ASSERT_TRUE(Poll());
     host.TimeOut(kPlaylistPositionQuery.number, 0);
     host.ClearCalls();
-    EXPECT_FALSE(state.Poll());
+    EXPECT_FALSE(Poll());
     bool askedEntry3 = false;
     for (const auto& call : host.Calls()) {
         askedEntry3 |= call.lParam == kEntryFileQuery && call.wParam == 3;
@@ -332,7 +392,7 @@ TEST_F(PlayerStateTest, AnIndexOutsideThePlaylistNamesNoEntry) {
         player.Answer(kPlaylistPositionQuery.number, 0, 0);
         player.AnswerText(kEntryFileQuery, 0, "C:\\Music\\Band\\one.mp3");
         player.AnswerText(kEntryTitleQuery, 0, "Band - One");
-        ASSERT_TRUE(polled.Poll()) << c.name;
+        ASSERT_TRUE(Poll(polled)) << c.name;
 
         const auto index = static_cast<uintptr_t>(c.position);
         player.AnswerText(kEntryFileQuery, index, "INDEX OUT OF RANGE");
@@ -342,7 +402,7 @@ TEST_F(PlayerStateTest, AnIndexOutsideThePlaylistNamesNoEntry) {
             player.Fail(kPlaylistLengthQuery.number, 0);
         }
         player.ClearCalls();
-        EXPECT_TRUE(polled.Poll()) << c.name;
+        EXPECT_TRUE(Poll(polled)) << c.name;
         bool asked = false;
         for (const auto& call : player.Calls()) {
             asked |= call.lParam == kEntryFileQuery || call.lParam == kEntryTitleQuery;
@@ -353,7 +413,7 @@ TEST_F(PlayerStateTest, AnIndexOutsideThePlaylistNamesNoEntry) {
             EXPECT_EQ(polled.FieldText(static_cast<int32_t>(field)), shown)
                 << c.name << ", field " << static_cast<int32_t>(field);
         }
-        EXPECT_FALSE(polled.Poll()) << c.name;
+        EXPECT_FALSE(Poll(polled)) << c.name;
     }
 }
 
@@ -377,12 +437,12 @@ TEST_F(PlayerStateTest, PathsLongerThanTheField) {
         PlayerState polled;
         player.Answer(kPlaylistPositionQuery.number, 0, 0);
         player.AnswerText(kEntryFileQuery, 0, stem + "\\song.mp3");
-        ASSERT_TRUE(polled.Poll()) << c.name;
+        ASSERT_TRUE(Poll(polled)) << c.name;
         EXPECT_EQ(std::string(polled.FieldText(14)), stem.substr(0, kFilePathCapacity)) << c.name;
-        EXPECT_FALSE(polled.Poll()) << c.name;
+        EXPECT_FALSE(Poll(polled)) << c.name;
         player.AnswerText(kEntryFileQuery, 0, c.second);
-        EXPECT_EQ(polled.Poll(), c.newTrack) << c.name;
-        EXPECT_FALSE(polled.Poll()) << c.name;
+        EXPECT_EQ(Poll(polled), c.newTrack) << c.name;
+        EXPECT_FALSE(Poll(polled)) << c.name;
     }
 }
 
@@ -404,7 +464,7 @@ TEST_F(PlayerStateTest, TextsLongerThanTheirFieldsNeverOverrun) {
         const std::string title(c.titleLength, 't');
         const std::string path = "C:\\" + std::string(c.pathLength - 3, 'q');
         Plays(entry, path, title);
-        ASSERT_TRUE(state.Poll()) << c.titleLength;
+        ASSERT_TRUE(Poll()) << c.titleLength;
         const size_t titleShown = c.titleLength < 500 ? c.titleLength : 500;
         EXPECT_EQ(Text(Field::PlaylistTitle), title.substr(0, titleShown));
         EXPECT_EQ(Text(Field::Title), title.substr(0, titleShown));
@@ -450,7 +510,7 @@ TEST_F(PlayerStateTest, TheTitleComesInWideCharactersWhenThePlayerHasThem) {
         }
         PlayerState fresh;
         fresh.Attach(kHostWindow);
-        ASSERT_TRUE(fresh.Poll());
+        ASSERT_TRUE(Poll(fresh));
         EXPECT_EQ(fresh.FieldText(static_cast<int32_t>(Field::PlaylistTitle)), c.expected);
     }
 }
@@ -498,14 +558,14 @@ TEST_F(PlayerStateTest, TheFileNameComesInWideCharactersWhenThePlayerHasThem) {
         }
         PlayerState fresh;
         fresh.Attach(kHostWindow);
-        ASSERT_TRUE(fresh.Poll());
+        ASSERT_TRUE(Poll(fresh));
         EXPECT_EQ(fresh.FieldText(static_cast<int32_t>(Field::FilePath)), c.path);
         EXPECT_EQ(fresh.FieldText(static_cast<int32_t>(Field::Artist)), c.artist);
 
         for (const bool hung : {false, true}) {
             player.Hang(hung);
             player.ClearCalls();
-            fresh.Poll();
+            Poll(fresh);
             std::vector<intptr_t> asked;
             for (const auto& call : player.Calls()) {
                 if (call.lParam == kEntryFileQuery || call.lParam == kWideEntryFileQuery) {
@@ -520,16 +580,18 @@ TEST_F(PlayerStateTest, TheFileNameComesInWideCharactersWhenThePlayerHasThem) {
 TEST_F(PlayerStateTest, AHungPlayerHoldsAPollUpForItsTimeOutsOnly) {
     At(1000, 100);
     Plays(0, "C:\\a\\b.mp3", "B");
-    ASSERT_TRUE(state.Poll());
+    ASSERT_TRUE(Poll());
 
     // Every query times out: the path reads empty, a new track once, then no change.
     host.Hang(true);
     host.ClearCalls();
-    EXPECT_TRUE(state.Poll());
+    EXPECT_TRUE(Poll());
     EXPECT_EQ(host.WaitedMs(), 1475u);
     host.ClearCalls();
-    EXPECT_FALSE(state.Poll());
-    EXPECT_EQ(host.WaitedMs(), 1100u);
+    EXPECT_FALSE(Poll());
+    // Stopped now: the status, the file and the playlist length, the track length, the bit
+    // rate and the switches; the position every second round only.
+    EXPECT_EQ(host.WaitedMs(), 850u);
     EXPECT_EQ(state.GetPlayStatus(), 0);
     EXPECT_EQ(Text(Field::ElapsedTime), "00:00");
     EXPECT_EQ(Text(Field::FilePath), "");
@@ -545,13 +607,13 @@ TEST_F(PlayerStateTest, APlayerWindowThatGoesAwayIsAskedNothingMore) {
     Plays(1, "C:\\Music\\Band\\song.mp3", "Band - Song");
     host.Answer(kBitRateQuery.number, kBitRateQuery.wParam, 192);
     host.Answer(kPlaylistLengthQuery.number, 0, 4);
-    ASSERT_TRUE(state.Poll());
+    ASSERT_TRUE(Poll());
     EXPECT_TRUE(state.IsShuffleOn());
     EXPECT_FALSE(state.IsPlayerGone());
 
     host.Vanish();
     host.ClearCalls();
-    EXPECT_FALSE(state.Poll());
+    EXPECT_FALSE(Poll());
     EXPECT_TRUE(state.IsPlayerGone());
     EXPECT_TRUE(host.Calls().empty());
     EXPECT_EQ(Text(Field::ElapsedTime), "01:01");

@@ -63,6 +63,7 @@ class TagTest : public ::testing::Test {
         const char* made = mkdtemp(pattern);
         folder_ = made != nullptr ? made : "/tmp";
         clock_.SetLocalTime(platform::LocalTime{});
+        host_.Answer(kPlayStatusQuery.number, 0, kStatusPlaying);
     }
     ~TagTest() override {
         for (const std::string& file : files_) {

@@ -18,7 +18,10 @@ const std::string kLongTitle = "Café Müller – Ein Stück für Tänzer und T�
 
 class TrackTagsTest : public ::testing::Test {
   protected:
-    TrackTagsTest() { clock_.SetLocalTime(platform::LocalTime{}); }
+    TrackTagsTest() {
+        clock_.SetLocalTime(platform::LocalTime{});
+        host_.Answer(kPlayStatusQuery.number, 0, kStatusPlaying);
+    }
 
     void Play(const std::string& song) {
         host_.Answer(kPlaylistPositionQuery.number, 0, entry_);

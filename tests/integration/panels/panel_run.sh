@@ -102,8 +102,8 @@ make_tracks() {
 }
 
 # The steps of every playlist run: the screen after the first ticks, paused, after the next
-# track, and with shuffle on.
-playlist_steps=600:screen,700:pause,1100:screen,1200:play,1300:next,1900:screen,2000:shuffle,2400:screen
+# track, and with shuffle on (the switches are asked every 500 ms).
+playlist_steps=600:screen,700:pause,1100:screen,1200:play,1300:next,1900:screen,2000:shuffle,2600:screen
 
 # run_playlist MODULE EXAMPLE [SETTING ...]: the example file as the settings, the playlist
 # playing, the player shaped by the dotmq-host settings given.
@@ -326,7 +326,7 @@ case $case in
         expect_screen 1900 ">               Night Train             " \
             "                Other Band              " "00:00 / 00:45 {18}Track 2/2" \
             "$time_of_day {6}$mono +$date_40"
-        expect_screen 2400 ">               Night Train             " \
+        expect_screen 2600 ">               Night Train             " \
             "                Other Band              " "00:0[01] / 00:45 {18}Track 2/2" \
             "$time_of_day  $shuffle   $mono +$date_40"
         ;;
@@ -337,7 +337,7 @@ case $case in
             "$time_of_day {7}1/2"
         expect_screen 1900 ">     Night Train   " "     Other Band     " "00:00 / 00:45      \{" \
             "$time_of_day {7}2/2"
-        expect_screen 2400 ">     Night Train   " "     Other Band     " "00:0[01] / 00:45      \{" \
+        expect_screen 2600 ">     Night Train   " "     Other Band     " "00:0[01] / 00:45      \{" \
             "$time_of_day %     2/2"
         ;;
     playlist-lcd16x2)
@@ -349,7 +349,7 @@ case $case in
         expect_screen 1100 "\| .{14}" "$elapsed/00:30  \}  "
         expect_screen 1900 "> Other Band - N" "00:00/00:45  \{  "
         # The shuffle icon; the new track's marquee may have left its start by now.
-        expect_screen 2400 "> .{14}" "00:0[01]/00:45  \{% "
+        expect_screen 2600 "> .{14}" "00:0[01]/00:45  \{% "
         ;;
     standard-lcd16x2)
         # The 16 x 2 example, which has no [LCD] section, on a standard port: the busy flag
