@@ -1,5 +1,7 @@
-; The Dotmarquee installer: puts the plug-in and its papers into the Plugins folder of a player
-; of the Winamp 2.x family, and an uninstaller beside them that takes away what it put there.
+; The Dotmarquee installer: puts the plug-in, its tools (dotmq.exe) and its papers into the
+; Plugins folder of a player of the Winamp 2.x family, two entries into the Start menu (one that
+; checks the installed settings file, one that opens the guide), and an uninstaller beside them
+; that takes away what it put there.
 ;
 ; Built by scripts/package.sh, which stages the files and passes, with -D:
 ;   VERSION      the product's version, as in "1.00"
@@ -7,19 +9,25 @@
 ;   LICENSE      the licence text shown before installing
 ;   FILES        an include file with the macros DotmqInstallFiles and DotmqRemoveFiles, one
 ;                File and one Delete line per staged file (package.sh writes it)
-;   SETTINGS     the example that becomes vis_Dotmq.ini when the folder has none
+;   EXAMPLES     the folder of the staged examples, one of which (the display the user picks
+;                on a page; the 40 x 4 LCD when silent) becomes vis_Dotmq.ini when the folder
+;                has none
 ;   GUIDE_PAGE   the file name of the guide's HTML page beside the plug-in
 ;
 ; $INSTDIR is the player's folder; the files go to its Plugins folder, where the player looks
-; for vis_*.dll. In the uninstaller $INSTDIR is the folder the uninstaller lies in, the Plugins
-; folder.
+; for vis_*.dll. A Plugins folder given for it (/D= or typed on the directory page) is taken as
+; the place itself: its parent is the player's folder. In the uninstaller $INSTDIR is the folder
+; the uninstaller lies in, the Plugins folder.
 ;
-; A silent install (/S) that finds no player folder, with none given by /D=, installs nothing and
-; exits with code 2; both the installer and the uninstaller write what they did, one line each,
-; to the log file below.
+; A silent install (/S) that finds no player folder, with none given by /D=, or that is given a
+; folder with no player in it, installs nothing and exits with code 2; the interactive one asks.
+; Both the installer and the uninstaller write what they did, one line each, to the log file
+; below.
 Unicode true
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
+!include "FileFunc.nsh"
+!include "nsDialogs.nsh"
 
 !define PRODUCT "Dotmarquee"
 !define UNINSTALLER "Uninstall Dotmarquee.exe"
@@ -28,9 +36,19 @@ Unicode true
 ; Players of this family keep their folder as the default value of this key, per user or per
 ; machine.
 !define PLAYER_KEY "Software\Winamp"
-; The Plugins folder whose vis_Dotmq.ini this installer wrote, so that only that one is taken
-; away again; a settings file that was there before is the user's own.
+; The Plugins folder whose vis_Dotmq.ini this installer wrote, and the example it wrote it from,
+; so that only that one is taken away again; a settings file that was there before is the
+; user's own.
 !define SETTINGS_MARK "SettingsInstalledIn"
+!define SETTINGS_EXAMPLE "SettingsExample"
+; Where the tools and the examples lie, below the Plugins folder.
+!define OWN_FOLDER "Dotmarquee"
+; The Start menu's folder of the entries, for every user of the machine, as the install is.
+!define MENU_FOLDER "$SMPROGRAMS\${PRODUCT}"
+!define CHECK_ENTRY "Check my settings.lnk"
+!define GUIDE_ENTRY "Dotmarquee INI Guide.lnk"
+; The player's program, by which a folder is known for a player's: it, or a Plugins folder.
+!define PLAYER_PROGRAM "winamp.exe"
 ; The log, in the user's temporary folder: a silent run has no window to say anything in.
 !define LOG_FILE "$TEMP\Dotmarquee-setup.log"
 ; The exit code of an install that found nowhere to go (NSIS's own code for a run the script
@@ -45,14 +63,21 @@ RequestExecutionLevel admin
 SetCompressor /SOLID lzma
 BrandingText "${PRODUCT} ${VERSION}"
 
+Var Example       ; the example vis_Dotmq.ini is written from
+Var LintModule    ; the module the Start menu's check lints the file for
+Var ModuleTitle   ; the module's name in the player's settings
+Var SettingsNote  ; what the Finish page says of the settings file
+
 !define MUI_ABORTWARNING
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !define MUI_DIRECTORYPAGE_TEXT_TOP "Setup puts ${PRODUCT} into the Plugins folder of the player in the folder below. If your player lives elsewhere, click Browse and choose its folder (the one that holds the player's program)."
 !define MUI_DIRECTORYPAGE_TEXT_DESTINATION "Player folder"
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW DirectoryShow
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
 !insertmacro MUI_PAGE_DIRECTORY
+Page custom DisplayPage DisplayPageLeave
 !insertmacro MUI_PAGE_INSTFILES
-!define MUI_FINISHPAGE_TEXT "${PRODUCT} is in the player's Plugins folder. Choose $\"${PRODUCT} v${VERSION}$\" in the player's visualization settings, and edit vis_Dotmq.ini in the Plugins folder to lay out your panel (for a serial LCD, its COM port in section [Serial]): the Dotmarquee INI Guide, beside the plug-in, tells how."
+!define MUI_FINISHPAGE_TEXT "${PRODUCT} is in the player's Plugins folder. $SettingsNote$\r$\n$\r$\nChoose $\"${PRODUCT} v${VERSION}$\" and its module $\"$ModuleTitle$\" in the player's visualization settings. $\"Check my settings$\" in the Start menu tells what in the file will not do what it says; the Dotmarquee INI Guide, beside the plug-in, tells how to lay out your panel."
 !define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\Plugins\${GUIDE_PAGE}"
 !define MUI_FINISHPAGE_SHOWREADME_TEXT "Open the Dotmarquee INI Guide"
 !insertmacro MUI_PAGE_FINISH
@@ -61,6 +86,44 @@ BrandingText "${PRODUCT} ${VERSION}"
 !insertmacro MUI_LANGUAGE "English"
 
 !include "${FILES}"
+
+; What the display page offers, one line a display: its button's place and text, the example
+; that vis_Dotmq.ini is written from, the module the Start menu's check lints it for, and the
+; module's name in the player. DO is the macro each line is given to.
+!macro DotmqDisplays DO
+    !insertmacro ${DO} 1 30u "An LCD on the parallel port, 40 x 4" lcd_40x4.ini lcd "LCD Panel"
+    !insertmacro ${DO} 2 44u "An LCD on the parallel port, 20 x 4" lcd_20x4.ini lcd "LCD Panel"
+    !insertmacro ${DO} 3 58u "An LCD on the parallel port, 16 x 2" lcd_16x2.ini lcd "LCD Panel"
+    !insertmacro ${DO} 4 72u "A serial LCD on a COM port, 20 x 4" serial_20x4.ini serial "Serial LCD (Matrix Orbital)"
+    !insertmacro ${DO} 5 86u "The simulation window on the desktop, 40 x 4" lcd_40x4.ini window "Window (LCD Simulation)"
+!macroend
+Var Display1
+Var Display2
+Var Display3
+Var Display4
+Var Display5
+
+!macro DotmqDisplayButton NUMBER Y TEXT EXAMPLE MODULE TITLE
+    ${NSD_CreateRadioButton} 10u ${Y} 100% 12u "${TEXT}"
+    Pop $Display${NUMBER}
+    ${If} $Example == "${EXAMPLE}"
+    ${AndIf} $LintModule == "${MODULE}"
+        ${NSD_Check} $Display${NUMBER}
+    ${EndIf}
+!macroend
+!macro DotmqDisplayTaken NUMBER Y TEXT EXAMPLE MODULE TITLE
+    ${NSD_GetState} $Display${NUMBER} $0
+    ${If} $0 == ${BST_CHECKED}
+        StrCpy $Example "${EXAMPLE}"
+        StrCpy $LintModule "${MODULE}"
+        StrCpy $ModuleTitle "${TITLE}"
+    ${EndIf}
+!macroend
+!macro DotmqSettingsFrom NUMBER Y TEXT EXAMPLE MODULE TITLE
+    ${If} $Example == "${EXAMPLE}"
+        File "/oname=vis_Dotmq.ini" "${EXAMPLES}/${EXAMPLE}"
+    ${EndIf}
+!macroend
 
 ; DotmqLog TEXT: one line to the log, and to the details of the page that shows progress.
 !macro DotmqLogFunction UN
@@ -98,9 +161,43 @@ Function TakeFolderIfThere
     ${EndIf}
 FunctionEnd
 
+; Takes a Plugins folder given for the player's folder as the place itself: $INSTDIR becomes its
+; parent, where the player is.
+Function TakePluginsAsThePlace
+    ${GetFileName} "$INSTDIR" $0
+    ${If} $0 == "Plugins"
+    ${AndIfNot} ${FileExists} "$INSTDIR\${PLAYER_PROGRAM}"
+        ${GetParent} "$INSTDIR" $INSTDIR
+    ${EndIf}
+FunctionEnd
+
+; Sets $0 to 1 when $INSTDIR holds a player (its program, or a Plugins folder), else to 0.
+Function IsPlayerFolder
+    StrCpy $0 0
+    ${If} ${FileExists} "$INSTDIR\${PLAYER_PROGRAM}"
+    ${OrIf} ${FileExists} "$INSTDIR\Plugins\*.*"
+        StrCpy $0 1
+    ${EndIf}
+FunctionEnd
+
 Function .onInit
-    ; A folder given with /D= stands as given.
+    SetShellVarContext all
+    ; Without the display page (a silent install), the settings of the 40 x 4 LCD, the panel
+    ; the plug-in assumes without a settings file.
+    StrCpy $Example "lcd_40x4.ini"
+    StrCpy $LintModule "lcd"
+    StrCpy $ModuleTitle "LCD Panel"
+    ; A folder given with /D= is the player's, or its Plugins folder; one with no player in it
+    ; the interactive install asks about on its directory page, and a silent one refuses.
     ${If} $INSTDIR != ""
+        Call TakePluginsAsThePlace
+        Call IsPlayerFolder
+        ${If} $0 == 0
+        ${AndIf} ${Silent}
+            !insertmacro DotmqLog "no player in $INSTDIR (no ${PLAYER_PROGRAM} and no Plugins folder); nothing installed. Give the player's folder with /D=."
+            SetErrorLevel ${EXIT_NO_FOLDER}
+            Quit
+        ${EndIf}
         Return
     ${EndIf}
     ; The player's own entry, per user and then per machine, when its folder is still there;
@@ -123,6 +220,29 @@ Function .onInit
         SetErrorLevel ${EXIT_NO_FOLDER}
         Quit
     ${EndIf}
+FunctionEnd
+
+Function DirectoryLeave
+    Call TakePluginsAsThePlace
+    Call IsPlayerFolder
+    ${If} $0 == 0
+        MessageBox MB_YESNO|MB_ICONQUESTION "There is no player in $INSTDIR: no ${PLAYER_PROGRAM} and no Plugins folder. Install ${PRODUCT} into $INSTDIR\Plugins all the same?" IDYES +2
+        Abort
+    ${EndIf}
+FunctionEnd
+
+Function DisplayPage
+    !insertmacro MUI_HEADER_TEXT "Your display" "The display your settings file is written for."
+    nsDialogs::Create 1018
+    Pop $0
+    ${NSD_CreateLabel} 0 0 100% 26u "Setup writes the settings file vis_Dotmq.ini from the example for your display, unless the Plugins folder has one already (that one stays as it is). $\"Check my settings$\" in the Start menu checks the file for this display."
+    Pop $0
+    !insertmacro DotmqDisplays DotmqDisplayButton
+    nsDialogs::Show
+FunctionEnd
+
+Function DisplayPageLeave
+    !insertmacro DotmqDisplays DotmqDisplayTaken
 FunctionEnd
 
 Function DirectoryShow
@@ -189,10 +309,23 @@ Section "Dotmarquee"
     !insertmacro DotmqInstallFiles
     ${If} ${FileExists} "$INSTDIR\Plugins\vis_Dotmq.ini"
         !insertmacro DotmqLog "kept the settings file $INSTDIR\Plugins\vis_Dotmq.ini that was there"
+        StrCpy $SettingsNote "Your settings file vis_Dotmq.ini in the Plugins folder was there before and stays as it was."
     ${Else}
-        File "/oname=vis_Dotmq.ini" "${SETTINGS}"
+        !insertmacro DotmqDisplays DotmqSettingsFrom
         WriteRegStr HKLM "${UNINSTALL_KEY}" "${SETTINGS_MARK}" "$INSTDIR\Plugins"
+        WriteRegStr HKLM "${UNINSTALL_KEY}" "${SETTINGS_EXAMPLE}" "$Example"
+        !insertmacro DotmqLog "wrote the settings file $INSTDIR\Plugins\vis_Dotmq.ini from the example $Example"
+        StrCpy $SettingsNote "Setup wrote the settings file vis_Dotmq.ini in the Plugins folder from the example $Example, for the module $ModuleTitle: edit it to lay out your panel."
+        ${If} $LintModule == "serial"
+            StrCpy $SettingsNote "$SettingsNote Its section [Serial] names the COM port: set the one your display is on."
+        ${EndIf}
     ${EndIf}
+    ; The check keeps its window open on its findings (cmd /k) until the user closes it.
+    CreateDirectory "${MENU_FOLDER}"
+    CreateShortCut "${MENU_FOLDER}\${CHECK_ENTRY}" "$SYSDIR\cmd.exe" \
+        '/k ""$INSTDIR\Plugins\${OWN_FOLDER}\dotmq.exe" lint --module $LintModule "$INSTDIR\Plugins\vis_Dotmq.ini""' \
+        "$INSTDIR\Plugins\${OWN_FOLDER}\dotmq.exe"
+    CreateShortCut "${MENU_FOLDER}\${GUIDE_ENTRY}" "$INSTDIR\Plugins\${GUIDE_PAGE}"
     WriteUninstaller "$INSTDIR\Plugins\${UNINSTALLER}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT} ${VERSION} (player plug-in)"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -204,17 +337,21 @@ Section "Dotmarquee"
     !insertmacro DotmqLog "installed into $INSTDIR\Plugins"
 SectionEnd
 
+Function un.onInit
+    SetShellVarContext all
+FunctionEnd
+
 Section "Uninstall"
-    ; The settings file goes only when it is still, byte for byte, the one this installer wrote
-    ; (the uninstaller carries a copy); any edit makes it the user's.
+    ; The settings file goes only when it is still, byte for byte, the example this installer
+    ; wrote it from (as shipped beside it); any edit makes it the user's.
     ${If} ${FileExists} "$INSTDIR\vis_Dotmq.ini"
         ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "${SETTINGS_MARK}"
+        ReadRegStr $2 HKLM "${UNINSTALL_KEY}" "${SETTINGS_EXAMPLE}"
         StrCpy $1 0
         ${If} $0 == $INSTDIR
-            InitPluginsDir
-            File "/oname=$PLUGINSDIR\installed.ini" "${SETTINGS}"
+        ${AndIf} $2 != ""
             Push "$INSTDIR\vis_Dotmq.ini"
-            Push "$PLUGINSDIR\installed.ini"
+            Push "$INSTDIR\${OWN_FOLDER}\examples\$2"
             Call un.SameBytes
             Pop $1
         ${EndIf}
@@ -228,6 +365,9 @@ Section "Uninstall"
         ${EndIf}
     ${EndIf}
     !insertmacro DotmqRemoveFiles
+    Delete "${MENU_FOLDER}\${CHECK_ENTRY}"
+    Delete "${MENU_FOLDER}\${GUIDE_ENTRY}"
+    RMDir "${MENU_FOLDER}"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
     Delete "$INSTDIR\${UNINSTALLER}"
     !insertmacro DotmqLog "removed from $INSTDIR"

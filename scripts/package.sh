@@ -4,12 +4,14 @@
 #
 #   bash scripts/package.sh                    builds the 32-bit Windows build's dist target and
 #                                              puts both under build/dist/
-#   bash scripts/package.sh DLL VERSION OUT    packages the plug-in DLL into the folder OUT; the
-#                                              dist target of the win32 build runs this
+#   bash scripts/package.sh DLL TOOL VERSION OUT
+#                                              packages the plug-in DLL and the tools TOOL
+#                                              (dotmq.exe) into the folder OUT; the dist target
+#                                              of the win32 build runs this
 #
 # Both hold the files in the layout of the player's Plugins folder: vis_Dotmq.dll, vis_Dotmq.txt,
-# the INI Guide as one HTML page, and a folder Dotmarquee with the guide's Markdown, its pictures
-# and the example settings.
+# the INI Guide as one HTML page, and a folder Dotmarquee with dotmq.exe, the guide's Markdown,
+# its pictures and the example settings.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -23,19 +25,19 @@ if [ $# -eq 0 ]; then
     echo "package: $(ls "$PWD"/build/dist/* | tr '\n' ' ')"
     exit 0
 fi
-if [ $# -ne 3 ]; then
-    echo "usage: $0 [DLL VERSION OUT]" >&2
+if [ $# -ne 4 ]; then
+    echo "usage: $0 [DLL TOOL VERSION OUT]" >&2
     exit 2
 fi
-dll=$1 version=$2 out=$3
+dll=$1 tool=$2 version=$3 out=$4
 
 # The guide's page beside the plug-in, where a user looks first; the installer's Finish page
 # offers to open it.
 guide_page="Dotmarquee INI Guide.html"
 
-# The example that becomes vis_Dotmq.ini in a Plugins folder that has none: the panel size the
-# plug-in assumes without a settings file.
-default_settings="Dotmarquee/examples/lcd_40x4.ini"
+# The examples, one of which (the user's pick on the installer's page) becomes vis_Dotmq.ini in a
+# Plugins folder that has none.
+examples="Dotmarquee/examples"
 
 # Texts for Windows get Windows line ends: the Notepad of older systems shows a file with bare
 # line feeds as one long line.
@@ -44,6 +46,7 @@ windows_text() { sed 's/\r*$/\r/' "$1" >"$2"; }
 stage="$out/stage"
 rm -rf "$stage" && mkdir -p "$stage/Dotmarquee/examples"
 cp "$dll" "$stage/vis_Dotmq.dll"
+cp "$tool" "$stage/Dotmarquee/dotmq.exe"
 cp "$root/docs/vis_Dotmq.txt" "$stage/"
 bash "$root/scripts/guide_html.sh" "$root/docs/ini-guide.md" "$stage/$guide_page"
 windows_text "$root/docs/ini-guide.md" "$stage/Dotmarquee/ini-guide.md"
@@ -83,7 +86,7 @@ windows() { printf '%s' "${1//\//\\}"; }
 
 installer="$out/Dotmarquee-$version-setup.exe"
 makensis -V2 -NOCD "-DVERSION=$version" "-DOUTFILE=$installer" "-DLICENSE=$root/LICENSE" \
-    "-DFILES=$files" "-DSETTINGS=$stage/$default_settings" "-DGUIDE_PAGE=$guide_page" \
+    "-DFILES=$files" "-DEXAMPLES=$stage/$examples" "-DGUIDE_PAGE=$guide_page" \
     "$root/docs/installer.nsi"
 
 zip="$out/Dotmarquee-$version.zip"

@@ -1,24 +1,33 @@
 #!/bin/bash
 # The release as a user meets it: the installer run silently into a player's folder under Wine,
-# the plug-in it installed loaded by the player simulator, the uninstaller, and the zip.
+# the plug-in it installed loaded by the player simulator, the Start menu's entries started, the
+# uninstaller, and the zip.
 #
-#   installer.sh SESSION STATE HOST PLUGIN INSTALLER ZIP SOURCE WORKDIR CASE [PAGES]
+#   installer.sh SESSION STATE HOST PLUGIN TOOL INSTALLER ZIP SOURCE WORKDIR CASE PAGES SHORTCUT
 #
-# PLUGIN is the DLL that the other Wine tests run; the packages must hold the same bytes. SOURCE
-# is the top of the repository, where the shipped files come from. CASE is one of
-#   fresh       install into a player folder without settings, load the plug-in, uninstall
+# PLUGIN and TOOL are the DLL and dotmq.exe that the other Wine tests run; the packages must hold
+# the same bytes. SOURCE is the top of the repository, where the shipped files come from. PAGES
+# works the installer's pages (installer_pages_test), SHORTCUT starts a Start-menu entry
+# (shortcut_run). CASE is one of
+#   fresh       install into a player folder without settings, load the plug-in, start both
+#               Start-menu entries (the check lints the installed settings clean), uninstall
+#   plugins     /D= names the player's Plugins folder: the files go there, not into a Plugins
+#               folder inside it
+#   noplayer    /D= names a folder with no player in it: the silent install fails with status 2,
+#               says why in its log and makes nothing
 #   keep        a player folder with the user's own vis_Dotmq.ini: kept through both
 #   registry    no /D: the folder comes from the player's registry entry
 #   edited      the vis_Dotmq.ini the installer wrote, changed by the user: the uninstaller
 #               keeps it and says so in its log
 #   nofolder    no /D and no player anywhere: the silent install fails, says why in its log and
 #               makes no folder
-#   interactive no player anywhere, the installer's pages worked by PAGES (installer_pages_test):
-#               the directory page asks, the Finish page offers the guide; then uninstall
+#   interactive no player anywhere, the installer's pages worked by PAGES: the directory page
+#               asks, the display page takes the serial LCD, whose example becomes the settings
+#               and which the Finish page names, with the guide offered; then uninstall
 #   zip         the zip holds the shipped files, the DLL among them
 set -u
-session=$1 state=$2 host=$3 plugin=$4 installer=$5 zip=$6 source=$7 work=$8 case=$9
-pages=${10:-}
+session=$1 state=$2 host=$3 plugin=$4 tool=$5 installer=$6 zip=$7 source=$8 work=$9 case=${10}
+pages=${11} shortcut=${12}
 
 fail() {
     echo "FAIL: $*"
@@ -29,8 +38,12 @@ wine_run() { "$session" "$state" run "$@"; }
 
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Dotmarquee'
 uninstaller='Uninstall Dotmarquee.exe'
-# The example that the installer makes the settings file of a folder that has none, as shipped.
+# The example that the silent installer makes the settings file of a folder that has none, as
+# shipped.
 default_settings=Dotmarquee/examples/lcd_40x4.ini
+# The Start menu's entries, below its Programs folder.
+check_entry="Dotmarquee/Check my settings.lnk"
+guide_entry="Dotmarquee/Dotmarquee INI Guide.lnk"
 # The INI Guide as one HTML page, beside the plug-in.
 guide_page="Dotmarquee INI Guide.html"
 
@@ -39,6 +52,7 @@ shipped_files() {
     {
         echo vis_Dotmq.dll
         echo vis_Dotmq.txt
+        echo Dotmarquee/dotmq.exe
         echo "$guide_page"
         echo Dotmarquee/ini-guide.md
         for file in "$source"/docs/images/*.png; do
@@ -58,6 +72,7 @@ check_shipped() {
         local want text=true
         case "$file" in
         vis_Dotmq.dll) want=$plugin text=false ;;
+        Dotmarquee/dotmq.exe) want=$tool text=false ;;
         vis_Dotmq.txt | Dotmarquee/ini-guide.md) want="$source/docs/$(basename "$file")" ;;
         Dotmarquee/images/*) want="$source/docs/images/$(basename "$file")" text=false ;;
         Dotmarquee/examples/*) want="$source/examples/$(basename "$file")" ;;
@@ -131,15 +146,15 @@ install() {
 }
 
 # The installed files: the shipped ones, the uninstaller, and the settings file when the folder
-# had none.
+# had none (the example SETTINGS, the silent installer's unless given).
 check_installed() {
-    local folder=$1 had_settings=$2
+    local folder=$1 had_settings=$2 settings=${3:-$default_settings}
     local plugins="$folder/Plugins"
     check_shipped "$plugins"
     [ -f "$plugins/$uninstaller" ] || fail "no uninstaller in $plugins"
     if ! $had_settings; then
-        cmp -s "$plugins/$default_settings" "$plugins/vis_Dotmq.ini" ||
-            fail "vis_Dotmq.ini is not the example $(basename "$default_settings")"
+        cmp -s "$plugins/$settings" "$plugins/vis_Dotmq.ini" ||
+            fail "vis_Dotmq.ini is not the example $(basename "$settings")"
     fi
     wine_run reg query "$uninstall_key" >/dev/null 2>&1 || fail "no entry in Add or Remove Programs"
     echo "installed: $(cd "$plugins" && find . -type f | wc -l) files in $plugins"
@@ -169,6 +184,33 @@ uninstall() {
     fi
 }
 
+# The Start menu's Programs folder for every user, as a path here.
+start_menu() {
+    local programs
+    programs=$(wine_run "$shortcut" where | tr -d '\r') && [ -n "$programs" ] ||
+        fail "cannot find the Start menu"
+    wine_run winepath -u "$programs" | tr -d '\r'
+}
+
+# Both Start-menu entries started as a user starts them: the check lints the installed settings
+# file clean, for the module MODULE, and the guide's entry opens the page beside the plug-in.
+check_start_menu() {
+    local folder=$1 module=$2 programs output
+    programs=$(start_menu)
+    echo "--- the Start menu's entries in $programs"
+    output=$(wine_run "$shortcut" run "$(windows_path "$programs/$check_entry")" 2>&1) ||
+        fail "the settings check did not run clean: $output"
+    grep -q "arguments: .*lint --module $module .*vis_Dotmq.ini" <<<"$output" ||
+        fail "the settings check does not lint the installed file for $module: $output"
+    grep -q 'vis_Dotmq.ini: clean' <<<"$output" || fail "the settings check says: $output"
+    echo "$output"
+    output=$(wine_run "$shortcut" run "$(windows_path "$programs/$guide_entry")" 2>&1) ||
+        fail "the guide's entry: $output"
+    grep -qi "target: .*Plugins.$guide_page" <<<"$output" ||
+        fail "the guide's entry does not open the page beside the plug-in: $output"
+    echo "$output"
+}
+
 rm -rf "$work" && mkdir -p "$work" || fail "cannot make $work"
 # The guide's page as the release makes it from the Markdown now.
 bash "$source/scripts/guide_html.sh" "$source/docs/ini-guide.md" "$work/guide.html" ||
@@ -183,7 +225,34 @@ fresh)
     install "$player"
     check_installed "$player" false
     check_loads "$player"
+    check_start_menu "$player" lcd
     uninstall "$player" "$before"
+    [ ! -e "$(start_menu)/Dotmarquee" ] || fail "the uninstaller left the Start menu's entries"
+    ;;
+plugins)
+    player="$work/Plugins Given"
+    prepare_player "$player"
+    before=$(snapshot "$player")
+    install "$player/Plugins"
+    [ ! -e "$player/Plugins/Plugins" ] || fail "the installer made a Plugins folder in Plugins"
+    check_installed "$player" false
+    uninstall "$player" "$before"
+    ;;
+noplayer)
+    folder="$work/No Player Here"
+    rm -rf "$folder" && mkdir -p "$folder" || fail "cannot make $folder"
+    echo "--- installing into a folder with no player"
+    # shellcheck disable=SC2046 # the words of /D= on purpose
+    wine_run "$installer" /S $(printf '/D=%s' "$(windows_path "$folder")")
+    code=$?
+    [ "$code" -eq 2 ] || fail "the silent install into a folder with no player exited $code, not 2"
+    [ -z "$(ls -A "$folder")" ] || fail "the installer made $(ls -A "$folder") in $folder"
+    if wine_run reg query "$uninstall_key" >/dev/null 2>&1; then
+        fail "the failed install made an entry in Add or Remove Programs"
+    fi
+    grep -q "no player in .*No Player Here" "$log" ||
+        fail "the log says nothing of the folder with no player: $(cat "$log" 2>&1)"
+    echo "exit code $code; the log: $(cat "$log")"
     ;;
 keep)
     player="$work/My Player"
@@ -252,7 +321,7 @@ interactive)
     for folder in "${programs[@]}"; do
         [ ! -e "$folder" ] || fail "the installer made $folder"
     done
-    check_installed "$player" false
+    check_installed "$player" false Dotmarquee/examples/serial_20x4.ini
     uninstall "$player" "$before"
     ;;
 zip)

@@ -1,9 +1,10 @@
 // The installer run as a user runs it, page by page, on a machine where it finds no player: this
 // program starts it without /S and works its window as a user would, reading its controls
 // through the system's window messages. The directory page must ask (an empty folder, Next off
-// and a text that says no player was found) until a folder is typed; the Finish page must offer
-// the INI Guide, ticked. The guide is not opened (the box is cleared before Finish), so no
-// browser starts in the session.
+// and a text that says no player was found) until a folder is typed; the display page offers the
+// displays, of which the serial LCD is taken; the Finish page must name the example the settings
+// file was written from and offer the INI Guide, ticked. The guide is not opened (the box is
+// cleared before Finish), so no browser starts in the session.
 //
 //   installer_pages_test INSTALLER FOLDER    FOLDER: the player folder typed on the page
 #include <windows.h>
@@ -21,6 +22,9 @@ constexpr int kDirectoryText = 1006;   // the text at the top of the directory p
 constexpr const char* kDialogClass = "#32770";
 constexpr const char* kAsks = "Setup found no player";
 constexpr const char* kGuideOffer = "Open the Dotmarquee INI Guide";
+constexpr const char* kSerialDisplay = "A serial LCD";  // its button on the display page
+constexpr const char* kFinishText = "Dotmarquee is in";
+constexpr const char* kSerialExample = "serial_20x4.ini";
 constexpr DWORD kPollMs = 50;
 constexpr DWORD kLongestWaitMs = 60000;  // a bound for a broken installer, not a time target
 constexpr UINT kReplyMs = 5000;
@@ -165,6 +169,28 @@ int main(int argc, char** argv) {
     }
     Click(main, kNextButton);
 
+    // The display: the serial LCD.
+    HWND serial = nullptr;
+    if (!WaitFor([&] { return (serial = FindControl(main, 0, kSerialDisplay)) != nullptr; })) {
+        return Fail(main, "no display page after the directory page");
+    }
+    SendMessageA(serial, BM_CLICK, 0, 0);
+    if (SendMessageA(serial, BM_GETCHECK, 0, 0) != static_cast<LRESULT>(BST_CHECKED)) {
+        return Fail(main, "the serial LCD cannot be chosen");
+    }
+    std::printf("display page: \"%s\" chosen\n", TextOf(serial).c_str());
+    Click(main, kNextButton);
+
+    HWND finish = nullptr;
+    if (!WaitFor([&] { return (finish = FindControl(main, 0, kFinishText)) != nullptr; })) {
+        return Fail(main, "no Finish page");
+    }
+    const std::string said = TextOf(finish);
+    std::printf("finish page: \"%s\"\n", said.c_str());
+    if (said.find(kSerialExample) == std::string::npos ||
+        said.find("[Serial]") == std::string::npos) {
+        return Fail(main, "the Finish page does not name the example it wrote and its [Serial]");
+    }
     HWND offer = nullptr;
     if (!WaitFor([&] { return (offer = FindControl(main, 0, kGuideOffer)) != nullptr; })) {
         return Fail(main, "the Finish page does not offer to open the guide");
