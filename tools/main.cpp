@@ -85,10 +85,11 @@ int main(int argc, char** argv) {
         ->allow_extra_args(false)
         ->check(kSeconds);
     std::string port;
-    CLI::Option* portOption = previewCommand->add_option(
-        "--port", port,
-        "With --module serial: drive the real serial panel on this device (e.g. /dev/ttyUSB0) "
-        "instead of the emulated one, whatever port the file names");
+    CLI::Option* portOption =
+        previewCommand->add_option("--port", port,
+                                   "With --module serial: drive the real serial panel on this "
+                                   "device (/dev/ttyUSB0, or COM3 on Windows) instead of the "
+                                   "emulated one, whatever port the file names");
     previewCommand
         ->add_option("--port-kind", preview.portKind,
                      "With --module lcd or vfd: the kind of the emulated parallel port (default "
