@@ -41,6 +41,18 @@ void Shadow::Forget() {
     knowsPosition_ = false;
 }
 
+void Shadow::ForgetCell(int32_t column, int32_t line) {
+    if (Contains(column, line)) {
+        states_[IndexOf(column, line)] = State::Unknown;
+    }
+}
+
+void Shadow::ForgetGlyph(int32_t index) {
+    if (index >= 0 && index < kMostGlyphs) {
+        glyphs_[static_cast<size_t>(index)].state = State::Unknown;
+    }
+}
+
 void Shadow::Doubt() {
     for (State& state : states_) {
         state = state == State::Sent ? State::Doubtful : state;

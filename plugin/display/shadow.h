@@ -34,6 +34,9 @@ class Shadow {
     void Doubt();
     // Every cell shows `blank` (the device was cleared); glyphs stay.
     void Blank(uint8_t blank);
+    // One cell, or one glyph, unknown: it is sent again whatever it holds.
+    void ForgetCell(int32_t column, int32_t line);
+    void ForgetGlyph(int32_t index);
 
     // Whether the cell shows `code` for sure. Inline: every character drawn asks it.
     bool Shows(int32_t column, int32_t line, uint8_t code) const {

@@ -36,7 +36,7 @@ SerialDisplay::SerialDisplay() : wanted_(kBlank) {
     customCharCount_ = mo::kCustomChars;
     ApplyA00Translation(translation_);
     wanted_.Resize(columns_, lines_);
-    shown_.assign(static_cast<size_t>(columns_ * lines_), kUnknown);
+    module_.Resize(columns_, lines_);
 }
 
 bool SerialDisplay::Open(const SerialSettings& settings, char* report, uint32_t reportSize) {
@@ -79,18 +79,12 @@ void SerialDisplay::SetUpModule() {
 void SerialDisplay::DeviceSetUpAgain() {
     // A board that restarted has its wrap on and its write position at the top left.
     setUpWanted_ = true;
-    writeColumn_ = kUnknown;
-    writeLine_ = kUnknown;
+    module_.LosePosition();
 }
 
 void SerialDisplay::Forget() {
-    shown_.assign(shown_.size(), kUnknown);
-    for (bool& known : glyphShown_) {
-        known = false;
-    }
+    module_.Forget();
     clearWanted_ = true;
-    writeColumn_ = kUnknown;
-    writeLine_ = kUnknown;
     resumeCell_ = 0;
 }
 
@@ -103,7 +97,9 @@ void SerialDisplay::DeviceDefineChar(int32_t index, const uint8_t* rows) {
         wantedGlyphs_[index][row] = rows[row] & kDotMask;
     }
     glyphDefined_[index] = true;
-    glyphShown_[index] = glyphShown_[index] && !same;
+    if (same) {
+        module_.ForgetGlyph(index);
+    }
 }
 
 void SerialDisplay::DeviceWriteChar(uint8_t code) {
@@ -119,7 +115,7 @@ void SerialDisplay::DeviceWriteChar(uint8_t code) {
     // As with the glyphs: the same code again is a rewrite, and the cell is sent again.
     if (wanted_.Contains(cursorColumn_, cursorLine_) &&
         wanted_.Get(cursorColumn_, cursorLine_) == shownCode) {
-        shown_[static_cast<size_t>(cursorLine_ * wanted_.Columns() + cursorColumn_)] = kUnknown;
+        module_.ForgetCell(cursorColumn_, cursorLine_);
     }
     wanted_.Set(cursorColumn_, cursorLine_, shownCode);
 }
@@ -133,7 +129,7 @@ void SerialDisplay::DeviceSetCursor(int32_t, int32_t) {}
 
 void SerialDisplay::DeviceResize(int32_t newColumns, int32_t newLines) {
     wanted_.Resize(newColumns, newLines);
-    shown_.assign(static_cast<size_t>(wanted_.Columns() * wanted_.Lines()), kUnknown);
+    module_.Resize(wanted_.Columns(), wanted_.Lines());
     clearWanted_ = true;
     resumeCell_ = 0;
 }
@@ -169,11 +165,10 @@ void SerialDisplay::DevicePresent(uint32_t waitMs) {
 
 int32_t SerialDisplay::ChangedCells() const {
     int32_t changed = 0;
-    const int32_t width = wanted_.Columns();
-    for (size_t cell = 0; cell < shown_.size(); ++cell) {
-        const int32_t column = static_cast<int32_t>(cell) % width;
-        const int32_t line = static_cast<int32_t>(cell) / width;
-        changed += shown_[cell] != wanted_.Get(column, line) ? 1 : 0;
+    for (int32_t line = 0; line < wanted_.Lines(); ++line) {
+        for (int32_t column = 0; column < wanted_.Columns(); ++column) {
+            changed += module_.Shows(column, line, wanted_.Get(column, line)) ? 0 : 1;
+        }
     }
     return changed;
 }
@@ -205,9 +200,8 @@ bool SerialDisplay::Compose(std::vector<uint8_t>* out, int32_t room, bool* clear
             out->insert(out->end(), {mo::kCommand, mo::kClear});
             room -= cost;
             *cleared = true;
-            shown_.assign(shown_.size(), kBlank);
-            writeColumn_ = 0;
-            writeLine_ = 0;
+            module_.Blank(kBlank);
+            module_.MoveTo(0, 0);
         }
         clearWanted_ = false;
     }
@@ -219,65 +213,75 @@ bool SerialDisplay::Compose(std::vector<uint8_t>* out, int32_t room, bool* clear
 // cells from the line, nor the cells the glyphs.
 bool SerialDisplay::ComposeCells(std::vector<uint8_t>* out, int32_t* room) {
     const int32_t width = wanted_.Columns();
-    const int32_t cells = static_cast<int32_t>(shown_.size());
-    const int32_t ring = mo::kCustomChars + cells;
+    const int32_t ring = mo::kCustomChars + width * wanted_.Lines();
     for (int32_t step = 0; step < ring; ++step) {
         const int32_t item = (resumeCell_ + step) % ring;
-        if (item < mo::kCustomChars) {
-            if (!glyphDefined_[item] ||
-                (glyphShown_[item] &&
-                 std::memcmp(shownGlyphs_[item], wantedGlyphs_[item], mo::kGlyphRows) == 0)) {
-                continue;
-            }
-            if (*room < mo::kDefineCharBytes) {
-                resumeCell_ = item;
-                return false;
-            }
-            out->insert(out->end(), {mo::kCommand, mo::kDefineChar, static_cast<uint8_t>(item)});
-            out->insert(out->end(), wantedGlyphs_[item], wantedGlyphs_[item] + mo::kGlyphRows);
-            std::memcpy(shownGlyphs_[item], wantedGlyphs_[item], mo::kGlyphRows);
-            glyphShown_[item] = true;
-            *room -= mo::kDefineCharBytes;
-            // A board's sketch may leave its controller's address in character memory after a
-            // definition: the next text is addressed again.
-            writeColumn_ = kUnknown;
-            writeLine_ = kUnknown;
-            continue;
-        }
         const int32_t cell = item - mo::kCustomChars;
-        const int32_t column = cell % width;
-        const int32_t line = cell / width;
-        const uint8_t code = wanted_.Get(column, line);
-        if (shown_[static_cast<size_t>(cell)] == code) {
-            continue;
-        }
-        // A short gap on the line is cheaper to write again than to jump over.
-        const int32_t gap = writeLine_ == line && writeColumn_ >= 0 && writeColumn_ <= column
-                                ? column - writeColumn_
-                                : mo::kGotoBytes;
-        const bool jump = gap >= mo::kGotoBytes;
-        const int32_t cost = (jump ? mo::kGotoBytes : gap) + 1;
-        if (*room < cost) {
+        const bool fitted = item < mo::kCustomChars
+                                ? ComposeGlyph(item, out, room)
+                                : ComposeCell(cell % width, cell / width, out, room);
+        if (!fitted) {
             resumeCell_ = item;
             return false;
         }
-        if (jump) {
-            out->insert(out->end(), {mo::kCommand, mo::kGoto, static_cast<uint8_t>(column + 1),
-                                     static_cast<uint8_t>(line + 1)});
-        } else {
-            for (int32_t between = writeColumn_; between < column; ++between) {
-                const uint8_t again = wanted_.Get(between, line);
-                out->push_back(again);
-                shown_[static_cast<size_t>(line * width + between)] = again;
-            }
-        }
-        out->push_back(code);
-        shown_[static_cast<size_t>(cell)] = code;
-        *room -= cost;
-        writeColumn_ = column + 1 < width ? column + 1 : kUnknown;
-        writeLine_ = column + 1 < width ? line : kUnknown;
     }
     resumeCell_ = 0;
+    return true;
+}
+
+bool SerialDisplay::ComposeGlyph(int32_t index, std::vector<uint8_t>* out, int32_t* room) {
+    if (!glyphDefined_[index] || module_.HasGlyph(index, wantedGlyphs_[index], mo::kGlyphRows)) {
+        return true;
+    }
+    if (*room < mo::kDefineCharBytes) {
+        return false;
+    }
+    out->insert(out->end(), {mo::kCommand, mo::kDefineChar, static_cast<uint8_t>(index)});
+    out->insert(out->end(), wantedGlyphs_[index], wantedGlyphs_[index] + mo::kGlyphRows);
+    module_.RecordGlyph(index, wantedGlyphs_[index], mo::kGlyphRows);
+    *room -= mo::kDefineCharBytes;
+    // A board's sketch may leave its controller's address in character memory after a
+    // definition: the next text is addressed again.
+    module_.LosePosition();
+    return true;
+}
+
+bool SerialDisplay::ComposeCell(int32_t column, int32_t line, std::vector<uint8_t>* out,
+                                int32_t* room) {
+    const uint8_t code = wanted_.Get(column, line);
+    if (module_.Shows(column, line, code)) {
+        return true;
+    }
+    // A short gap on the line is cheaper to write again than to jump over: the write position
+    // stands up to kGotoBytes - 1 cells before this one.
+    int32_t gap = mo::kGotoBytes;
+    for (int32_t before = 0; before < mo::kGotoBytes && before <= column; ++before) {
+        gap = module_.At(column - before, line) ? before : gap;
+    }
+    const bool jump = gap >= mo::kGotoBytes;
+    const int32_t cost = (jump ? mo::kGotoBytes : gap) + 1;
+    if (*room < cost) {
+        return false;
+    }
+    if (jump) {
+        out->insert(out->end(), {mo::kCommand, mo::kGoto, static_cast<uint8_t>(column + 1),
+                                 static_cast<uint8_t>(line + 1)});
+    } else {
+        for (int32_t between = column - gap; between < column; ++between) {
+            const uint8_t again = wanted_.Get(between, line);
+            out->push_back(again);
+            module_.Record(between, line, again);
+        }
+    }
+    out->push_back(code);
+    module_.Record(column, line, code);
+    *room -= cost;
+    // With the wrap off, the module's position past a line's end is no cell of this line.
+    if (column + 1 < wanted_.Columns()) {
+        module_.MoveTo(column + 1, line);
+    } else {
+        module_.LosePosition();
+    }
     return true;
 }
 

@@ -27,6 +27,7 @@
 #include "plugin/display/serial/matrix_orbital.h"
 #include "plugin/display/serial/serial_link.h"
 #include "plugin/display/serial/serial_settings.h"
+#include "plugin/display/shadow.h"
 
 namespace dotmq {
 
@@ -66,25 +67,25 @@ class SerialDisplay final : public CharDisplay {
     // Appends to `out` what fits in `room` bytes: the set-up when wanted, the clear when it
     // pays (then `cleared`), the cells and glyphs; true when nothing is left to send.
     bool Compose(std::vector<uint8_t>* out, int32_t room, bool* cleared);
+    // The glyphs and cells in their ring, from where the last Present stopped.
     bool ComposeCells(std::vector<uint8_t>* out, int32_t* room);
+    // One glyph, and one cell (addressed, or reached by writing the few cells before it
+    // again): false when it does not fit in `room`, which then stays as it was.
+    bool ComposeGlyph(int32_t index, std::vector<uint8_t>* out, int32_t* room);
+    bool ComposeCell(int32_t column, int32_t line, std::vector<uint8_t>* out, int32_t* room);
     int32_t ChangedCells() const;
-
-    static constexpr int16_t kUnknown = -1;  // a cell or write position the module may not show
 
     SerialLink link_;
     bool backlight_ = true;
     int32_t contrast_ = kNoContrast;
     CellBuffer wanted_;
-    std::vector<int16_t> shown_;  // line by line; the code the module shows, or kUnknown
+    // What the module shows as far as the display has sent it, and where it writes.
+    Shadow module_;
     uint8_t wantedGlyphs_[mo::kCustomChars][mo::kGlyphRows] = {};
-    uint8_t shownGlyphs_[mo::kCustomChars][mo::kGlyphRows] = {};
     bool glyphDefined_[mo::kCustomChars] = {};  // a glyph never defined is never sent
-    bool glyphShown_[mo::kCustomChars] = {};
-    std::vector<uint8_t> setUp_;  // the set-up commands of the settings
+    std::vector<uint8_t> setUp_;                // the set-up commands of the settings
     bool setUpWanted_ = false;
     bool clearWanted_ = true;
-    int32_t writeColumn_ = kUnknown;  // the module's write position
-    int32_t writeLine_ = kUnknown;
     int32_t resumeCell_ = 0;  // where the last Present stopped: glyphs 0 to 7, then the cells
     std::vector<uint8_t> outgoing_;
 };
