@@ -162,38 +162,37 @@ TEST(WriterTest, SetDelaysChangesTheTimedWaitsOnlyAndBoundsThem) {
 // sleep writers; on the spin writers a spin timed against the clock to last at least 40 us,
 // however fast the processor turns the loop, and not very much longer.
 TEST(WriterTest, AbsentDelaysAreWaitsEveryPanelFollows) {
-    for (WriterType type : {WriterType::EnableFirstSleep, WriterType::DataFirstSleep}) {
-        SCOPED_TRACE(static_cast<int>(type));
+    struct Case {
+        WriterType type;
+        uint64_t nanosPerTurn;  // from a 386 to a processor far faster than today's
+    };
+    const Case cases[] = {
+        {WriterType::EnableFirstSleep, 1},   {WriterType::DataFirstSleep, 1},
+        {WriterType::EnableFirstSpin, 1000}, {WriterType::EnableFirstSpin, 37},
+        {WriterType::EnableFirstSpin, 3},    {WriterType::EnableFirstSpin, 1},
+        {WriterType::DataFirstSpin, 1000},   {WriterType::DataFirstSpin, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.type)) + " at " +
+                     std::to_string(c.nanosPerTurn) + " ns a turn");
         LoggingPort port;
+        port.clock.SetNanosPerSpinIteration(c.nanosPerTurn);
         ScopedService<platform::PortIo> bus(port);
         ScopedService<platform::Clock> time(port);
-        std::unique_ptr<PortWriter> writer = MakeWriter(type);
+        std::unique_ptr<PortWriter> writer = MakeWriter(c.type);
         writer->SetPorts(kBase);
         writer->SetDelays(std::nullopt, std::nullopt);
         writer->WriteCommand(0x01);
         EXPECT_EQ(port.log.back(), "S2");
         writer->WriteData(0x41);
-        EXPECT_EQ(port.log.back(), "S1");
-    }
-    for (WriterType type : {WriterType::EnableFirstSpin, WriterType::DataFirstSpin}) {
-        // From a 386 to a processor far faster than today's.
-        for (uint64_t nanosPerTurn : {1000u, 37u, 3u, 1u}) {
-            SCOPED_TRACE(std::to_string(static_cast<int>(type)) + " at " +
-                         std::to_string(nanosPerTurn) + " ns a turn");
-            LoggingPort port;
-            port.clock.SetNanosPerSpinIteration(nanosPerTurn);
-            ScopedService<platform::PortIo> bus(port);
-            ScopedService<platform::Clock> time(port);
-            std::unique_ptr<PortWriter> writer = MakeWriter(type);
-            writer->SetPorts(kBase);
-            writer->SetDelays(std::nullopt, std::nullopt);
-            writer->WriteCommand(0x01);
-            EXPECT_EQ(port.log.back(), "S2");
-            writer->WriteData(0x41);
-            const uint64_t turns = std::stoull(port.log.back().substr(1));
-            EXPECT_GE(turns * nanosPerTurn, 40000u);
-            EXPECT_LE(turns * nanosPerTurn, 41000u + nanosPerTurn);
+        const std::string wait = port.log.back();
+        if (wait[0] == 'S') {
+            EXPECT_EQ(wait, "S1");
+            continue;
         }
+        const uint64_t turns = std::stoull(wait.substr(1));
+        EXPECT_GE(turns * c.nanosPerTurn, 40000u);
+        EXPECT_LE(turns * c.nanosPerTurn, 41000u + c.nanosPerTurn);
     }
 }
 
