@@ -7,6 +7,7 @@ packages=(
     cmake g++ make                               # the native build
     libgtest-dev libgmock-dev libbenchmark-dev   # tests and benchmarks
     g++-mingw-w64-i686-win32 binutils-mingw-w64-i686  # the 32-bit Windows build, objdump
+    g++-mingw-w64-i686-posix                     # dotmq.exe: the tools' threads for Windows
     wine wine32                                  # running the DLL in a real Win32 process
     xvfb xauth xdotool                           # a display for its windows, a mouse on it
     clang libclang-rt-dev                        # the fuzz targets (libFuzzer, sanitizers)
