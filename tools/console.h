@@ -13,6 +13,10 @@ namespace dotmq::tools {
 // What separates folders in a path the user gives.
 extern const char* const kPathSeparators;
 
+// A path as the command line gave it, as UTF-8 text: natively as it is, on Windows from the
+// ANSI code page that the command line and the system's file calls use.
+std::string PathAsText(const std::string& path);
+
 // Whether standard output is a terminal (or a console) a person watches.
 bool OutputIsTerminal();
 

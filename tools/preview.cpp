@@ -102,8 +102,9 @@ host::Track TrackOf(const std::string& path, const host::AudioSource& song) {
     if (lengthMs > 0 && FileSize(path, &bytes)) {
         track.bitRateKbps = static_cast<int32_t>(bytes * kBitsPerByte / lengthMs);
     }
-    track.file = path;
-    track.title = TitleOf(path);
+    // The player holds its entries as text, which the plug-in keeps in UTF-8.
+    track.file = PathAsText(path);
+    track.title = TitleOf(track.file);
     return track;
 }
 

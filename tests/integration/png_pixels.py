@@ -38,7 +38,10 @@ def paeth(a, b, c):
 
 
 def main():
-    data = open(sys.argv[1], "rb").read()
+    try:
+        data = open(sys.argv[1], "rb").read()
+    except OSError as error:
+        fail(error.strerror)
     if not data.startswith(SIGNATURE):
         fail("no PNG signature")
     header, compressed, ended = None, b"", False

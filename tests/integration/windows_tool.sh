@@ -46,11 +46,13 @@ got=$(pixels chart.png) || fail "$got"
 # A playlist of every format the decoders read, one second or more each: the banner's two seconds,
 # then the WAV to 3 s, the FLAC to 4 s, the Ogg to 5 s and the MP3 to 6 s.
 sox -D -n -r 44100 -b 16 -c 2 sweep.wav synth 3 sine 100-10000 gain -6 || fail "sox"
-# Each compressed one a tone of its own, so that each picture shows its decoder's sound.
+# Each compressed one a tone of its own, so that each picture shows its decoder's sound; the last
+# with a name outside ASCII, which Windows gives the program in its ANSI code page and the panel
+# must show as the native one does.
 tone() { sox -D -n -r 44100 -b 16 -c 1 "$1" synth 1 sine "$2" gain -6; }
 tone flac500.flac 500 && tone ogg2k.ogg 2000 && tone mp3-4k.wav 4000 &&
-    lame --quiet -b 128 mp3-4k.wav mp3-4k.mp3 || fail "making the songs"
-songs=(sweep.wav flac500.flac ogg2k.ogg mp3-4k.mp3)
+    lame --quiet -b 128 mp3-4k.wav "Motörhead.mp3" || fail "making the songs"
+songs=(sweep.wav flac500.flac ogg2k.ogg "Motörhead.mp3")
 times=(2.5 3.5 4.5 5.5)
 # Nothing of the clock on the panel, whose time differs between the runs: the title, the
 # elapsed time and the analyser.

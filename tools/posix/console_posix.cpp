@@ -30,6 +30,10 @@ bool Contains(const char* text, const char* part) {
 
 const char* const kPathSeparators = "/";
 
+std::string PathAsText(const std::string& path) {
+    return path;
+}
+
 bool OutputIsTerminal() {
     return isatty(STDOUT_FILENO) != 0;
 }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 
 #include "tools/console.h"
 #include "tools/settings_file.h"
@@ -73,6 +74,18 @@ std::string SystemError(DWORD code) {
 
 // Windows takes either slash between folders.
 const char* const kPathSeparators = "\\/";
+
+std::string PathAsText(const std::string& path) {
+    const int wideLength = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(wideLength > 0 ? wideLength : 1), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &wide[0], wideLength);
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<size_t>(length > 0 ? length : 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &text[0], length, nullptr, nullptr);
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
 
 bool OutputIsTerminal() {
     DWORD mode = 0;
