@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "emu/latin1_board.h"
 #include "host/core/panel_picture.h"
 #include "host/core/png_file.h"
 #include "plugin/resources/font_a00.h"
+#include "plugin/resources/font_a02.h"
 #include "tools/preview.h"
 
 namespace dotmq::tools {
@@ -55,10 +57,26 @@ CodeChart MakeCodeChart() {
     return chart;
 }
 
-int RunChart(const std::string& png, int32_t zoom) {
-    const CodeChart chart = MakeCodeChart();
+ShownChart ChartAsShown(CharacterSet set) {
+    ShownChart shown{MakeCodeChart(), set == CharacterSet::A02 ? resources::kFontResourceA02
+                                                               : resources::kFontResource};
+    if (set == CharacterSet::Latin1) {
+        for (int32_t row = 0; row < kRows; ++row) {
+            for (int32_t column = 0; column < kCodesPerRow; ++column) {
+                uint8_t& cell = shown.chart.codes[static_cast<size_t>(
+                    (kFirstCodeLine + row) * shown.chart.columns + GlyphColumn(column))];
+                cell = emu::Latin1BoardRomCode(cell);
+            }
+        }
+    }
+    return shown;
+}
+
+int RunChart(const std::string& png, int32_t zoom, CharacterSet set) {
+    const ShownChart shown = ChartAsShown(set);
+    const CodeChart& chart = shown.chart;
     const host::GlyphSet glyphs =
-        host::GlyphsFromResource(resources::kFontResource, resources::kFontResourceSize);
+        host::GlyphsFromResource(shown.font, resources::kFontResourceSize);
     std::string error;
     if (!host::WritePng(png, host::DrawPanel(chart.columns, chart.lines, zoom, chart.codes, glyphs),
                         &error)) {

@@ -132,9 +132,20 @@ int main(int argc, char** argv) {
     int32_t chartZoom = 2;
     CLI::App* chartCommand = app.add_subcommand(
         "chart",
-        "Picture the panel's 256 character codes (the HD44780's A00 set, as the window draws "
-        "it): each row labelled with its first code, each column with the number to add");
+        "Picture the panel's 256 character codes as a panel of the character set shows them: "
+        "each row labelled with its first code, each column with the number to add");
     chartCommand->add_option("--png", chartPng, "The picture to write")->required();
+    std::string chartSet = "A00";
+    chartCommand
+        ->add_option("--character-set", chartSet,
+                     "The panel's character set, as [Panel] CharacterSet names it: A00, A02, Raw "
+                     "(the A00 ROM) or Latin1 (a serial board that translates Latin-1 onto A00)")
+        ->check([](const std::string& name) {
+            dotmq::CharacterSet set = dotmq::CharacterSet::A00;
+            return dotmq::ParseCharacterSet(name.c_str(), &set) ? std::string()
+                                                                : name + " is no character set";
+        })
+        ->capture_default_str();
     chartCommand->add_option("--zoom", chartZoom, "Pixels per dot")
         ->check(CLI::Range(dotmq::settings::kWindowZoom.least, dotmq::settings::kWindowZoom.most))
         ->capture_default_str();
@@ -158,7 +169,9 @@ int main(int argc, char** argv) {
         return RunPreview(preview);
     }
     if (chartCommand->parsed()) {
-        return RunChart(chartPng, chartZoom);
+        dotmq::CharacterSet set = dotmq::CharacterSet::A00;
+        dotmq::ParseCharacterSet(chartSet.c_str(), &set);
+        return RunChart(chartPng, chartZoom, set);
     }
     return RunLint(lintFile, listKeys, lintModule, stdout);
 }

@@ -107,8 +107,12 @@ class CharDisplay {
     void RewriteSetUp() { DeviceSetUpAgain(); }
 
     // The character set that PutText folds to. A display that shows only ASCII (the VFD) keeps
-    // to that whatever it is given.
+    // to that whatever it is given; Latin1, which only a serial board can mean, is A00 on a
+    // display that talks to its ROM directly.
     void SetCharacterSet(CharacterSet set) {
+        if (set == CharacterSet::Latin1 && !latin1Board_) {
+            set = CharacterSet::A00;
+        }
         characterSet_ = asciiOnly_ ? CharacterSet::Ascii : set;
     }
     CharacterSet GetCharacterSet() const { return characterSet_; }
@@ -175,7 +179,8 @@ class CharDisplay {
     int32_t cellWidth_ = 0;        // dot columns per cell
     uint8_t translation_[256];     // device code for each character code; set by the constructors
     CharacterSet characterSet_ = CharacterSet::A00;  // what PutText folds to
-    bool asciiOnly_ = false;  // set by a device whose character set is not known to be more
+    bool asciiOnly_ = false;    // set by a device whose character set is not known to be more
+    bool latin1Board_ = false;  // set by a device that may have a board translating Latin-1
 
   private:
     // Writes `count` folded codes from the cursor, where `count` reaches at most to the end of

@@ -104,6 +104,8 @@ uint8_t FoldChar(CharacterSet set, uint32_t codePoint) {
             return Look(fold::kA00Table, codePoint);
         case CharacterSet::A02:
             return Look(fold::kA02Table, codePoint);
+        case CharacterSet::Latin1:
+            return Look(fold::kLatin1Table, codePoint);
         case CharacterSet::Ascii:
             return Look(fold::kAsciiTable, codePoint);
         case CharacterSet::Raw:
@@ -118,6 +120,8 @@ const uint8_t* AsciiCodes(CharacterSet set) {
             return fold::kA00Table.ascii;
         case CharacterSet::A02:
             return fold::kA02Table.ascii;
+        case CharacterSet::Latin1:
+            return fold::kLatin1Table.ascii;
         case CharacterSet::Ascii:
             return fold::kAsciiTable.ascii;
         case CharacterSet::Raw:

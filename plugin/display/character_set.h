@@ -14,10 +14,12 @@
 namespace dotmq {
 
 enum class CharacterSet {
-    A00,    // the HD44780's Japanese ROM, which every module has and the window draws
-    A02,    // the HD44780's European ROM: ASCII and the Latin-1 letters at their own codes
-    Raw,    // each character below 256 as its own code, as the panel got bytes before
-    Ascii,  // ASCII only: the VFD module
+    A00,     // the HD44780's Japanese ROM, which every module has and the window draws
+    A02,     // the HD44780's European ROM: ASCII and the Latin-1 letters at their own codes
+    Raw,     // each character below 256 as its own code, as the panel got bytes before
+    Latin1,  // a serial board whose firmware takes bytes above 0x7F as Latin-1 and puts them on
+             // its A00 ROM itself: the Latin-1 byte of a character that has one
+    Ascii,   // ASCII only: the VFD module
 };
 
 // What a character the set cannot show at all becomes.
@@ -25,7 +27,7 @@ constexpr uint8_t kReplacementChar = '?';
 
 // The settings names of the sets [Panel] CharacterSet takes, each at the index of its set's
 // value; null ends the list.
-constexpr const char* kCharacterSetNames[] = {"A00", "A02", "Raw", nullptr};
+constexpr const char* kCharacterSetNames[] = {"A00", "A02", "Raw", "Latin1", nullptr};
 
 // The set of a name of kCharacterSetNames, matched without regard to case. False for any
 // other name.

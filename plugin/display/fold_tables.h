@@ -20,6 +20,7 @@ struct FoldTable {
 
 extern const FoldTable kA00Table;
 extern const FoldTable kA02Table;
+extern const FoldTable kLatin1Table;
 extern const FoldTable kAsciiTable;
 
 }  // namespace dotmq::fold

@@ -88,6 +88,15 @@ def a02_direct():
     return table
 
 
+def latin1_direct():
+    # A board that translates Latin-1 itself: ASCII goes to its A00 ROM as it is (so the
+    # backslash and the tilde are folded as for A00), the Latin-1 characters as their bytes; the
+    # C1 range holds no characters.
+    table = {chr(code): code for code in range(0x20, 0x7F) if chr(code) not in A00_MISSING}
+    table.update({chr(code): code for code in range(0xA0, 0x100)})
+    return table
+
+
 def ascii_direct():
     return {chr(code): code for code in range(0x20, 0x7F)}
 
@@ -152,6 +161,7 @@ def main():
     sets = [
         ("A00", a00_direct(), A00_MISSING),
         ("A02", a02_direct(), {}),
+        ("Latin1", latin1_direct(), A00_MISSING),
         ("Ascii", ascii_direct(), {}),
     ]
     with open(sys.argv[1], "w", encoding="utf-8") as out:

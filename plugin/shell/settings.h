@@ -26,7 +26,8 @@ struct PanelSettings {
     int32_t columns = 40;    // "Columns"
     int32_t lines = 4;       // "Lines"
     int32_t tickDelay = 20;  // "TickDelay": ms from the end of one tick to the next
-    // "CharacterSet": "A00", "A02" or "Raw", what texts are folded to; any other value is A00.
+    // "CharacterSet": "A00", "A02", "Raw" or "Latin1", what texts are folded to; any other value
+    // is A00.
     CharacterSet characterSet = CharacterSet::A00;
     // "RefreshSeconds": seconds between two rewrites of the whole panel; 0 (and below): never.
     int32_t refreshSeconds = 0;

@@ -6,6 +6,7 @@
 
 #include "plugin/display/serial/serial_display.h"
 #include "plugin/text/tidy.h"
+#include "plugin/text/utf8.h"
 #include "tests/lcd/lcd_rig.h"
 
 namespace dotmq::testing_lcd {
@@ -43,6 +44,7 @@ TEST(LcdText, FoldedToThePanelsCharacterSet) {
         {CharacterSet::A02, "Café Müller Å", "Caf\xE9 M\xFCller \xC5"},
         {CharacterSet::A02, "C:\\a~b Ωő", "C:\\a~b ?o"},
         {CharacterSet::Raw, "Café Ω", "Caf\xE9 ?"},
+
         // A byte that is no UTF-8 reads as the Latin-1 character it is.
         {CharacterSet::A00, "Caf\xE9", "Cafe"},
         // Decomposed accents fold as the letters they compose; a mark that composes nothing
@@ -57,6 +59,27 @@ TEST(LcdText, FoldedToThePanelsCharacterSet) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Shown(c.set, c.text), c.shown) << c.text;
+    }
+    // A board that translates Latin-1 itself gets the Latin-1 bytes, and the rest folded to
+    // what Latin-1 has, ASCII as its A00 ROM shows it.
+    const struct {
+        const char* text;
+        std::string codes;
+    } latin1[] = {
+        {"Café Mü ä ö ß°", "Caf\xE9 M\xFC \xE4 \xF6 \xDF\xB0"},
+        {"C:\\a~b Ωő€ Ǘ", "C:/a-b ?o? \xDC"},
+    };
+    for (const auto& c : latin1) {
+        std::string codes;
+        const std::string tidy = text::Tidy(c.text);
+        for (const char* p = tidy.c_str(); *p != '\0';) {
+            codes += static_cast<char>(FoldChar(CharacterSet::Latin1, text::DecodeNext(p)));
+        }
+        EXPECT_EQ(codes, c.codes) << c.text;
+    }
+    // Never a control code of the C1 range for a board that reads Latin-1.
+    for (uint32_t c = 0x80; c < 0xA0; ++c) {
+        EXPECT_EQ(FoldChar(CharacterSet::Latin1, c), kReplacementChar) << c;
     }
 }
 
@@ -108,6 +131,17 @@ TEST(LcdText, TheSendTableOfEveryA00DeviceIsTheFolding) {
     EXPECT_EQ(serial.Translate('\\'), '/');
 }
 
+// Only a serial module can have a board that translates Latin-1 before its ROM; a panel on the
+// parallel port, and the window, show A00 for it.
+TEST(LcdText, Latin1IsForTheSerialBoardsAlone) {
+    LcdDisplay lcd;
+    SerialDisplay serial;
+    lcd.SetCharacterSet(CharacterSet::Latin1);
+    serial.SetCharacterSet(CharacterSet::Latin1);
+    EXPECT_EQ(lcd.GetCharacterSet(), CharacterSet::A00);
+    EXPECT_EQ(serial.GetCharacterSet(), CharacterSet::Latin1);
+}
+
 TEST(CharacterSetNames, AsTheSettingsGiveThem) {
     CharacterSet set = CharacterSet::A00;
     EXPECT_TRUE(ParseCharacterSet("a02", &set));
@@ -116,7 +150,9 @@ TEST(CharacterSetNames, AsTheSettingsGiveThem) {
     EXPECT_EQ(set, CharacterSet::Raw);
     EXPECT_TRUE(ParseCharacterSet("A00", &set));
     EXPECT_EQ(set, CharacterSet::A00);
-    for (const char* wrong : {"", "A0", "A000", "ascii", "latin1"}) {
+    EXPECT_TRUE(ParseCharacterSet("latin1", &set));
+    EXPECT_EQ(set, CharacterSet::Latin1);
+    for (const char* wrong : {"", "A0", "A000", "ascii", "latin"}) {
         EXPECT_FALSE(ParseCharacterSet(wrong, &set)) << wrong;
     }
 }

@@ -35,6 +35,7 @@ SerialDisplay::SerialDisplay() : wanted_(kBlank) {
     cellHeight_ = kCellHeight;
     customCharCount_ = mo::kCustomChars;
     ApplyA00Translation(translation_);
+    latin1Board_ = true;
     wanted_.Resize(columns_, lines_);
     module_.Resize(columns_, lines_);
 }
