@@ -2,7 +2,11 @@
 // (the argument names it): the plug-in's whole display run (every tick of the layout and the
 // visualization, each byte through the real port writer into the emulated HD44780 or VFD
 // module or over the emulated serial line, or each cell into the simulated window) and the
-// player's Render calls.
+// player's Render calls. Each preview runs in a process of its own, so that its peak memory and
+// its switches are its own.
+//
+// Goals on the release build: at least 500 x real time and at most 50 MiB at the peak, on every
+// module.
 //
 // Counters per preview:
 //   x_real_time   played seconds per real second
@@ -10,11 +14,15 @@
 //                 counted as the played time over the default tick delay of 20 ms)
 //   cpu_cores     processor time of all the process's threads per real second of the preview:
 //                 1 is one processor kept busy
+//   peak_MiB      the most memory the process held at once (its peak resident set)
+//   switches      the process's context switches, given up and forced, per tick: each time a
+//                 thread of it left the processor
 // The settings are the 40 x 4 example when it exists, else the defaults.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sndfile.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -57,14 +65,34 @@ std::string MakeTrack() {
     return path;
 }
 
-// User and system time of every thread of the process so far.
-double ProcessorSeconds() {
+double Seconds(const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+// What one preview in a child process cost; false when it failed.
+struct Cost {
+    double realSeconds = 0;
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& time) {
-        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+};
+bool PreviewInChild(const tools::PreviewOptions& options, Cost* cost) {
+    std::fflush(stdout);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        // The preview's text once a second goes nowhere.
+        const int nothing = open("/dev/null", O_WRONLY);
+        dup2(nothing, STDOUT_FILENO);
+        const int status = tools::RunPreview(options);
+        std::fflush(stdout);
+        _exit(status);
+    }
+    int status = -1;
+    if (child < 0 || wait4(child, &status, 0, &cost->usage) != child) {
+        return false;
+    }
+    cost->realSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return WIFEXITED(status) && WEXITSTATUS(status) == tools::kExitClean;
 }
 
 // The modules by the benchmark's argument.
@@ -80,36 +108,29 @@ void BM_PreviewThreeMinutes(benchmark::State& state) {
     if (access(example.c_str(), R_OK) == 0) {
         options.ini = example;
     }
-    // The preview's text once a second goes nowhere.
-    std::fflush(stdout);
-    const int saved = dup(STDOUT_FILENO);
-    const int nothing = open("/dev/null", O_WRONLY);
-    double real = 0;
-    double processor = 0;
+    Cost cost;
     for (auto _ : state) {
-        dup2(nothing, STDOUT_FILENO);
-        const double processorBefore = ProcessorSeconds();
-        const auto start = std::chrono::steady_clock::now();
-        const int status = tools::RunPreview(options);
-        real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        processor = ProcessorSeconds() - processorBefore;
-        std::fflush(stdout);
-        dup2(saved, STDOUT_FILENO);
-        if (status != tools::kExitClean) {
+        if (!PreviewInChild(options, &cost)) {
             state.SkipWithError("the preview failed");
             break;
         }
+        state.SetIterationTime(cost.realSeconds);
     }
-    close(nothing);
-    close(saved);
+    const double real = cost.realSeconds;
+    const double ticks = kSeconds * 1000 / kTickDelayMs;
     state.counters["x_real_time"] = kSeconds / real;
-    state.counters["us_per_tick"] = real * 1e6 / (kSeconds * 1000 / kTickDelayMs);
-    state.counters["cpu_cores"] = processor / real;
+    state.counters["us_per_tick"] = real * 1e6 / ticks;
+    state.counters["cpu_cores"] =
+        (Seconds(cost.usage.ru_utime) + Seconds(cost.usage.ru_stime)) / real;
+    constexpr double kKibPerMib = 1024;
+    state.counters["peak_MiB"] = static_cast<double>(cost.usage.ru_maxrss) / kKibPerMib;
+    state.counters["switches"] =
+        static_cast<double>(cost.usage.ru_nvcsw + cost.usage.ru_nivcsw) / ticks;
 }
 BENCHMARK(BM_PreviewThreeMinutes)
     ->DenseRange(0, static_cast<int>(std::size(kModules)) - 1)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime();
 
 }  // namespace
 }  // namespace dotmq
