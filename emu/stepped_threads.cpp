@@ -27,8 +27,9 @@ thread_local void* ownStart = nullptr;
 
 }  // namespace
 
-SteppedThreads::SteppedThreads(VirtualClock& clock, Pace* pace, platform::Threads& target)
-    : ThreadsWrapper(target), clock_(clock), pace_(pace) {}
+SteppedThreads::SteppedThreads(VirtualClock& clock, Pace* pace, platform::Threads& target,
+                               Turns turns)
+    : ThreadsWrapper(target), clock_(clock), pace_(pace), turns_(turns) {}
 
 bool SteppedThreads::IsSet(platform::EventHandle event) const {
     return std::find(setEvents_.begin(), setEvents_.end(), event) != setEvents_.end();
@@ -97,10 +98,11 @@ void SteppedThreads::RunUntil(uint64_t micros, const std::function<void()>& mean
         drivers_.wait_for(hold, kFirstWaitPatience, [this] { return AllArrived(); });
     }
     for (;;) {
-        drivers_.wait(hold, [this] { return !AnyRunning(); });
+        Settle(hold, [this] { return !AnyRunning(); });
         if (StepTo(hold, micros)) {
             if (!meanwhileDone) {
-                // The woken thread runs on the plug-in's side; the driver's own work overlaps it.
+                // The woken thread runs on the plug-in's side: on a thread of its own the
+                // driver's work overlaps it; as a fibre it takes its turn after.
                 hold.unlock();
                 meanwhile();
                 meanwhileDone = true;
@@ -123,11 +125,18 @@ void SteppedThreads::SetEvent(platform::EventHandle event) {
     if (!IsSet(event)) {
         setEvents_.push_back(event);
     }
-    // A set event only ever makes a thread run, which no driver waits for.
-    for (Waiter* waiter : waiters_) {
-        if (waiter->waiting && waiter->event == event) {
-            waiter->wake.notify_one();
+    // A set event only ever makes a thread run, which no driver waits for; but a fibre runs
+    // only when the driver gives it its turn.
+    bool fibreWakes = false;
+    for (const std::unique_ptr<Start>& start : started_) {
+        Waiter& waiter = start->waiter;
+        if (start->registered && waiter.waiting && waiter.event == event) {
+            waiter.wake.notify_one();
+            fibreWakes = fibreWakes || start->fibre != nullptr;
         }
+    }
+    if (fibreWakes) {
+        drivers_.notify_all();
     }
 }
 
@@ -141,6 +150,16 @@ void SteppedThreads::ResetEvent(platform::EventHandle event) {
 platform::WaitResult SteppedThreads::Wait(platform::EventHandle event, uint32_t timeoutMs) {
     auto* start = static_cast<Start*>(ownStart);
     if (start == nullptr) {
+        // The driver's own wait: the fibres take their turns until one sets the event.
+        std::unique_lock<std::mutex> hold(mutex_);
+        while (!IsSet(event)) {
+            Start* turn = NextTurn();
+            if (turn == nullptr) {
+                break;
+            }
+            RunTurn(*turn, hold);
+        }
+        hold.unlock();
         return Target().Wait(event, timeoutMs);
     }
     std::unique_lock<std::mutex> hold(mutex_);
@@ -179,7 +198,14 @@ platform::WaitResult SteppedThreads::Wait(platform::EventHandle event, uint32_t 
             hold.unlock();
             return Target().Wait(event, timeoutMs);
         }
-        waiter.wake.wait(hold);
+        if (start->fibre != nullptr) {
+            // Back to the driver, until it gives this fibre its next turn.
+            hold.unlock();
+            start->fibre->Suspend();
+            hold.lock();
+        } else {
+            waiter.wake.wait(hold);
+        }
     }
 }
 
@@ -200,17 +226,63 @@ void SteppedThreads::Unregister(Start& start) {
     }
 }
 
+void SteppedThreads::Left(Start& start) {
+    Unregister(start);
+    start.inside = false;
+    drivers_.notify_all();
+}
+
 uint32_t SteppedThreads::RunStarted(void* argument) {
     auto* start = static_cast<Start*>(argument);
     ownStart = start;
     const uint32_t code = start->body(start->context);
-    SteppedThreads& self = *start->self;
-    std::lock_guard<std::mutex> hold(self.mutex_);
-    self.Unregister(*start);
-    start->inside = false;
+    std::lock_guard<std::mutex> hold(start->self->mutex_);
+    start->self->Left(*start);
     ownStart = nullptr;
-    self.drivers_.notify_all();
     return code;
+}
+
+void SteppedThreads::RunFibre(void* argument) {
+    auto* start = static_cast<Start*>(argument);
+    // The exit code goes nowhere: a join tells only that the thread has ended.
+    start->body(start->context);
+    std::lock_guard<std::mutex> hold(start->self->mutex_);
+    start->self->Left(*start);
+}
+
+SteppedThreads::Start* SteppedThreads::NextTurn() {
+    if (std::this_thread::get_id() != driver_) {
+        return nullptr;
+    }
+    for (const std::unique_ptr<Start>& start : started_) {
+        if (start->fibre != nullptr && start->registered && !start->inTurn && Runs(start->waiter)) {
+            return start.get();
+        }
+    }
+    return nullptr;
+}
+
+void SteppedThreads::RunTurn(Start& start, std::unique_lock<std::mutex>& hold) {
+    start.inTurn = true;
+    void* const driver = ownStart;
+    ownStart = &start;
+    hold.unlock();
+    start.fibre->Resume();
+    hold.lock();
+    ownStart = driver;
+    start.inTurn = false;
+}
+
+void SteppedThreads::Settle(std::unique_lock<std::mutex>& hold, const std::function<bool()>& done) {
+    for (;;) {
+        if (Start* turn = NextTurn()) {
+            RunTurn(*turn, hold);
+        } else if (done()) {
+            return;
+        } else {
+            drivers_.wait(hold);
+        }
+    }
 }
 
 platform::ThreadHandle SteppedThreads::StartThread(platform::ThreadBody body, void* context,
@@ -229,6 +301,34 @@ platform::ThreadHandle SteppedThreads::StartThread(platform::ThreadBody body, vo
     return started_.back()->handle;
 }
 
+platform::ThreadHandle SteppedThreads::StartSteppableThread(platform::ThreadBody body,
+                                                            void* context, uint32_t* threadId) {
+    if (turns_ != Turns::OneThread || std::this_thread::get_id() != driver_) {
+        return StartThread(body, context, threadId);
+    }
+    std::lock_guard<std::mutex> hold(mutex_);
+    auto start = std::make_unique<Start>();
+    start->self = this;
+    start->body = body;
+    start->context = context;
+    start->fibre = std::make_unique<Fibre>(RunFibre, start.get());
+    if (!start->fibre->Made()) {
+        return nullptr;
+    }
+    // The handle names the record: no system thread stands behind it.
+    start->handle = reinterpret_cast<platform::ThreadHandle>(start.get());
+    // Its first turn comes before the clock moves on, as a thread that has come to its first
+    // wait: so it counts as arrived, and runs until it waits.
+    start->arrived = true;
+    start->registered = true;
+    waiters_.push_back(&start->waiter);
+    if (threadId != nullptr) {
+        *threadId = 0;
+    }
+    started_.push_back(std::move(start));
+    return started_.back()->handle;
+}
+
 SteppedThreads::Start* SteppedThreads::Started(platform::ThreadHandle thread) {
     for (const std::unique_ptr<Start>& start : started_) {
         if (start->handle == thread) {
@@ -241,6 +341,9 @@ SteppedThreads::Start* SteppedThreads::Started(platform::ThreadHandle thread) {
 bool SteppedThreads::Join(platform::ThreadHandle thread, uint32_t timeoutMs) {
     std::unique_lock<std::mutex> hold(mutex_);
     Start* start = Started(thread);
+    if (start != nullptr && start->letGo && start->fibre != nullptr) {
+        return false;  // never resumed again, it never ends
+    }
     if (start == nullptr || start->letGo) {
         hold.unlock();
         return Target().Join(thread, timeoutMs);
@@ -250,14 +353,17 @@ bool SteppedThreads::Join(platform::ThreadHandle thread, uint32_t timeoutMs) {
     // given up because the machine is slow.
     const uint64_t deadline = clock_.NowMicros() + timeoutMs * kMicrosPerMilli;
     for (;;) {
-        drivers_.wait(
-            hold, [this, start] { return !start->inside || (start->registered && !AnyRunning()); });
+        Settle(hold,
+               [this, start] { return !start->inside || (start->registered && !AnyRunning()); });
         if (!start->inside) {
             break;
         }
         if (!StepTo(hold, deadline) && clock_.NowMicros() >= deadline) {
             return false;
         }
+    }
+    if (start->fibre != nullptr) {
+        return true;  // no system thread to end
     }
     hold.unlock();
     // All that is left of the thread is the system's end of it, which touches nothing here and
@@ -279,14 +385,40 @@ void SteppedThreads::Terminate(platform::ThreadHandle thread, uint32_t exitCode)
         std::lock_guard<std::mutex> hold(mutex_);
         Start* start = Started(thread);
         if (start != nullptr && start->inside && !start->letGo) {
-            // Whatever it still does, it does outside virtual time: nothing waits for it.
+            // Whatever it still does, it does outside virtual time: nothing waits for it. A
+            // fibre does nothing more: it is never given another turn.
             start->letGo = true;
             Unregister(*start);
             start->waiter.wake.notify_one();
             drivers_.notify_all();
         }
+        if (start != nullptr && start->fibre != nullptr) {
+            return;
+        }
     }
     Target().Terminate(thread, exitCode);
+}
+
+void SteppedThreads::KeepLoadedUntilEnd(platform::ThreadHandle thread) {
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        Start* start = Started(thread);
+        if (start != nullptr && start->fibre != nullptr) {
+            return;  // it runs in this program's own code, which no one unloads
+        }
+    }
+    Target().KeepLoadedUntilEnd(thread);
+}
+
+void SteppedThreads::CloseThread(platform::ThreadHandle thread) {
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        Start* start = Started(thread);
+        if (start != nullptr && start->fibre != nullptr) {
+            return;  // nothing of the system's: the stack went when the body returned
+        }
+    }
+    Target().CloseThread(thread);
 }
 
 bool SteppedThreads::AnyThreadInside() {

@@ -11,14 +11,25 @@
 // Between RunUntil calls the plug-in's threads stay where they wait: nothing ticks behind the
 // driver's back. The hand-over blocks on both sides; neither spins on the real clock.
 //
+// Where the threads run: each on a system thread of its own (Turns::OwnThreads), a hand-over
+// then waking one thread and putting the other to sleep; or, for the threads started with
+// StartSteppableThread, all as fibres on the driving thread (Turns::OneThread), a hand-over then
+// a switch of stacks that costs about a function call. They take the same turns at the same
+// virtual times either way. In one thread the driver runs the fibres' turns wherever it would
+// wait for them: in RunUntil, in a join, and in a wait of its own on an event (which a fibre
+// may set); a wait of the driver's that no fibre ends goes on as a wait of the target's.
+//
 // Threads started through this service that wait with a time-out wait in virtual time, and a
 // join of one of them is counted in virtual time too: it lasts as long as the thread works,
 // however long that takes in real time, and while the thread waits the joining thread moves the
 // clock on for it, up to the time-out. A thread ended by force leaves virtual time: its waits
-// from then on go to the target, as every other thread's waits and all the rest do.
+// from then on go to the target, as every other thread's waits and all the rest do; a fibre
+// ended by force never runs again, as a thread that the system ends.
 //
-// Threads: RunUntil on the driving thread only; the services from any thread. The clock, the
-// pace and the target must outlive this object.
+// Threads: RunUntil on the driving thread only, which in one thread is the thread that made this
+// object; the services from any thread, except that the joins and forced ends of fibres come
+// from the driving thread or the fibres (StartSteppableThread elsewhere starts a system thread).
+// The clock, the pace and the target must outlive this object.
 #pragma once
 
 #include <condition_variable>
@@ -26,8 +37,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
+#include "emu/fibre.h"
 #include "emu/virtual_clock.h"
 #include "plugin/platform/service.h"
 #include "plugin/platform/threads.h"
@@ -44,12 +57,19 @@ class Pace {
     ~Pace() = default;
 };
 
+// Where the threads started with StartSteppableThread run.
+enum class Turns {
+    OwnThreads,  // each on a system thread of its own
+    OneThread,   // as fibres on the thread that made the SteppedThreads
+};
+
 class SteppedThreads final : public platform::ThreadsWrapper {
   public:
     // `pace` null: the clock moves on as fast as the threads let it.
     explicit SteppedThreads(
         VirtualClock& clock, Pace* pace = nullptr,
-        platform::Threads& target = platform::SystemService<platform::Threads>());
+        platform::Threads& target = platform::SystemService<platform::Threads>(),
+        Turns turns = Turns::OwnThreads);
     SteppedThreads(const SteppedThreads&) = delete;
     SteppedThreads& operator=(const SteppedThreads&) = delete;
 
@@ -71,8 +91,12 @@ class SteppedThreads final : public platform::ThreadsWrapper {
     void CloseEvent(platform::EventHandle event) override;
     platform::ThreadHandle StartThread(platform::ThreadBody body, void* context,
                                        uint32_t* threadId) override;
+    platform::ThreadHandle StartSteppableThread(platform::ThreadBody body, void* context,
+                                                uint32_t* threadId) override;
     bool Join(platform::ThreadHandle thread, uint32_t timeoutMs) override;
     void Terminate(platform::ThreadHandle thread, uint32_t exitCode) override;
+    void KeepLoadedUntilEnd(platform::ThreadHandle thread) override;
+    void CloseThread(platform::ThreadHandle thread) override;
 
   private:
     struct Waiter {
@@ -89,12 +113,25 @@ class SteppedThreads final : public platform::ThreadsWrapper {
         void* context = nullptr;
         platform::ThreadHandle handle = nullptr;
         Waiter waiter;
-        bool arrived = false;     // it has called this service
-        bool registered = false;  // waiter is among waiters_
-        bool inside = true;       // the body or this object's code still runs on the thread
-        bool letGo = false;       // ended by force: it no longer waits in virtual time
+        bool arrived = false;          // it has called this service
+        bool registered = false;       // waiter is among waiters_
+        bool inside = true;            // the body or this object's code still runs on the thread
+        bool letGo = false;            // ended by force: it no longer waits in virtual time
+        std::unique_ptr<Fibre> fibre;  // where it runs in one thread; null on a thread of its own
+        bool inTurn = false;           // the fibre runs now, on the driving thread's stack
     };
     static uint32_t RunStarted(void* start);
+    static void RunFibre(void* start);
+    // The thread's body has returned; with mutex_ held.
+    void Left(Start& start);
+    // The next fibre whose turn it is: started and not yet run, woken, or its event set; null
+    // when none or off the driving thread. With mutex_ held.
+    Start* NextTurn();
+    // Runs the fibre until it waits again or ends; with mutex_ held in `hold`, released meanwhile.
+    void RunTurn(Start& start, std::unique_lock<std::mutex>& hold);
+    // Lets the plug-in's threads run until `done`: the fibres' turns here, the system threads on
+    // their own while this one sleeps. With mutex_ held in `hold`.
+    void Settle(std::unique_lock<std::mutex>& hold, const std::function<bool()>& done);
     Start* Started(platform::ThreadHandle thread);  // with mutex_ held; null when not from here
     // Notes that the calling thread, when one started here, has arrived; with mutex_ held.
     void Arrive();
@@ -112,6 +149,8 @@ class SteppedThreads final : public platform::ThreadsWrapper {
 
     VirtualClock& clock_;
     Pace* pace_;
+    const Turns turns_;
+    const std::thread::id driver_ = std::this_thread::get_id();  // in one thread: its thread
 
     std::mutex mutex_;
     // The driving and joining threads sleep on this until the plug-in's threads wait again.
@@ -121,25 +160,6 @@ class SteppedThreads final : public platform::ThreadsWrapper {
     // The events set through this service: a virtual wait looks here, and never sleeps in the
     // target's wait to learn it.
     std::vector<platform::EventHandle> setEvents_;
-};
-
-// Holds the calling thread, and every thread it starts while the object lives, to the
-// processor it runs on now; the calling thread's own processors come back with the object's end.
-// Threads stepped as fast as possible run one at a time: on one processor a hand-over is a
-// switch there, where on two it waits for the other processor to wake, which costs more than
-// most ticks.
-//
-// Threads: made and destroyed on the same thread.
-class OneProcessor {
-  public:
-    OneProcessor();
-    ~OneProcessor();
-    OneProcessor(const OneProcessor&) = delete;
-    OneProcessor& operator=(const OneProcessor&) = delete;
-
-  private:
-    struct Mask;
-    std::unique_ptr<Mask> previous_;  // null when the processors could not be learnt or set
 };
 
 }  // namespace dotmq::emu

@@ -17,6 +17,7 @@ packages=(
     pkg-config libsndfile1-dev libmpg123-dev libfftw3-dev  # the audio source
     sox lame                                     # making the test songs
     libcli11-dev                                 # dotmq: its options
+    libboost-context-dev                         # the preview's threads as fibres on one thread
     zlib1g-dev libz-mingw-w64-dev                # PNG pictures, native and from dotmq-host.exe
     libpng-dev                                   # the tests read the pictures back
     tmux                                         # the terminal tests of dotmq preview

@@ -208,8 +208,6 @@ class Preview {
     std::optional<platform::ScopedService<platform::PortIo>> useBus_;
     std::optional<platform::ScopedService<platform::WindowSystem>> useWindows_;
     std::optional<platform::ScopedService<platform::SerialPorts>> useSerial_;
-    // As fast as possible, the player's thread and the plug-in's share one processor.
-    std::optional<emu::OneProcessor> oneProcessor_;
     std::unique_ptr<TerminalView> terminal_;
     VisModule* record_ = nullptr;
 
@@ -270,7 +268,12 @@ std::string Preview::SetUp() {
     }
 
     clock_ = std::make_unique<emu::PacedClock>(options_.speed);
-    threads_ = std::make_unique<emu::SteppedThreads>(clock_->Virtual(), clock_.get());
+    // As fast as possible, the plug-in's worker and poller take their turns as fibres on the
+    // player's thread: a hand-over is then a switch of stacks, where between threads it costs
+    // more than most ticks. At a pace the clock's sleeps need the player's thread to itself.
+    threads_ = std::make_unique<emu::SteppedThreads>(
+        clock_->Virtual(), clock_.get(), platform::SystemService<platform::Threads>(),
+        options_.speed <= 0 ? emu::Turns::OneThread : emu::Turns::OwnThreads);
     if (options_.port.has_value() && module_->module != Module::Serial) {
         return "--port drives a serial panel: it goes with --module serial";
     }
@@ -450,9 +453,6 @@ std::string Preview::Start() {
         useSerial_.emplace(*device_.serialPorts);
     }
 
-    if (options_.speed <= 0) {
-        oneProcessor_.emplace();
-    }
     CatchInterrupt();
 
     // The start-up banner holds up Init for about two seconds: the terminal shows it meanwhile.
@@ -595,7 +595,6 @@ int Preview::Finish() {
         ReleaseInterrupt();
     }
     terminal_.reset();
-    oneProcessor_.reset();
     return error_.empty() ? kExitClean : Fail(error_);
 }
 

@@ -43,6 +43,14 @@ class Threads {
     // Starts body(context) on a new thread with the default stack size; null when none could be
     // made. The thread's identifier goes to *threadId.
     virtual ThreadHandle StartThread(ThreadBody body, void* context, uint32_t* threadId) = 0;
+    // Starts body(context) as StartThread does, for a thread that waits for other threads only
+    // in Wait and Join of this service, and never while it holds a lock: whatever else it calls
+    // returns without another thread's help. A service that keeps its threads in turns may run
+    // such a thread as steps of one thread of its own, the thread's identifier then 0; the
+    // system's services start it as any other.
+    virtual ThreadHandle StartSteppableThread(ThreadBody body, void* context, uint32_t* threadId) {
+        return StartThread(body, context, threadId);
+    }
     // Waits up to `timeoutMs` milliseconds for the thread to end; true when it has ended.
     virtual bool Join(ThreadHandle thread, uint32_t timeoutMs) = 0;
     // Ends the thread by force with `exitCode` (POSIX: lets it go, see above).
@@ -85,6 +93,9 @@ class ThreadsWrapper : public Threads {
     void CloseEvent(EventHandle event) override { target_.CloseEvent(event); }
     ThreadHandle StartThread(ThreadBody body, void* context, uint32_t* threadId) override {
         return target_.StartThread(body, context, threadId);
+    }
+    ThreadHandle StartSteppableThread(ThreadBody body, void* context, uint32_t* threadId) override {
+        return target_.StartSteppableThread(body, context, threadId);
     }
     bool Join(ThreadHandle thread, uint32_t timeoutMs) override {
         return target_.Join(thread, timeoutMs);

@@ -43,7 +43,8 @@ bool PlayerPoller::Start() {
     inFlight_ = false;
     lastRoundMicros_ = 0;
     state_.Queries().SetStopFlag(&stopping_);
-    thread_ = threads_->StartThread(Run, this, nullptr);
+    // The thread waits only on its wake event; the player's answers come by themselves.
+    thread_ = threads_->StartSteppableThread(Run, this, nullptr);
     if (thread_ == nullptr) {
         return false;
     }

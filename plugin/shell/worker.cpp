@@ -31,7 +31,8 @@ bool Worker::StartWorker() {
         }
     }
     threadFate_ = kThreadRunning;
-    workerThread_ = Threads().StartThread(Run, this, nullptr);
+    // The worker waits only on its stop event and the poller's answers.
+    workerThread_ = Threads().StartSteppableThread(Run, this, nullptr);
     return workerThread_ != nullptr;
 }
 

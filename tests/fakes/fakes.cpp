@@ -223,13 +223,22 @@ platform::WaitResult RecordingThreads::Wait(platform::EventHandle event, uint32_
     return Target().Wait(event, timeoutMs < cap ? timeoutMs : cap);
 }
 
-platform::ThreadHandle RecordingThreads::StartThread(platform::ThreadBody body, void* context,
-                                                     uint32_t* threadId) {
+bool RecordingThreads::CountStart() {
     if (failThread) {
-        return nullptr;
+        return false;
     }
     ++threadsStarted;
-    return Target().StartThread(body, context, threadId);
+    return true;
+}
+
+platform::ThreadHandle RecordingThreads::StartThread(platform::ThreadBody body, void* context,
+                                                     uint32_t* threadId) {
+    return CountStart() ? Target().StartThread(body, context, threadId) : nullptr;
+}
+
+platform::ThreadHandle RecordingThreads::StartSteppableThread(platform::ThreadBody body,
+                                                              void* context, uint32_t* threadId) {
+    return CountStart() ? Target().StartSteppableThread(body, context, threadId) : nullptr;
 }
 
 bool RecordingThreads::Join(platform::ThreadHandle thread, uint32_t timeoutMs) {

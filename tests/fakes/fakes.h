@@ -190,6 +190,8 @@ class RecordingThreads final : public platform::ThreadsWrapper {
     platform::WaitResult Wait(platform::EventHandle event, uint32_t timeoutMs) override;
     platform::ThreadHandle StartThread(platform::ThreadBody body, void* context,
                                        uint32_t* threadId) override;
+    platform::ThreadHandle StartSteppableThread(platform::ThreadBody body, void* context,
+                                                uint32_t* threadId) override;
     bool Join(platform::ThreadHandle thread, uint32_t timeoutMs) override;
     void Terminate(platform::ThreadHandle thread, uint32_t exitCode) override;
     platform::LockHandle MakeLock() override;
@@ -204,6 +206,9 @@ class RecordingThreads final : public platform::ThreadsWrapper {
     int locksDeleted = 0;
 
   private:
+    // False when a start is to fail; else counts it.
+    bool CountStart();
+
     std::mutex mutex_;
     std::vector<uint32_t> waits_;
 };

@@ -72,6 +72,44 @@ printf '[Panel]\nColumns=2147483647\nLines=1\n[Window]\nWindowZoom=8\n' >widest.
 size=$(od -An -tu1 -j16 -N8 widest-2.5s.png 2>/dev/null | tr -s ' ' | sed 's/^ //')
 [ "$size" = "0 0 124 3 0 0 0 52" ] || fail "the widest window: pictured as $size, not 31747 x 52"
 
+# --- every speed shows the same pictures: as fast as the machine can, the plug-in's threads
+# take their turns on the player's thread, at a pace each on a thread of its own. A marquee, the
+# elapsed time and a spectrum of a sweep, on every module, at two moments.
+cat >speeds.ini <<'INI'
+[Panel]
+Columns=20
+Lines=2
+[PlayItems]
+item1=16
+item1x=0
+item1y=0
+item1length=20
+item1ScrollDelay=3
+item1ScrollType=1
+item2=5
+item2x=0
+item2y=1
+item2length=0
+[Vis]
+SpectrumX=8
+SpectrumY=1
+SpectrumWidth=12
+INI
+sox -n -r 44100 -c 2 -b 16 "a sweep with a long title.wav" synth 4 sine 200-3000 sine 300-4500 \
+    2>/dev/null
+for module in lcd vfd window serial; do
+    for speed in 0 40; do
+        "$dotmq" preview --speed $speed --module $module --ini speeds.ini --text \
+            --png "speed-$speed.png" --at 2.5 --at 3.5 "a sweep with a long title.wav" \
+            </dev/null >/dev/null 2>err.txt || fail "$module at --speed $speed: $(cat err.txt)"
+    done
+    for at in 2.5 3.5; do
+        cmp -s "speed-0-${at}s.png" "speed-40-${at}s.png" ||
+            fail "$module at $at s: --speed 0 and --speed 40 show different pictures"
+    done
+    echo "ok: $module shows the same pictures at --speed 0 and 40"
+done
+
 # --- a run that ends before its pictures: Ctrl-C before the time of a picture
 "$dotmq" preview --png late.png --at 0.5 --at 20 good.wav </dev/null >/dev/null 2>err.txt &
 preview=$!
