@@ -335,6 +335,30 @@ TEST_F(DisplayRunTest, TheLayoutIsDrawnAfterTheBannerAndRefreshedAtEveryTick) {
     EXPECT_EQ(display.Line(1), "Entries            7");
 }
 
+// A tick is one frame: a track change blanks the marquee's window and draws the new title over
+// it, and only the cells that end up changed are sent, no blank for the cells the title covers.
+TEST_F(DisplayRunTest, ATrackChangeSendsOnlyTheCellsItChanges) {
+    settings.Rewrite(
+        "[Panel]\nColumns=20\nLines=2\nTickDelay=5\nClearOnQuit=0\n"
+        "[PlayItems]\nitem1=16\nitem1x=0\nitem1y=0\nitem1length=20\nitem1ScrollType=1\n");
+    player.Answer(104, 0, 1);  // playing
+    player.Answer(124, 0, 2);  // two entries, the first playing
+    player.Answer(125, 0, 0);
+    player.AnswerText(211, 0, "C:\\Music\\a.mp3");
+    player.AnswerText(212, 0, "Some Band - Song A");
+    player.AnswerText(211, 1, "C:\\Music\\b.mp3");
+    player.AnswerText(212, 1, "Some Band - Song B");
+    ASSERT_EQ(StartDisplayRun(&module), 0);
+    RunFor(20);
+    ASSERT_EQ(display.Line(0), " Some Band - Song A ");  // a text that fits stands centred
+    display.log.clear();
+    player.Answer(125, 0, 1);  // the next entry
+    RunFor(20);
+    EndDisplayRun(&module);
+    EXPECT_EQ(display.Line(0), " Some Band - Song B ");
+    EXPECT_EQ(display.log, (std::vector<std::string>{"cursor 18,0", "write 42"}));
+}
+
 TEST_F(DisplayRunTest, AMarqueeFarWiderThanAnyPanelScrollsWithinTheGrid) {
     // Both the panel and the marquee as wide as a file can say: the marquee is measured against
     // the grid the display took, so a tick costs what a line of that grid costs.
