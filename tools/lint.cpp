@@ -162,7 +162,10 @@ std::string Nearest(const std::string& name, const std::vector<std::string>& can
             continue;
         }
         const int32_t distance = EditDistance(name, candidate);
-        if (distance < bestDistance) {
+        // Of two as near, the one reached by leaving letters out or putting them in rather
+        // than by changing them: "StoppedItems" is "StopItems" before "StopTextItems".
+        if (distance < bestDistance || (distance == bestDistance && !best.empty() &&
+                                        EditCost(name, candidate, 2) < EditCost(name, best, 2))) {
             best = candidate;
             bestDistance = distance;
         }
@@ -170,11 +173,40 @@ std::string Nearest(const std::string& name, const std::vector<std::string>& can
     return best;
 }
 
+// What [Serial] Port names when it is no COM port's name (COMn) and no device's path: the
+// plug-in opens nothing and the panel stays dark.
+std::string SerialPortFinding(const std::string& written) {
+    constexpr const char* kForm = "a COM port is COMn, as COM3 (or a device's path, /dev/ttyUSB0)";
+    if (written.empty()) {
+        return "empty: no port is opened and the panel stays dark; " + std::string(kForm);
+    }
+    const bool path = written[0] == '/' || written[0] == '\\';
+    bool comPort = written.size() > 3 && SameName(written.substr(0, 3), "COM");
+    for (size_t at = 3; comPort && at < written.size(); ++at) {
+        comPort = std::isdigit(static_cast<unsigned char>(written[at])) != 0;
+    }
+    if (path || comPort) {
+        return "";
+    }
+    return "\"" + written + "\" names no port, so none is opened and the panel stays dark; " +
+           kForm;
+}
+
 // A finding about a key, before its line is known.
 struct KeyFinding {
+    KeyFinding(std::string inSection, std::string inKey, std::string inMessage,
+               std::string inAbout = "")
+        : section(std::move(inSection)),
+          key(std::move(inKey)),
+          message(std::move(inMessage)),
+          about(std::move(inAbout)) {}
+
     std::string section;
     std::string key;  // empty: the section as a whole
     std::string message;
+    // What the finding is about, when several keys tell one thing wrong (a visualization that
+    // does not run): told once, at the first of them. Empty: the finding is its key's own.
+    std::string about;
 };
 
 // What the visualization's set-up made of the [Vis] keys on this device.
@@ -283,7 +315,8 @@ std::vector<KeyFinding> VisFindings(const PluginReading& reading, const DeviceSh
                                       ": only one visualization runs, here the " + running
                                 : std::string("no ") + key.what +
                                       ": it needs its column, line and width all "
-                                      "given (0 or more)"});
+                                      "given (0 or more)",
+                            std::string("no ") + key.what});
     }
     return findings;
 }
@@ -421,6 +454,64 @@ std::string GapBefore(const KeyLine& key, const ReadIndex& index) {
     return "";
 }
 
+std::string KeyOf(const char* format, int64_t n) {
+    char name[48];
+    std::snprintf(name, sizeof name, format, static_cast<int>(n));
+    return name;
+}
+
+// Whether `section` is a screen's field-item section ([PlayItems] and its like) or label
+// section ([PlayStaticItems] and its like).
+bool IsEntrySection(const std::string& section, bool labels) {
+    for (const layout::keys::ScreenSections& screen : layout::keys::kScreenSections) {
+        if (SameName(section, labels ? screen.staticItems : screen.items)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Why an entry key of the layout's sections is never read, where the key itself is the cause
+// or where nothing is wrong with it but its entry: a number from 0 or with a leading zero, a
+// label's text written as a field item's number, the place of an entry that has no text or
+// field number. Empty when none of these.
+std::string EntryKeyFinding(const KeyLine& key, const platform::ProfileSnapshot& file) {
+    bool listSection = false;
+    for (const layout::keys::ScreenSections& screen : layout::keys::kScreenSections) {
+        for (const char* name :
+             {screen.textItems, screen.stringItems, screen.items, screen.staticItems}) {
+            listSection = listSection || SameName(key.section, name);
+        }
+    }
+    std::vector<int64_t> numbers;
+    const std::string shape = Shape(key.key, &numbers);
+    if (!listSection || numbers.empty()) {
+        return "";
+    }
+    for (size_t at = 0; at < key.key.size(); ++at) {
+        const bool runStart = at == 0 || !std::isdigit(static_cast<unsigned char>(key.key[at - 1]));
+        if (runStart && key.key[at] == '0') {
+            return "never read: lists are numbered from 1, without leading zeros (item1, not "
+                   "item0 or item01)";
+        }
+    }
+    const bool labels = IsEntrySection(key.section, true);
+    const std::string entryKey =
+        KeyOf(labels ? layout::keys::kItemTextKey : layout::keys::kItemKey, numbers[0]);
+    if (labels && shape == Shape(layout::keys::kItemKey, nullptr)) {
+        return "never read (did you mean \"" + entryKey + "\"?): a label's text is " + entryKey;
+    }
+    const bool entryKeyOfItsOwn = shape == Shape(layout::keys::kItemKey, nullptr) ||
+                                  shape == Shape(layout::keys::kItemTextKey, nullptr);
+    if ((labels || IsEntrySection(key.section, false)) && !entryKeyOfItsOwn &&
+        file.Counting(key.section, entryKey) == nullptr) {
+        return "nothing wrong with " + key.key + " itself, but the entry has no " + entryKey +
+               ", so the plug-in reads none of its keys: give it " + entryKey +
+               (labels ? "=TEXT" : "=FIELD");
+    }
+    return "";
+}
+
 // Whether the plug-in read a key of the same form as this one in its section, for another
 // entry ("item2ScrollDelay" beside "item1ScrollDelay").
 bool SameFamily(const KeyLine& key, const ReadIndex& index) {
@@ -438,12 +529,6 @@ const SettingsRead* FoundRead(const std::vector<SettingsRead>& reads, const char
         }
     }
     return nullptr;
-}
-
-std::string KeyOf(const char* format, int64_t n) {
-    char name[48];
-    std::snprintf(name, sizeof name, format, static_cast<int>(n));
-    return name;
 }
 
 // The "icon..." key of the file that names glyph section `section`.
@@ -673,7 +758,8 @@ std::string UnshownFinding(const PluginReading& reading, const layout::PlacedEnt
                                     Number(first + static_cast<int64_t>(count) - 1);
         };
         return Number(entry.field) + " names no field (the player's are 0 to " +
-               Number(player::kPlayerFieldCount - 1) + "; " +
+               Number(layout::kProgressBarField) + ", " + Number(layout::kProgressBarField) +
+               " the progress bar; " +
                range(layout::kFirstTextItem, reading.textItems[screen].size(), "your texts",
                      "[" + std::string(sections.textItems) + "]") +
                "; " +
@@ -715,15 +801,19 @@ bool PlaceOf(const PluginReading& reading, const layout::PlacedEntry& entry, Pla
         findings->push_back({entry.section, itemKey, UnshownFinding(reading, entry, name)});
         return false;
     }
-    *at = PlacedItem{screen,
-                     entry.section,
-                     FoundRead(reading.reads, entry.section, xKey) != nullptr ? xKey : itemKey,
-                     label ? "label " + itemKey + " (\"" + entry.label + "\")"
-                           : KeyOf("item%d", entry.entry) + " (" + name + ")",
-                     xKey + "/" + KeyOf("item%dy", entry.entry),
-                     0,
-                     entry.line,
-                     0};
+    *at = PlacedItem{
+        screen,
+        entry.section,
+        FoundRead(reading.reads, entry.section, xKey) != nullptr ? xKey : itemKey,
+        (label ? "label " + itemKey : KeyOf("item%d", entry.entry)) +
+            // Another screen's entries name their section.
+            (entry.screen != layout::Screen::Play ? " of [" + std::string(entry.section) + "]"
+                                                  : std::string()) +
+            (label ? " (\"" + entry.label + "\")" : " (" + name + ")"),
+        xKey + "/" + KeyOf("item%dy", entry.entry),
+        0,
+        entry.line,
+        0};
     if (entry.column < 0 || entry.column >= columns || entry.line < 0 || entry.line >= lines) {
         return false;
     }
@@ -1058,21 +1148,38 @@ void IconFindings(const PluginReading& reading, const DeviceShape& shape,
 // A directive of [Panel] TimeFormat or DateFormat that the clock and date do not know: it shows
 // as written.
 void FormatFindings(const PluginReading& reading, std::vector<KeyFinding>* findings) {
-    for (const char* key : {settings::kTimeFormat.name, settings::kDateFormat.name}) {
-        const SettingsRead* read = FoundRead(reading.reads, settings::kPanel, key);
-        if (read == nullptr) {
+    const std::string* formats[] = {&reading.panel.calendar.time, &reading.panel.calendar.date};
+    const char* keys[] = {settings::kTimeFormat.name, settings::kDateFormat.name};
+    for (size_t index = 0; index < 2; ++index) {
+        const SettingsRead* read = FoundRead(reading.reads, settings::kPanel, keys[index]);
+        // The format as the plug-in holds it, in UTF-8, so no character is cut in two.
+        const std::string& format = *formats[index];
+        const int32_t at = player::FirstUnknownDirective(format.c_str());
+        if (read == nullptr || at == player::kAllDirectivesKnown) {
             continue;
         }
-        const int32_t at = player::FirstUnknownDirective(read->value.c_str());
-        if (at == player::kAllDirectivesKnown) {
-            continue;
+        const char* letter = format.c_str() + at + 1;
+        const char* next = letter;
+        if (*next != '\0') {
+            text::DecodeNext(next);
         }
-        const std::string directive = read->value.substr(static_cast<size_t>(at), 2);
+        const std::string directive(format.c_str() + at, next);
+        // A letter of the wrong case: the directive of the other case, when there is one.
+        std::string meant;
+        if (next == letter + 1 && std::isalpha(static_cast<unsigned char>(*letter))) {
+            const char other = static_cast<char>(std::islower(static_cast<unsigned char>(*letter))
+                                                     ? std::toupper(*letter)
+                                                     : std::tolower(*letter));
+            const std::string swapped = std::string("%") + other;
+            if (player::FirstUnknownDirective(swapped.c_str()) == player::kAllDirectivesKnown) {
+                meant = " (did you mean \"" + swapped + "\"?)";
+            }
+        }
         findings->push_back(
             {settings::kPanel, read->key,
-             "\"" + directive +
-                 "\" is no directive and shows as written; the directives are %H %I "
-                 "%M %S %p %d %e %m %Y %y %a %A %b %B, and %% for a percent sign"});
+             "\"" + directive + "\" is no directive and shows as written" + meant +
+                 "; the directives are %H %I %M %S %p %d %e %m %Y %y %a %A %b %B, and %% for a "
+                 "percent sign"});
     }
 }
 
@@ -1141,6 +1248,10 @@ void ProgressBarFindings(const PluginReading& reading, const DeviceShape& shape,
 }  // namespace
 
 int32_t EditDistance(const std::string& a, const std::string& b) {
+    return EditCost(a, b, 1);
+}
+
+int32_t EditCost(const std::string& a, const std::string& b, int32_t substitution) {
     // Two rows of the table; names are short, so they mostly fit on the stack.
     constexpr size_t kShort = 64;
     int32_t shortRows[2][kShort + 1];
@@ -1162,7 +1273,7 @@ int32_t EditDistance(const std::string& a, const std::string& b) {
         current[0] = static_cast<int32_t>(i);
         for (size_t j = 1; j <= b.size(); ++j) {
             const bool same = lower(a[i - 1]) == lower(b[j - 1]);
-            const int32_t replace = previous[j - 1] + (same ? 0 : 1);
+            const int32_t replace = previous[j - 1] + (same ? 0 : substitution);
             const int32_t remove = previous[j] + 1;
             const int32_t insert = current[j - 1] + 1;
             current[j] = std::min(replace, std::min(remove, insert));
@@ -1275,7 +1386,11 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
         if (match == nullptr) {
             std::string message = "never read";
             const std::string gap = GapBefore(key, reads);
-            if (!gap.empty()) {
+            const std::string entryFinding = EntryKeyFinding(key, *file);
+            if (!entryFinding.empty() &&
+                (gap.empty() || entryFinding.rfind("never read", 0) == 0)) {
+                message = entryFinding;
+            } else if (!gap.empty()) {
                 message = gap;
             } else if (IsGlyphSection(key.section) && sameSection != nullptr &&
                        IsGlyphRow(key.key)) {
@@ -1325,6 +1440,13 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
         const settings::Key anyInteger =
             settings::Integer(match->section.c_str(), match->key.c_str(), 0, "");
         const std::string written = Trimmed(match->raw);
+        if (row == &settings::kSerialPort) {
+            const std::string port = SerialPortFinding(written);
+            if (!port.empty()) {
+                findings.push_back({key.line, key.section, key.key, port});
+            }
+            continue;
+        }
         const std::string value = written.empty() || (row == nullptr && match->text)
                                       ? ""
                                       : ValueFinding(row != nullptr ? *row : anyInteger, written);
@@ -1340,7 +1462,13 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
     TimingFindings(reading, shape, lcd, &keyFindings);
     OverlapFindings(reading, &keyFindings);
     MiniWrapFindings(reading, &keyFindings);
-    std::vector<Finding> located;
+    // One line for one thing wrong: the same finding on the same line once, and a finding that
+    // several keys tell (KeyFinding::about) at the first of them.
+    struct Located {
+        Finding finding;
+        std::string identity;
+    };
+    std::vector<Located> located;
     for (const KeyFinding& finding : keyFindings) {
         // What is said of a section as a whole stands on the section's line.
         const platform::ProfileLine* line =
@@ -1350,25 +1478,22 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
                                                    : 0;
         if (number != 0) {
             const platform::ProfileLine& at = file->Lines()[static_cast<size_t>(number - 1)];
-            located.push_back({number, at.section, at.key, finding.message});
+            located.push_back({{number, at.section, at.key, finding.message},
+                               finding.about.empty() ? Number(number) + "\n" + finding.message
+                                                     : "about\n" + finding.about});
         }
     }
     const auto byLine = [](const Finding& a, const Finding& b) { return a.line < b.line; };
-    std::stable_sort(located.begin(), located.end(), byLine);
-    // One line for one thing wrong: a visualization that does not run is told at its first key.
+    std::stable_sort(located.begin(), located.end(), [&](const Located& a, const Located& b) {
+        return byLine(a.finding, b.finding);
+    });
     std::unordered_set<std::string> told;
-    for (const Finding& finding : located) {
-        told.insert(finding.message);
-    }
-    std::unordered_set<std::string> toldAlready;
     for (const Finding& finding : findings) {
-        if (told.count(finding.message) != 0) {
-            toldAlready.insert(finding.message);
-        }
+        told.insert(Number(finding.line) + "\n" + finding.message);
     }
-    for (const Finding& finding : located) {
-        if (toldAlready.insert(finding.message).second) {
-            findings.push_back(finding);
+    for (const Located& finding : located) {
+        if (told.insert(finding.identity).second) {
+            findings.push_back(finding.finding);
         }
     }
     if (!std::is_sorted(findings.begin(), findings.end(), byLine)) {

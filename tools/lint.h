@@ -57,6 +57,8 @@ std::vector<Finding> Lint(const std::string& path, const PluginReading& reading,
 
 // Levenshtein distance, ignoring letter case.
 int32_t EditDistance(const std::string& a, const std::string& b);
+// The same with a changed letter costing `substitution` (an insertion or a deletion costs 1).
+int32_t EditCost(const std::string& a, const std::string& b, int32_t substitution);
 
 // `dotmq lint FILE`: the findings for the device of `module` as "FILE:LINE: [Section] Key:
 // message" on `out`, or one line saying the file is clean; kExitClean without findings,

@@ -153,7 +153,7 @@ const BrokenFile kBrokenFiles[] = {
      "[Panel]\nColumns=8\nLines=2\n[PlayStaticItems]\nitem1text=Now playing\n", 5,
      "PlayStaticItems", "item1text", "more than the 8 columns of the panel"},
     {"a field number past the last field", "[PlayItems]\nitem1=27\n", 2, "PlayItems", "item1",
-     "27 names no field"},
+     "27 names no field (the player's are 0 to 26, 26 the progress bar;"},
     {"the progress bar without a width", "[PlayItems]\nitem1=26\n", 2, "PlayItems", "item1",
      "26 is the progress bar, which needs a width: give item1length"},
     {"a text item as a field item", "[PlayTextItems]\nitem1=Hello\n[PlayItems]\nitem1=101\n", 4,
@@ -231,12 +231,37 @@ const BrokenFile kBrokenFiles[] = {
      "[StopItems]\nitem1=21\nitem1x=0\nitem1y=0\n[Vis]\nMiniSpectrumX=5\nMiniSpectrumY=0\n"
      "SpectrumWidth=5\n",
      3, "StopItems", "item1x",
-     "item1 (the date) on columns 0 to 9 of line 0 is drawn where the mini spectrum draws"},
+     "item1 of [StopItems] (the date) on columns 0 to 9 of line 0 is drawn where the mini "
+     "spectrum draws"},
     {"a progress bar beside the analyser that takes every character",
      "[PlayItems]\nitem1=26\nitem1x=0\nitem1y=3\nitem1length=20\n[Vis]\nSpectrumX=0\n"
      "SpectrumY=0\nSpectrumWidth=20\nSpectrumHeight=2\n",
      2, "PlayItems", "item1",
      "takes all the LCD's 8 custom characters and leaves none for the bar: give up one"},
+    {"a label's text as a field item's", "[PlayStaticItems]\nitem1=Hello\n", 2, "PlayStaticItems",
+     "item1", "never read (did you mean \"item1text\"?): a label's text is item1text"},
+    {"the place of a label without text", "[PlayStaticItems]\nitem1x=3\n", 2, "PlayStaticItems",
+     "item1x", "nothing wrong with item1x itself, but the entry has no item1text"},
+    {"an entry numbered from 0", "[PlayItems]\nitem0=5\n", 2, "PlayItems", "item0",
+     "lists are numbered from 1, without leading zeros"},
+    {"an entry with a leading zero", "[PlayItems]\nitem1=5\nitem01x=3\n", 3, "PlayItems", "item01x",
+     "lists are numbered from 1, without leading zeros"},
+    {"a Stop section misspelt", "[StoppedItems]\nitem1=5\n", 2, "StoppedItems", "item1",
+     "did you mean [StopItems]"},
+    {"an icon inside a Stop label",
+     "[PlayItems]\niconx=3\nicony=0\n[StopStaticItems]\nitem1text=Stopped here\n", 2, "PlayItems",
+     "iconx", "drawn inside label item1text of [StopStaticItems] (\"Stopped here\")"},
+    {"a directive in the wrong case", "[Panel]\nTimeFormat=%H:%M:%s\n", 2, "Panel", "TimeFormat",
+     "\"%s\" is no directive and shows as written (did you mean \"%S\"?)"},
+    {"a directive of a letter past ASCII", "[Panel]\nDateFormat=%d.%\xC3\x84\n", 2, "Panel",
+     "DateFormat", "\"%\xC3\x84\" is no directive"},
+    {"a serial port left empty", "[Serial]\nPort=\n", 2, "Serial", "Port",
+     "empty: no port is opened and the panel stays dark; a COM port is COMn", "serial"},
+    {"a serial port by its number", "[Serial]\nPort=3\n", 2, "Serial", "Port",
+     "\"3\" names no port, so none is opened and the panel stays dark; a COM port is COMn",
+     "serial"},
+    {"a serial port with a blank", "[Serial]\nPort=COM 3\n", 2, "Serial", "Port",
+     "\"COM 3\" names no port", "serial"},
     {"a misspelt key of a Stop screen", "[StopItems]\nitem1=16\nitem1lenght=10\n", 3, "StopItems",
      "item1lenght", "did you mean \"item1length\""},
 };
@@ -303,6 +328,18 @@ TEST_F(LintTest, AMiniSpectrumWrappingOntoTheClockIsToldAtBoth) {
 
 // Waits a panel can follow, the writer's own waits where the file gives none, or no timed
 // writes at all: nothing to say about the timing.
+// Findings are told apart by their keys: the same words about two keys are two findings.
+TEST_F(LintTest, TheSameFindingOnTwoKeysIsToldAtEach) {
+    const std::string path = Write("[Panel]\nTimeFormat=%Q\nDateFormat=%Q\n");
+    DeviceShape shape;
+    ASSERT_TRUE(ShapeOf("lcd", path, &shape));
+    const std::vector<Finding> findings = Lint(path, ReadAsThePluginDoes(path, shape), shape);
+    ASSERT_EQ(findings.size(), 2u);
+    EXPECT_EQ(findings[0].key, "TimeFormat");
+    EXPECT_EQ(findings[1].key, "DateFormat");
+    EXPECT_EQ(findings[0].message, findings[1].message);
+}
+
 TEST_F(LintTest, TimingsAPanelCanFollowAreClean) {
     for (const char* lcd :
          {"OpenMode=1\nCompatibility=1\nControlDelay=2\nDataDelay=1\n",
