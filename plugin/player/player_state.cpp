@@ -224,11 +224,12 @@ void PlayerState::BuildTimeFields() {
     }
     if (all || playlistPosition_ != last.playlistPosition) {
         // The player counts entries from 0, the panel from 1; the last index of all still fits.
+        // A position below 0 (a player before anything has played) is no entry: no number.
         if (playlistPosition_ >= 0) {
             fields_.Format(Field::PlaylistPosition, "%u",
                            static_cast<uint32_t>(playlistPosition_) + 1u);
         } else {
-            fields_.Format(Field::PlaylistPosition, "%d", playlistPosition_ + 1);
+            fields_.Set(Field::PlaylistPosition, EmptyFieldText());
         }
     }
     if (all || sampleRate_ != last.sampleRate) {

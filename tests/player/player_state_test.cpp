@@ -376,13 +376,14 @@ TEST_F(PlayerStateTest, AnIndexOutsideThePlaylistNamesNoEntry) {
         intptr_t position;
         bool lengthAnswers;
         bool named;  // the entry is asked about
+        const char* shownPosition;
     };
     const Case cases[] = {
-        {"before anything played", -1, true, false},
-        {"at the playlist's end", 3, true, false},
-        {"far past it", 70, true, false},
-        {"the last entry", 2, true, true},
-        {"no playlist length to go by", 3, false, true},
+        {"before anything played", -1, true, false, ""},
+        {"at the playlist's end", 3, true, false, "4"},
+        {"far past it", 70, true, false, "71"},
+        {"the last entry", 2, true, true, "3"},
+        {"no playlist length to go by", 3, false, true, "4"},
     };
     for (const Case& c : cases) {
         fakes::ScriptedPlayer player;
@@ -413,6 +414,9 @@ TEST_F(PlayerStateTest, AnIndexOutsideThePlaylistNamesNoEntry) {
             EXPECT_EQ(polled.FieldText(static_cast<int32_t>(field)), shown)
                 << c.name << ", field " << static_cast<int32_t>(field);
         }
+        EXPECT_STREQ(polled.FieldText(static_cast<int32_t>(Field::PlaylistPosition)),
+                     c.shownPosition)
+            << c.name;
         EXPECT_FALSE(Poll(polled)) << c.name;
     }
 }
