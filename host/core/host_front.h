@@ -60,6 +60,13 @@ class HostFront {
     // How many queries the player window has answered for threads other than its own (the
     // plug-in's), since the front started.
     virtual uint32_t ForeignQueries() = 0;
+    // The processor time used so far, user and kernel, in microseconds: by the whole process,
+    // and by the threads the front did not make (the plug-in's, as long as they run).
+    struct CpuUse {
+        uint64_t processMicros = 0;
+        uint64_t pluginMicros = 0;
+    };
+    virtual CpuUse CpuMicros() = 0;
     // Config on the main thread; returns when the plug-in has returned.
     virtual void Config(VisModule* module) = 0;
     // The main thread lets `ms` milliseconds pass, serving the player window meanwhile, as a

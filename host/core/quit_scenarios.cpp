@@ -1,6 +1,7 @@
 #include "host/core/quit_scenarios.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace dotmq::host {
@@ -131,6 +132,50 @@ void CloseDuringInit(ScenarioContext& context) {
             context.front.MarkPanelScreen("at " + std::to_string(kAfterCloseMs) + " ms"));
     }
     context.front.TakeBoxes();
+    context.front.Unload();
+}
+
+void IdleCost(ScenarioContext& context) {
+    Report& report = context.report;
+    int32_t index = 1;
+    int32_t status = static_cast<int32_t>(PlayStatus::Paused);
+    int32_t seconds = 10;
+    std::string error;
+    if (!ReadCount(context, "status", &index, &status) ||
+        !context.options.Int("seconds", seconds, &seconds, &error)) {
+        report.Fail(error);
+        return;
+    }
+    VisModule* module = LoadModule(context, index);
+    if (module == nullptr) {
+        return;
+    }
+    context.player.playlist = {{"C:\\Music\\Band\\song.mp3", "Band - Song"}};
+    context.player.lengthSeconds = 200;
+    context.player.status = static_cast<PlayStatus>(status);
+    if (context.front.Init(module) != 0) {
+        report.Fail("Init did not start the module");
+        context.front.Unload();
+        return;
+    }
+    context.front.Wait(kRunMs);
+    const uint32_t queriesBefore = context.front.ForeignQueries();
+    const HostFront::CpuUse before = context.front.CpuMicros();
+    const uint32_t spanMs = static_cast<uint32_t>(seconds) * 1000u;
+    context.front.Wait(spanMs);
+    const HostFront::CpuUse after = context.front.CpuMicros();
+    const uint32_t queries = context.front.ForeignQueries() - queriesBefore;
+    // Microseconds over milliseconds, in per cent: one tenth.
+    const auto percent = [spanMs](uint64_t micros) { return micros / 10.0 / spanMs; };
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "status %d: %.1f queries a second; the plug-in's threads used %.2f %% of a "
+                  "core, the whole process %.2f %%",
+                  status, queries * 1000.0 / spanMs,
+                  percent(after.pluginMicros - before.pluginMicros),
+                  percent(after.processMicros - before.processMicros));
+    report.Say(line);
+    context.front.Quit(module);
     context.front.Unload();
 }
 

@@ -1,6 +1,7 @@
 // The scenarios of how a display run ends: Quit on the player window's own thread while the
 // plug-in's poller waits for that thread, a vis thread that waits for WM_QUIT and starts the
-// module again, and a player that closes during Init and never calls Quit.
+// module again, and a player that closes during Init and never calls Quit; and what a run costs
+// the player and the processor.
 #pragma once
 
 #include "host/core/scenario.h"
@@ -23,5 +24,11 @@ void RestartOnVisThreads(ScenarioContext& context);
 // must be gone and the panel's screen is marked ("at 1000 ms") for the caller to read; then the
 // library is unloaded without a Quit.
 void CloseDuringInit(ScenarioContext& context);
+
+// "idle-cost": a display run of module= (default 1) against a player that is paused (status=3,
+// the default), playing (1) or stopped (0) for seconds= (default 10): reports the queries the
+// player window answered a second and the processor time of the whole process, in per cent of
+// one core. A figure to compare, not a test: it fails only when the run does not start.
+void IdleCost(ScenarioContext& context);
 
 }  // namespace dotmq::host

@@ -353,6 +353,8 @@ const Scenario kScenarios[] = {
     {"close-during-init",
      "the player window destroyed closeat= ms into the Init of module=, and no Quit",
      "module closeat", CloseDuringInit},
+    {"idle-cost", "what a run of module= costs for seconds= against a player of status= (3 paused)",
+     "module status seconds", IdleCost},
     {"soak", "cycles= display runs of every module, changing settings; what the process holds",
      "cycles every", Soak},
 };

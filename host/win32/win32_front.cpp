@@ -1,6 +1,8 @@
 #include "host/win32/win32_front.h"
 
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <atomic>
@@ -31,6 +33,7 @@ class Win32FrontImpl final : public Win32Front {
     bool Quit(VisModule* module) override;
     MainThreadQuit QuitOnMainThread(VisModule* module) override;
     uint32_t ForeignQueries() override { return foreignQueries_.load(); }
+    CpuUse CpuMicros() override;
     void Config(VisModule* module) override;
     void Wait(uint32_t ms) override;
     std::vector<SeenBox> TakeBoxes() override;
@@ -74,6 +77,7 @@ class Win32FrontImpl final : public Win32Front {
     DWORD pluginThreadId_ = 0;
     HANDLE pluginReady_ = nullptr;
     HANDLE watcher_ = nullptr;
+    DWORD watcherId_ = 0;
     HANDLE stopWatching_ = nullptr;
     DWORD startTick_ = 0;
     std::atomic<DWORD> runLimitMs_{kRunLimitMs};
@@ -249,7 +253,7 @@ bool Win32FrontImpl::Start(const std::string& pluginPath, std::string* error) {
 
     pluginReady_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     stopWatching_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    watcher_ = CreateThread(nullptr, 0, WatcherThread, this, 0, nullptr);
+    watcher_ = CreateThread(nullptr, 0, WatcherThread, this, 0, &watcherId_);
     if (pluginReady_ == nullptr || stopWatching_ == nullptr || watcher_ == nullptr ||
         !StartPluginThread()) {
         *error = "cannot start the plug-in and watcher threads";
@@ -394,6 +398,47 @@ HostFront::MainThreadQuit Win32FrontImpl::QuitOnMainThread(VisModule* module) {
     MSG message;
     seen.postedQuit = PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
     return seen;
+}
+
+HostFront::CpuUse Win32FrontImpl::CpuMicros() {
+    const auto micros = [](const FILETIME& kernel, const FILETIME& user) {
+        const auto ticks = [](const FILETIME& time) {
+            return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+        };
+        constexpr uint64_t kTicksPerMicro = 10;  // FILETIME counts 100 ns
+        return (ticks(kernel) + ticks(user)) / kTicksPerMicro;
+    };
+    CpuUse use;
+    FILETIME created;
+    FILETIME exited;
+    FILETIME kernel;
+    FILETIME user;
+    if (GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user) != 0) {
+        use.processMicros = micros(kernel, user);
+    }
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        return use;
+    }
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more != 0;
+         more = Thread32Next(snapshot, &entry)) {
+        const DWORD id = entry.th32ThreadID;
+        if (entry.th32OwnerProcessID != GetCurrentProcessId() || id == mainThreadId_ ||
+            id == pluginThreadId_ || id == watcherId_) {
+            continue;
+        }
+        HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, id);
+        if (thread != nullptr) {
+            if (GetThreadTimes(thread, &created, &exited, &kernel, &user) != 0) {
+                use.pluginMicros += micros(kernel, user);
+            }
+            CloseHandle(thread);
+        }
+    }
+    CloseHandle(snapshot);
+    return use;
 }
 
 bool Win32FrontImpl::StartPluginThread() {
