@@ -196,6 +196,32 @@ TEST(WriterTest, AbsentDelaysAreWaitsEveryPanelFollows) {
     }
 }
 
+// A processor that turns the loop faster than when the spin was timed (its clock speed raised
+// by the load) still waits the whole 40 us after a character: the spin is topped up by the clock.
+TEST(WriterTest, AnOwnSpinHoldsWhenTheLoopGetsFaster) {
+    for (WriterType type : {WriterType::EnableFirstSpin, WriterType::DataFirstSpin}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        LoggingPort port;
+        port.clock.SetNanosPerSpinIteration(37);
+        ScopedService<platform::PortIo> bus(port);
+        ScopedService<platform::Clock> time(port);
+        std::unique_ptr<PortWriter> writer = MakeWriter(type);
+        writer->SetPorts(kBase);
+        writer->SetDelays(std::nullopt, std::nullopt);
+        port.clock.SetNanosPerSpinIteration(12);
+        port.log.clear();
+        writer->WriteData(0x41);
+        uint64_t turns = 0;
+        for (const std::string& entry : port.log) {
+            if (entry[0] == 'P') {
+                turns += std::stoull(entry.substr(1));
+            }
+        }
+        EXPECT_GE(turns * 12, 40000u);
+        EXPECT_LE(turns * 12, 46000u);
+    }
+}
+
 // A spin writer timed on a clock that the loop does not move waits its longest.
 TEST(WriterTest, ASpinThatCannotBeTimedWaitsItsLongest) {
     LoggingPort port;

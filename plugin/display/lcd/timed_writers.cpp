@@ -79,6 +79,26 @@ void TimedWriter::SetDelays(std::optional<uint32_t> newControlDelay,
                             std::optional<uint32_t> newDataDelay) {
     controlDelay_ = AtMost(newControlDelay.value_or(kInitialControlDelayMs), kMaxSleepMs);
     dataDelay_ = newDataDelay ? AtMost(*newDataDelay, MaxDataDelay()) : OwnDataDelay();
+    ownDataDelay_ = !newDataDelay.has_value();
+}
+
+void TimedWriter::SpinAfterData() {
+    if (!ownDataDelay_) {
+        SpinTurns(dataDelay_);
+        return;
+    }
+    // The writer's own spin is held to the clock as well as timed at SetDelays: a processor that
+    // turns the loop faster than it did then (its clock speed raised with the load, a core it no
+    // longer shares) would cut the wait short, and a loaded machine lost every fifth byte so.
+    // The top-ups are bounded, for a clock that stands still or runs far slower than it did.
+    platform::Clock& clock = platform::Service<platform::Clock>();
+    const uint64_t start = clock.NowMicros();
+    SpinTurns(dataDelay_);
+    for (uint32_t topUp = 0; topUp < kMaxOwnSpinTopUps && dataDelay_ < kMaxSpinTurns &&
+                             clock.NowMicros() - start < kOwnSpinMicros;
+         ++topUp) {
+        SpinTurns(dataDelay_ / kOwnSpinTopUps + 1);
+    }
 }
 
 void TimedWriter::SleepAfterCommand() {
@@ -89,7 +109,7 @@ void EnableFirstSpinWriter::Send(const lcd_lines::ByteLines& lines, uint8_t byte
     EnableFirst(lines, byte);
 }
 void EnableFirstSpinWriter::WaitAfterData() {
-    SpinTurns(dataDelay_);
+    SpinAfterData();
 }
 
 void EnableFirstSleepWriter::Send(const lcd_lines::ByteLines& lines, uint8_t byte) {
@@ -110,7 +130,7 @@ void DataFirstSpinWriter::Send(const lcd_lines::ByteLines& lines, uint8_t byte) 
     DataFirst(lines, byte);
 }
 void DataFirstSpinWriter::WaitAfterData() {
-    SpinTurns(dataDelay_);
+    SpinAfterData();
 }
 
 }  // namespace dotmq

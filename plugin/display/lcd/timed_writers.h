@@ -13,9 +13,9 @@
 // A delay the settings do not give is the writer's own, a wait every HD44780 follows: 2 ms
 // after an instruction (clear and home take 1.52 ms), and after a data byte (37 us) 1 ms on a
 // sleep writer or, on a spin writer, the turns that last kOwnSpinMicros on this processor,
-// timed against the clock when SetDelays is called (at the LCD module's Init). A fixed count
-// of turns would last a few microseconds on a current processor and a panel would lose most of
-// what it is sent.
+// timed against the clock when SetDelays is called (at the LCD module's Init) and topped up
+// while the clock shows less. A fixed count of turns would last a few microseconds on a current
+// processor and a panel would lose most of what it is sent.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,10 @@ class TimedWriter : public PortWriter {
     // The least a spin writer's own wait after a data byte lasts: the HD44780's 37 us and a
     // margin.
     static constexpr uint32_t kOwnSpinMicros = 40;
+    // The top-up spins of an own wait that fell short are this fraction of its timed turns.
+    static constexpr uint32_t kOwnSpinTopUps = 8;
+    // At most this many top-ups: four times the timed turns again.
+    static constexpr uint32_t kMaxOwnSpinTopUps = 4 * kOwnSpinTopUps;
 
     void WriteCommand(uint8_t byte) override;
     void WriteData(uint8_t byte) override;
@@ -53,12 +57,16 @@ class TimedWriter : public PortWriter {
     virtual uint32_t OwnDataDelay() const = 0;
 
     void SleepAfterCommand();
+    // The spin writers' wait after a data byte: dataDelay_ turns, and for the writer's own delay
+    // as many more short spins as the clock shows are needed to make kOwnSpinMicros.
+    void SpinAfterData();
     // The spin turns that last at least `micros` on this processor, timed against the clock
     // now, held to kMaxSpinTurns.
     static uint32_t TurnsLasting(uint32_t micros);
 
     uint32_t controlDelay_ = kInitialControlDelayMs;  // ms slept after an instruction byte
     uint32_t dataDelay_;                              // wait after a data byte
+    bool ownDataDelay_ = false;  // dataDelay_ is the writer's own, not the settings'
 };
 
 // Enable-first strobe, spins dataDelay_ loop turns after a data byte.
