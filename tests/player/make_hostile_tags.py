@@ -2,11 +2,11 @@
 """Writes the hostile tag files of the tag tests into FOLDER: files whose structure the tag
 library must never be handed as they are, and tags whose text is not well-formed.
 
-  nested.m4a        an MP4 file whose moov atoms nest 20,000 deep (160 KB)
+  nested.m4a        an MP4 title, then moov atoms nested 20,000 deep (160 KB)
   chapters.mp3      an ID3v2.4 title, then chapter frames nested 5,000 deep
   frames.mp3        an ID3v2.4 tag of 6,000 small frames, the title first
   blocks.flac       a FLAC stream info block, then 2,000 empty seek tables, then a comment
-  pages.ogg         a Vorbis stream whose comment packet spans 20,000 pages
+  pages.ogg         a Vorbis stream whose comment packet spans 20,001 pages
   items.mp3         an APE tag of 2,000 items
   inflating.mp3     an ID3v2.3 tag whose compressed title inflates to 200 MB, an artist
   compressed.mp3    an ID3v2.3 tag with a small compressed title, an artist
@@ -54,10 +54,15 @@ def atom(name, body):
     return struct.pack(">I", 8 + len(body)) + name + body
 
 
+# A title where the library looks for it (moov, udta, meta, ilst), and behind it in the same
+# moov the 20,000 nested ones.
+title_item = atom(b"\xa9nam", atom(b"data", struct.pack(">II", 1, 0) + b"Deep Title"))
+handler = atom(b"hdlr", bytes(8) + b"mdirappl" + bytes(9))
+udta = atom(b"udta", atom(b"meta", bytes(4) + handler + atom(b"ilst", title_item)))
 inner = b""
 for _ in range(20000):
     inner = atom(b"moov", inner)
-write("nested.m4a", atom(b"ftyp", b"M4A \0\0\0\0M4A mp42isom") + inner)
+write("nested.m4a", atom(b"ftyp", b"M4A \0\0\0\0M4A mp42isom") + atom(b"moov", udta + inner))
 
 title = frame4(b"TIT2", b"\x03Deep Title")
 chapter = b""
@@ -74,7 +79,7 @@ def flac_block(kind, body, last=False):
 
 
 stream_info = bytes.fromhex("1000100000000000000000ac44f000000000") + bytes(16)
-comment = b"\x06\0\0\0dotmq\x01\0\0\0" + struct.pack("<I", 11) + b"TITLE=Flood"
+comment = b"\x05\0\0\0dotmq\x01\0\0\0" + struct.pack("<I", 11) + b"TITLE=Flood"
 write("blocks.flac", b"fLaC" + flac_block(0, stream_info)
       + b"".join(flac_block(3, b"") for _ in range(2000))
       + flac_block(4, comment, last=True))
@@ -87,9 +92,14 @@ def ogg_page(sequence, segments, body, flags=0):
 
 identification = b"\x01vorbis" + bytes(23)
 pages = [ogg_page(0, [len(identification)], identification, 0x02)]
-# The comment packet: one byte in each of 20,000 pages, every page but the last continued.
-for n in range(20000):
-    pages.append(ogg_page(n + 1, [255], b"\x03vorbis"[:1] * 255, 0x01 if n else 0))
+# The comment packet, padded to span 20,000 pages of one full segment each, every page but the
+# first continuing it, and a last short one that ends it.
+packet = (b"\x03vorbis" + struct.pack("<I", 5) + b"dotmq" + struct.pack("<II", 1, 11)
+          + b"TITLE=Paged\x01")
+packet += bytes(20000 * 255 + 10 - len(packet))
+for n, at in enumerate(range(0, len(packet), 255)):
+    piece = packet[at:at + 255]
+    pages.append(ogg_page(n + 1, [len(piece)], piece, 0x01 if n else 0))
 write("pages.ogg", b"".join(pages))
 
 
