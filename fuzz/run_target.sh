@@ -12,6 +12,9 @@ rm -rf "$scratch"
 mkdir -p "$scratch/new" "$scratch/artifacts"
 options=(-runs="$runs" -seed=1 -max_len=4096 -artifact_prefix="$scratch/artifacts/")
 [ -f "$fuzz_dir/$name.dict" ] && options+=(-dict="$fuzz_dir/$name.dict")
+# A target's own options (one a line, # for a comment) come last, so they win.
+[ -f "$fuzz_dir/$name.options" ] &&
+    mapfile -t -O ${#options[@]} options < <(grep -v -e '^#' -e '^$' "$fuzz_dir/$name.options")
 if ! "$target" "${options[@]}" "$scratch/new" "$corpus"; then
     echo "$name: a reproducer is in $scratch/artifacts/; once mended, add it to $corpus/" >&2
     exit 1

@@ -43,7 +43,11 @@ for name in "${targets[@]}"; do
     work="$PWD/build/fuzz/work/$name"
     artifacts="$PWD/build/fuzz/artifacts/$name"
     mkdir -p "$work" "$artifacts"
-    options=(-max_total_time="$seconds" -max_len=4096 -artifact_prefix="$artifacts/")
+    # The target's own options (fuzz/<target>.options, one a line) after the defaults win.
+    limits=(-max_len=4096)
+    [ -f "fuzz/$name.options" ] &&
+        mapfile -t -O 1 limits < <(grep -v -e "^#" -e "^$" "fuzz/$name.options")
+    options=(-max_total_time="$seconds" "${limits[@]}" -artifact_prefix="$artifacts/")
     [ -f "fuzz/$name.dict" ] && options+=(-dict="$PWD/fuzz/$name.dict")
     [ "$jobs" -gt 1 ] && options+=(-jobs="$jobs" -workers="$jobs")
     echo "fuzz: $name for ${seconds}s"
@@ -54,7 +58,7 @@ for name in "${targets[@]}"; do
         continue
     fi
     if $merge; then
-        "$binary" -merge=1 -use_counters=0 -max_len=4096 "$corpus" "$work"
+        "$binary" -merge=1 -use_counters=0 "${limits[@]}" "$corpus" "$work"
     fi
 done
 exit $status
