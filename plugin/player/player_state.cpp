@@ -3,34 +3,14 @@
 #include <cstdint>
 #include <cstring>
 
-#include "plugin/platform/file_tail.h"
 #include "plugin/platform/player_link.h"
 #include "plugin/platform/service.h"
-#include "plugin/player/genres.h"
 #include "plugin/player/player_messages.h"
 #include "plugin/player/player_poller.h"
 
 namespace dotmq::player {
 
 namespace {
-
-constexpr uint8_t kTagMark[3] = {'T', 'A', 'G'};  // the first three of the tag's 128 bytes
-
-// Where each text slot lies in the raw tag block (behind "TAG"), and the genre byte.
-struct TagSlot {
-    Field field;
-    size_t offset;
-    size_t size;
-};
-constexpr TagSlot kTagSlots[] = {
-    {Field::TagTitle, 0, kTagSlotCapacity},    // bytes 3 to 32 of the tag
-    {Field::TagArtist, 30, kTagSlotCapacity},  // 33 to 62
-    {Field::TagAlbum, 60, kTagSlotCapacity},   // 63 to 92
-    {Field::TagYear, 90, kTagYearCapacity},    // 93 to 96
-    {Field::TagComment, 94,
-     kTagSlotCapacity},  // 97 to 126; ID3v1.1 keeps a zero and the track in the last two
-};
-constexpr size_t kGenreOffset = 124;  // byte 127 of the tag
 
 constexpr int32_t kMsPerSecond = 1000;
 constexpr int32_t kMsPerHundredth = 10;
@@ -112,9 +92,9 @@ void PlayerState::StartTrack(const PlayerAnswers& answers) {
     pathCut_ = answers.pathCut;
     // A name cut to the field names some other file, or none; it gets no tag.
     if (answers.pathCut.length > kFilePathCapacity) {
-        ClearTag();
+        trackTags_.Clear();
     } else {
-        ReadTrackTags(answers.path, answers.track.playerVersion);
+        tagReader_.Read(hostWindow_, answers.track.playerVersion, answers.path, &trackTags_);
     }
     playlistPosition_ = answers.entry;
     const TrackAnswers& track = answers.track;
@@ -130,53 +110,12 @@ void PlayerState::StartTrack(const PlayerAnswers& answers) {
     BuildTrackFields();
 }
 
-void PlayerState::ClearTag() {
-    std::memset(rawTag_, 0, sizeof rawTag_);
-    tagPresent_ = false;
-    trackTags_.Clear();
-    trackTagsFound_ = false;
-}
-
-void PlayerState::ReadTrackTags(const char* path, intptr_t playerVersion) {
-    trackTagsFound_ = tagReader_.Read(hostWindow_, playerVersion, path, &trackTags_);
-    // The other tags win over ID3v1: the file's tail is opened only when they gave nothing.
-    if (!trackTagsFound_) {
-        ReadTag(path);
-        return;
-    }
-    std::memset(rawTag_, 0, sizeof rawTag_);
-    tagPresent_ = false;
-}
-
-void PlayerState::ReadTag(const char* path) {
-    uint8_t tail[kTagSize];
-    if (platform::Service<platform::FileTail>().ReadTail(path, tail, kTagSize) &&
-        std::memcmp(tail, kTagMark, sizeof kTagMark) == 0) {
-        std::memcpy(rawTag_, tail + sizeof kTagMark, kTagBlockSize);
-        tagPresent_ = true;
-        return;
-    }
-    ClearTag();
-}
-
 void PlayerState::BuildTrackFields() {
-    if (trackTagsFound_) {
-        fields_.Set(Field::TagTitle, trackTags_.title);
-        fields_.Set(Field::TagArtist, trackTags_.artist);
-        fields_.Set(Field::TagAlbum, trackTags_.album);
-        fields_.Set(Field::TagYear, trackTags_.year);
-        fields_.Set(Field::TagComment, trackTags_.comment);
-    } else {
-        // ID3v1 texts are Latin-1.
-        for (const TagSlot& slot : kTagSlots) {
-            char trimmed[kTagSlotCapacity + 1];
-            TrimTagSlot(rawTag_ + slot.offset, slot.size, trimmed);
-            char utf8[text::BytesFor(kTagSlotCapacity)];
-            text::Latin1ToUtf8(reinterpret_cast<const uint8_t*>(trimmed), slot.size, utf8,
-                               sizeof utf8);
-            fields_.Set(slot.field, utf8);
-        }
-    }
+    fields_.Set(Field::TagTitle, trackTags_.title);
+    fields_.Set(Field::TagArtist, trackTags_.artist);
+    fields_.Set(Field::TagAlbum, trackTags_.album);
+    fields_.Set(Field::TagYear, trackTags_.year);
+    fields_.Set(Field::TagComment, trackTags_.comment);
     const char* tagTitle = fields_.Text(Field::TagTitle);
     fields_.Set(Field::Title, tagTitle[0] != '\0' ? tagTitle : fields_.Text(Field::PlaylistTitle));
     const char* tagArtist = fields_.Text(Field::TagArtist);
@@ -187,12 +126,7 @@ void PlayerState::BuildTrackFields() {
         CopyFolderName(fields_.Text(Field::FilePath), folder, sizeof folder);
         fields_.Set(Field::Artist, folder);
     }
-    if (trackTagsFound_) {
-        fields_.Set(Field::Genre, trackTags_.genre);
-    } else {
-        const char* genre = tagPresent_ ? GenreName(rawTag_[kGenreOffset]) : nullptr;
-        fields_.Set(Field::Genre, genre != nullptr ? genre : EmptyFieldText());
-    }
+    fields_.Set(Field::Genre, trackTags_.genre);
 }
 
 void PlayerState::BuildTimeFields() {

@@ -2,12 +2,10 @@
 //
 // It asks the player through its window messages (PlayerQueries) for the play position and
 // length, the playlist, the playing file and its title, the sample and bit rates, the channels,
-// the play status and the shuffle and repeat switches, reads the ID3v1 tag at the end of the
-// playing file (platform::FileTail) and, at a track change, the track's other tags
-// (TrackTagReader), and keeps the display field texts built from all that (DisplayFields). A
-// file whose only tag is ID3v1 shows that tag by the ID3v1 rules: fixed slots trimmed of
-// blanks, the genre by its number. A field's text is formatted again only when what it shows
-// has changed.
+// the play status and the shuffle and repeat switches, takes the track's tags at a track change
+// (TrackTagReader: the player's answer, the file's tags, its ID3v1 tag), and keeps the display
+// field texts built from all that (DisplayFields). A field's text is formatted again only when
+// what it shows has changed.
 //
 // Where the answers come from: while a PlayerPoller is attached (a display run's worker is
 // going), from the poller's thread, so that a player slow to answer never holds up the drawing;
@@ -29,10 +27,6 @@
 namespace dotmq::player {
 
 class PlayerPoller;
-
-// The ID3v1 tag: the last 128 bytes of the file, "TAG" and then this block.
-constexpr uint32_t kTagSize = 128;
-constexpr uint32_t kTagBlockSize = 125;
 
 class PlayerState {
   public:
@@ -86,11 +80,6 @@ class PlayerState {
     // The one place a new track is taken in: its file, tag, title, rates and channels, and
     // every field that shows them.
     void StartTrack(const PlayerAnswers& answers);
-    void ReadTag(const char* path);
-    // The track's tags other than ID3v1 and, only when they gave nothing, its ID3v1 tag
-    // (ReadTag), as a new track reads them.
-    void ReadTrackTags(const char* path, intptr_t playerVersion);
-    void ClearTag();
     void BuildTrackFields();
     // The fields that can change from poll to poll, each formatted only when its value did.
     void BuildTimeFields();
@@ -117,15 +106,10 @@ class PlayerState {
     char path_[text::BytesFor(kFilePathCapacity)] = {};
     platform::TextCut pathCut_;
 
-    uint8_t rawTag_[kTagBlockSize] = {};
-    bool tagPresent_ = false;
-
-    // The track's tags other than ID3v1, when the player or the file gave any; they then win
-    // over the ID3v1 tag.
+    // The track's tags, from the player or the file.
     platform::WindowHandle hostWindow_ = nullptr;
     TrackTagReader tagReader_;
     TrackTags trackTags_;
-    bool trackTagsFound_ = false;
 
     // What each changing field was last formatted from; nothing before the first build.
     struct Formatted {

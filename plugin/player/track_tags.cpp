@@ -1,6 +1,7 @@
 #include "plugin/player/track_tags.h"
 
 #include "plugin/player/file_info_query.h"
+#include "plugin/player/id3v1_tag.h"
 #include "plugin/player/player_messages.h"
 #include "plugin/player/tag_file_reader.h"
 
@@ -44,17 +45,21 @@ bool TrackTagReader::AskPlayer(platform::WindowHandle player, intptr_t version, 
     return out->Any();
 }
 
-bool TrackTagReader::Read(platform::WindowHandle player, intptr_t version, const char* path,
+void TrackTagReader::Read(platform::WindowHandle player, intptr_t version, const char* path,
                           TrackTags* out) {
     out->Clear();
-    if (path == nullptr || path[0] == '\0') {
-        return false;
+    if (path == nullptr) {
+        return;
     }
-    if (AskPlayer(player, version, path, out)) {
-        return true;
+    // The player is asked nothing about a file without a name.
+    if (path[0] != '\0' && AskPlayer(player, version, path, out)) {
+        return;
     }
     out->Clear();
-    return TagFileReader().Read(path, out);
+    // The other tags win over ID3v1: the file's tail is opened only when they gave nothing.
+    if (!TagFileReader().Read(path, out)) {
+        ReadId3v1Tag(path, out);
+    }
 }
 
 }  // namespace dotmq::player

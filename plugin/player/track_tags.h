@@ -1,10 +1,10 @@
 // The tag fields of one track, as the panel shows them, and where they come from.
 //
-// TrackTagReader gathers them at a track change, on the thread that polls the player: it asks
-// the player first (extended file information, which the player answers for every format its
-// input plug-ins read), and when the player answers nothing, reads the file with the tag library
-// (TagFileReader). A file whose only tag is ID3v1 yields nothing here: the poller keeps showing
-// such a tag by its own rules.
+// TrackTagReader gathers them at a track change, on the thread that polls the player, from the
+// first of these that gives any: the player (extended file information, which it answers for
+// every format its input plug-ins read), the file's tags other than ID3v1 through the tag
+// library (TagFileReader), and the file's ID3v1 tag (id3v1_tag.h). The player state only builds
+// its fields from what the reader returns.
 //
 // Texts are UTF-8, each at most its field's capacity in characters.
 //
@@ -36,13 +36,13 @@ struct TrackTags {
 
 class TrackTagReader {
   public:
-    // The tags of the file at `path` (as the player names it): true, with *out filled, when the
-    // player or a tag of the file other than ID3v1 gave any text; false, with *out empty,
-    // otherwise. `player` is the player's main window and `version` its answer to the version
-    // query (0: it did not say, and is asked nothing). Each query waits at most its time-out,
-    // and a player that answers one with 0 (or not in time) is asked nothing more for this
-    // track: a hung player holds up a track change by at most one query.
-    bool Read(platform::WindowHandle player, intptr_t version, const char* path, TrackTags* out);
+    // The tags of the file at `path` (as the player names it) into *out, from the first source
+    // that gives any (above); *out is empty when none does. `player` is the player's main window
+    // and `version` its answer to the version query (0: it did not say, and is asked nothing).
+    // Each query waits at most its time-out, and a player that answers one with 0 (or not in
+    // time) is asked nothing more for this track: a hung player holds up a track change by at
+    // most one query.
+    void Read(platform::WindowHandle player, intptr_t version, const char* path, TrackTags* out);
 
   private:
     bool AskPlayer(platform::WindowHandle player, intptr_t version, const char* path,
