@@ -18,8 +18,9 @@ bash scripts/package.sh
 bash scripts/demo.sh
 
 cat <<TEXT
-The tools:            $PWD/build/release/dotmq (preview, lint, chart),
-                      $PWD/build/release/dotmq-serial-panel, $PWD/build/release/dotmq-frames
+The tools:            $PWD/build/release/dotmq (preview, lint, chart)
+                      $PWD/build/release/dotmq-serial-panel
+                      $PWD/build/release/dotmq-frames
 The release:          $PWD/build/dist/ (the installer Dotmarquee-*-setup.exe and a zip of the
                       same files)
 
