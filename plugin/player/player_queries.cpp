@@ -47,8 +47,7 @@ void PlayerQueries::Pace::Asked(uint64_t nowMicros, uint32_t periodMs, bool usef
         useless_ = !useful;
         uselessSinceMicros_ = nowMicros;
     }
-    const bool longUseless =
-        useless_ && nowMicros - uselessSinceMicros_ >= kUselessAfterMs * kMicrosPerMs;
+    const bool longUseless = LongUseless(nowMicros);
     dueMicros_ =
         nowMicros + static_cast<uint64_t>(longUseless ? kUselessPeriodMs : periodMs) * kMicrosPerMs;
 }
@@ -59,6 +58,9 @@ void PlayerQueries::Bind(platform::WindowHandle window, platform::MenuHandle men
     firstRound_ = true;
     rounds_ = 0;
     lengthAnswer_ = -1;
+    playerElapsedMs_ = 0;
+    countedMicros_ = 0;
+    lastRoundAtMicros_ = 0;
     filePace_ = Pace{};
     lengthPace_ = Pace{};
     bitRatePace_ = Pace{};
@@ -165,12 +167,26 @@ const PlayerAnswers& PlayerQueries::Ask() {
     }
     const bool changed = statusChanged || trackChanged;
 
-    // The play position P (ms) moves only while playing. A player that knows none answers -1,
-    // which reads 0.
-    if ((playing && elapsedPace_.Due(now, changed)) || statusChanged) {
-        out.elapsedMs = ask(kElapsedQuery) ? AtLeastZero(answer) : 0;
-        elapsedPace_.Asked(now, 0, out.elapsedMs > 0);
+    // The plug-in's own count of the time played since the track began, pauses left out, for a
+    // player that gives no play position.
+    if (trackChanged || (out.playStatus != kStatusPlaying && out.playStatus != kStatusPaused)) {
+        countedMicros_ = 0;
+    } else if (playing && lastStatus == kStatusPlaying && !wasFirst) {
+        countedMicros_ += now - lastRoundAtMicros_;
     }
+    lastRoundAtMicros_ = now;
+    // The play position P (ms) moves only while playing. A player that knows none answers -1,
+    // which reads 0; one that keeps answering 0 while it plays gives none, and the count
+    // stands in for it.
+    if ((playing && elapsedPace_.Due(now, changed)) || statusChanged) {
+        playerElapsedMs_ = ask(kElapsedQuery) ? AtLeastZero(answer) : 0;
+        elapsedPace_.Asked(now, 0, playerElapsedMs_ > 0);
+    }
+    const uint64_t countedMs = countedMicros_ / kMicrosPerMs;
+    const bool paused = out.playStatus == kStatusPaused;
+    out.elapsedMs = (playing || paused) && elapsedPace_.LongUseless(now)
+                        ? static_cast<int32_t>(countedMs < INT32_MAX ? countedMs : INT32_MAX)
+                        : playerElapsedMs_;
     // The length L (s), never shorter than the whole seconds played. A player that knows no
     // length (a stream) answers -1, which reads 0.
     if (lengthPace_.Due(now, changed || positionChanged)) {

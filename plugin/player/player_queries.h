@@ -13,6 +13,9 @@
 //   - the track length and the bit rate with the file, and at once after a change of track or
 //     status;
 //   - the shuffle and repeat switches every kPlayingPeriodMs.
+// A player that answers 0 for the play position while it plays gives none: the play position is
+// then the time played since the track began, on platform::Clock, pauses left out (a seek is not
+// seen).
 // A value the player keeps answering with nothing useful (0, or a failure) for kUselessAfterMs
 // is asked at most every kUselessPeriodMs from then on (and at once after a change of track or
 // status): a player that does not know the query answers 0 however often it is asked. What a
@@ -122,6 +125,10 @@ class PlayerQueries {
         // The query was asked now; the next time comes `periodMs` on, or kUselessPeriodMs on
         // once its answers have been of no use for kUselessAfterMs.
         void Asked(uint64_t nowMicros, uint32_t periodMs, bool useful);
+        // True when the answers have said nothing useful for kUselessAfterMs.
+        bool LongUseless(uint64_t nowMicros) const {
+            return useless_ && nowMicros - uselessSinceMicros_ >= uint64_t{kUselessAfterMs} * 1000u;
+        }
 
       private:
         uint64_t dueMicros_ = 0;
@@ -156,7 +163,11 @@ class PlayerQueries {
     // The pace of the rounds since the last Bind.
     bool firstRound_ = true;
     uint32_t rounds_ = 0;
-    int32_t lengthAnswer_ = -1;  // the player's last length answer; below 0: none
+    int32_t lengthAnswer_ = -1;    // the player's last length answer; below 0: none
+    int32_t playerElapsedMs_ = 0;  // the player's last play position
+    // The time played of this track as the plug-in counts it, and when the last round was.
+    uint64_t countedMicros_ = 0;
+    uint64_t lastRoundAtMicros_ = 0;
     Pace filePace_;
     Pace lengthPace_;
     Pace bitRatePace_;

@@ -183,6 +183,39 @@ TEST_F(PlayerStateTest, EachQueryAtThePaceItsValueCanChange) {
     EXPECT_EQ(Text(Field::TotalTime), "01:35");
 }
 
+// A player that answers 0 for the play position while it plays: the elapsed time is the
+// plug-in's own count from the track's start, pauses left out, and starts again with the next
+// track; a player that answers it again (asked every 3 s by then) is believed again.
+TEST_F(PlayerStateTest, WithoutAPlayPositionTheElapsedTimeIsCounted) {
+    At(0, 200);
+    Plays(0, "C:\\Music\\a.mp3", "A");
+    state.Attach(kHostWindow);
+    const auto tick = [&](int ticks) {
+        for (int i = 0; i < ticks; ++i) {
+            clock.AdvanceNanos(20u * 1000000u);
+            state.Poll();
+        }
+    };
+    tick(1);
+    tick(125);  // 2.5 s played
+    EXPECT_EQ(Text(Field::ElapsedTime), "00:02");
+    host.Answer(kPlayStatusQuery.number, 0, kStatusPaused);
+    tick(100);
+    EXPECT_EQ(Text(Field::ElapsedTime), "00:02");
+    host.Answer(kPlayStatusQuery.number, 0, kStatusPlaying);
+    tick(50);
+    EXPECT_EQ(Text(Field::ElapsedTime), "00:03");
+    EXPECT_EQ(Text(Field::RemainingTime), "03:17");
+    Plays(1, "C:\\Music\\b.mp3", "B");
+    tick(1);
+    EXPECT_EQ(Text(Field::ElapsedTime), "00:00");
+    tick(100);
+    EXPECT_EQ(Text(Field::ElapsedTime), "00:02");
+    At(61000, 200);
+    tick(150);  // asked every 3 s by now
+    EXPECT_EQ(Text(Field::ElapsedTime), "01:01");
+}
+
 // Answers that a native stand-in for the player can give and a 32-bit answer word cannot.
 constexpr intptr_t kTwoTo31 = static_cast<intptr_t>(INT64_C(1) << 31);
 constexpr intptr_t kPast32Bits = static_cast<intptr_t>((INT64_C(1) << 32) + 5);
