@@ -62,6 +62,14 @@ LOOK_ALIKES = {
     "\u2044": "/", "\u00a0": " ", "\u00f8": "o", "\u00d8": "O", "\u0142": "l", "\u0141": "L",
     "\u0111": "d", "\u0110": "D", "\u00e6": "a", "\u00c6": "A", "\u0153": "o", "\u0152": "O",
     "\u00fe": "p", "\u00de": "P", "\u00f0": "d", "\u0131": "i",
+    # Spacing marks and signs as their nearest ASCII
+    "\u00a8": '"', "\u00ac": "-", "\u00ad": "-", "\u00af": "-", "\u00b4": "'", "\u00b8": ",",
+    # Cyrillic and Greek capitals drawn as Latin ones
+    "\u0410": "A", "\u0412": "B", "\u0415": "E", "\u041a": "K", "\u041c": "M", "\u041d": "H",
+    "\u041e": "O", "\u0420": "P", "\u0421": "C", "\u0422": "T", "\u0425": "X", "\u0413": "\u0393",
+    "\u0391": "A", "\u0392": "B", "\u0395": "E", "\u0396": "Z", "\u0397": "H", "\u0399": "I",
+    "\u039a": "K", "\u039c": "M", "\u039d": "N", "\u039f": "O", "\u03a1": "P", "\u03a4": "T",
+    "\u03a5": "Y", "\u03a7": "X",
 }
 
 
@@ -81,10 +89,39 @@ def a00_direct():
     return table
 
 
+# The A02 ROM's codes that hold other characters than ASCII and Latin-1, as the HD44780U's
+# character table for ROM code A02 shows them.
+A02_SPECIAL = {
+    "\u25b6": 0x10, "\u25c0": 0x11,  # ▶ ◀
+    "\u201c": 0x12, "\u201d": 0x13,  # “ ”
+    "\u25cf": 0x16,                  # ●
+    "\u21b5": 0x17,                  # ↵
+    "\u2191": 0x18, "\u2193": 0x19, "\u2192": 0x1A, "\u2190": 0x1B,  # ↑ ↓ → ←
+    "\u2264": 0x1C, "\u2265": 0x1D,  # ≤ ≥
+    "\u25b2": 0x1E, "\u25bc": 0x1F,  # ▲ ▼
+    "\u2302": 0x7F,                  # ⌂
+    # Cyrillic capitals that Latin has no look-alike of
+    "\u0411": 0x80, "\u0414": 0x81, "\u0416": 0x82, "\u0417": 0x83, "\u0418": 0x84,
+    "\u0419": 0x85, "\u041b": 0x86, "\u041f": 0x87, "\u0423": 0x88, "\u0426": 0x89,
+    "\u0427": 0x8A, "\u0428": 0x8B, "\u0429": 0x8C, "\u042a": 0x8D, "\u042b": 0x8E,
+    "\u042d": 0x8F, "\u042e": 0xAC, "\u042f": 0xAD,  # Б Д Ж З И Й Л П У Ц Ч Ш Щ Ъ Ы Э Ю Я
+    # Greek letters and signs
+    "\u03b1": 0x90, "\u266a": 0x91, "\u0393": 0x92, "\u03c0": 0x93, "\u03a3": 0x94,
+    "\u03c3": 0x95, "\u266b": 0x96, "\u03c4": 0x97, "\u0398": 0x99, "\u03a9": 0x9A,
+    "\u03b4": 0x9B, "\u221e": 0x9C, "\u2665": 0x9D, "\u03b5": 0x9E, "\u2229": 0x9F,
+    "\u03bc": 0xB5, "\u03c9": 0xB8,  # α ♪ Γ π Σ σ ♫ τ Θ Ω δ ∞ ♥ ε ∩ μ ω
+}
+# The Latin-1 codes where A02 holds another sign: ‖ for NBSP, ƒ for ¨, Ю for ¬, Я for the soft
+# hyphen, a mark for ¯, ₧ for ´, ω for ¸, Φ for Ø. Those characters fold as for A00.
+A02_NOT_LATIN1 = (0xA0, 0xA8, 0xAC, 0xAD, 0xAF, 0xB4, 0xB8, 0xD8)
+
+
 def a02_direct():
-    # ASCII and Latin-1 at their own codes; 0x7F and the C1 range are other glyphs there.
+    # ASCII and Latin-1 at their own codes, but for the eight Latin-1 codes A02 holds otherwise;
+    # its own signs at theirs.
     table = {chr(code): code for code in range(0x20, 0x7F)}
-    table.update({chr(code): code for code in range(0xA0, 0x100)})
+    table.update({chr(code): code for code in range(0xA0, 0x100) if code not in A02_NOT_LATIN1})
+    table.update(A02_SPECIAL)
     return table
 
 
@@ -104,7 +141,9 @@ def ascii_direct():
 def fold(ch, direct, missing):
     if ch in direct:
         return direct[ch]
-    candidates = []
+    # A look-alike first: a spacing mark's compatibility form is a blank and its mark, which
+    # would fold to the blank.
+    candidates = [LOOK_ALIKES[ch]] if ch in LOOK_ALIKES else []
     for form in ("NFD", "NFKD"):
         decomposed = unicodedata.normalize(form, ch)
         if decomposed != ch and all(unicodedata.combining(c) for c in decomposed[1:]):
@@ -112,8 +151,6 @@ def fold(ch, direct, missing):
             if len(decomposed) > 2:
                 candidates.append(unicodedata.normalize("NFC", decomposed[:2]))
             candidates.append(decomposed[0])
-    if ch in LOOK_ALIKES:
-        candidates.append(LOOK_ALIKES[ch])
     for candidate in candidates:
         if candidate in direct:
             return direct[candidate]

@@ -42,7 +42,15 @@ TEST(LcdText, FoldedToThePanelsCharacterSet) {
         {CharacterSet::A00, "C:\\a~b", "C:/a-b"},
         {CharacterSet::A00, "Œuvre – “Ж”", "Ouvre - \"?\""},
         {CharacterSet::A02, "Café Müller Å", "Caf\xE9 M\xFCller \xC5"},
-        {CharacterSet::A02, "C:\\a~b Ωő", "C:\\a~b ?o"},
+        {CharacterSet::A02, "C:\\a~b Ωő", "C:\\a~b \x9Ao"},
+        // The eight Latin-1 codes where A02 holds other signs fold as in A00; A02's own signs,
+        // Greek and Cyrillic at their codes, and capitals that look Latin as Latin.
+        {CharacterSet::A02, "\u00A0\u00A8\u00AC\u00AD\u00AF\u00B4\u00B8\u00D8", " \"---',O"},
+        {CharacterSet::A00, "\u00A0\u00A8\u00AC\u00AD\u00AF\u00B4\u00B8\u00D8", " \"---',O"},
+        {CharacterSet::A02, "↑↓→←≤≥▲▼⌂", "\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F\x7F"},
+        {CharacterSet::A02, "αΓπΣσΩμω ПАРК ЮЯ",
+         "\x90\x92\x93\x94\x95\x9A\xB5\xB8 \x87"
+         "APK \xAC\xAD"},
         {CharacterSet::Raw, "Café Ω", "Caf\xE9 ?"},
 
         // A byte that is no UTF-8 reads as the Latin-1 character it is.
