@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 
+#include "plugin/display/character_set.h"
 #include "plugin/resources/font_a00.h"
+#include "plugin/resources/font_a02.h"
 
 namespace dotmq {
 namespace {
@@ -56,6 +58,32 @@ TEST(WindowFont, RowSevenIsEmptyBelowE0AndNoGlyphIsWiderThanFiveDots) {
         for (int row = 0; row < 8; ++row) {
             EXPECT_EQ(kFontRows[code][row] & ~0x1F, 0) << "code 0x" << std::hex << code;
         }
+    }
+}
+
+// Every code that a text can be folded to on an A02 panel has a glyph in the window's A02 font:
+// the arrows, Greek and Cyrillic letters that the folding sends are drawn, not left blank. The
+// house at 0x7F, drawn here and in the public transcription alike, and the two-bar sign at 0xA0.
+TEST(WindowFont, EveryCodeTheA02FoldingSendsIsDrawn) {
+    bool sent[256] = {};
+    for (uint32_t c = 0x20; c < 0x10000; ++c) {
+        sent[FoldChar(CharacterSet::A02, c)] = true;
+    }
+    for (int code = 0x21; code < resources::kFontCodes; ++code) {
+        if (!sent[code]) {
+            continue;
+        }
+        bool lit = false;
+        for (int row = 0; row < 8; ++row) {
+            lit = lit || resources::kFontRowsA02[code][row] != 0;
+        }
+        EXPECT_TRUE(lit) << "code 0x" << std::hex << code << " is sent but drawn blank";
+    }
+    const uint8_t house[8] = {0x04, 0x0A, 0x11, 0x11, 0x11, 0x1F, 0x00, 0x00};
+    const uint8_t bars[8] = {0x1B, 0x1B, 0x1B, 0x1B, 0x1B, 0x1B, 0x1B, 0x00};
+    for (int row = 0; row < 8; ++row) {
+        EXPECT_EQ(resources::kFontRowsA02[0x7F][row], house[row]) << row;
+        EXPECT_EQ(resources::kFontRowsA02[0xA0][row], bars[row]) << row;
     }
 }
 
