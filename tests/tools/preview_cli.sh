@@ -288,6 +288,9 @@ trap 'tmux kill-server 2>/dev/null' EXIT
 tmux new-session -d -s "$session" -x 120 -y 30 \
     "env TERM=xterm-256color COLORTERM=truecolor '$dotmq' preview --seconds 50 good.wav; \
      echo EXIT=\$?; sleep 30" || { echo "FAIL: tmux"; exit 1; }
+# The server stays when its last session is killed: a session started right after another was
+# killed could otherwise reach the old server as it exits and fail ("server exited unexpectedly").
+tmux set-option -s exit-empty off
 # The start-up banner first: "Dotmarquee" from column 15 of line 0 and the credit line from
 # column 13 of line 1. Cell column c starts at dot 6c of the drawing, so in terminal column 3c;
 # line 0's top dot row is the upper half of terminal row 0, line 1's the lower half of row 4 (dot
