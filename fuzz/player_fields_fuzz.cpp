@@ -91,6 +91,18 @@ Answered Script(FuzzedDataProvider& input, dotmq::fakes::ScriptedPlayer& player,
     return given;
 }
 
+// True when the calls hold the query. A round asks each value only when it may have changed, so
+// an answer scripted for a round that does not ask it is never seen, and the field keeps what the
+// last round that asked it was told.
+bool Sent(const std::vector<dotmq::fakes::ScriptedPlayer::Call>& calls, const PlayerQuery& query) {
+    for (const dotmq::fakes::ScriptedPlayer::Call& call : calls) {
+        if (call.lParam == query.number && call.wParam == query.wParam) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int64_t Clamp(intptr_t value) {
     return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : value;
 }
@@ -225,24 +237,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::string lastPath;
     std::string playlistTitle;
-    intptr_t entry = 0;       // the entry the poll asks about
+    Answered elapsed;  // the answers of the last round that asked each
+    Answered length;
+    Answered playlistLength;
+    intptr_t entry = 0;       // the entry the poll asks about, as the last round that asked said
     intptr_t trackEntry = 0;  // the entry of the last change of file
     for (int32_t poll = 0; poll < kMostPolls && input.remaining_bytes() > 0; ++poll) {
-        const Answered elapsed = Script(input, player, kElapsedQuery);
-        const Answered length = Script(input, player, kTrackLengthQuery);
+        const Answered scriptedElapsed = Script(input, player, kElapsedQuery);
+        const Answered scriptedLength = Script(input, player, kTrackLengthQuery);
         Script(input, player, kBitRateQuery);
-        const Answered playlistLength = Script(input, player, kPlaylistLengthQuery);
+        const Answered scriptedPlaylistLength = Script(input, player, kPlaylistLengthQuery);
         Script(input, player, kSampleRateQuery);
         Script(input, player, kChannelCountQuery);
         // Without a position the entry asked about is the one the file last changed at.
+        intptr_t scriptedEntry = -1;
         if (input.ConsumeBool()) {
-            entry = input.ConsumeIntegralInRange<intptr_t>(0, kEntries - 1);
-            player.Answer(kPlaylistPositionQuery.number, 0, entry);
+            scriptedEntry = input.ConsumeIntegralInRange<intptr_t>(0, kEntries - 1);
+            player.Answer(kPlaylistPositionQuery.number, 0, scriptedEntry);
         } else {
             player.Fail(kPlaylistPositionQuery.number, 0);
         }
-        // An index at or past a playlist length the player gave names no entry.
-        const bool named = !playlistLength.answered || entry < Clamp(playlistLength.value);
         // Every entry plays the same file, so the entry asked about does not matter.
         const bool pathAnswered = input.ConsumeBool();
         const std::string path = input.ConsumeBool()
@@ -278,15 +292,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         clock.SetLocalTime(now);
 
         files.asked = 0;
+        player.ClearCalls();
         const bool newTrack = state.Poll();
+        const std::vector<dotmq::fakes::ScriptedPlayer::Call> calls = player.Calls();
+        if (Sent(calls, kElapsedQuery)) {
+            elapsed = scriptedElapsed;
+        }
+        if (Sent(calls, kTrackLengthQuery)) {
+            length = scriptedLength;
+        }
+        if (Sent(calls, kPlaylistLengthQuery)) {
+            playlistLength = scriptedPlaylistLength;
+        }
+        if (Sent(calls, kPlaylistPositionQuery)) {
+            entry = scriptedEntry >= 0 ? scriptedEntry : trackEntry;
+        }
+        // An index at or past a playlist length the player gave names no entry.
+        const bool named = !playlistLength.answered || entry < Clamp(playlistLength.value);
 
-        // The change test, by the whole name (a failed query is the empty name).
-        const std::string given = pathAnswered && named ? path.substr(0, path.find('\0')) : "";
+        // The change test, by the whole name (a failed query is the empty name); a round that
+        // does not look at the file (it asks the playlist length first) keeps the last one.
+        const bool fileRound = Sent(calls, kPlaylistLengthQuery);
+        const std::string given = !fileRound              ? lastPath
+                                  : pathAnswered && named ? path.substr(0, path.find('\0'))
+                                                          : "";
         Check(newTrack == (given != lastPath), "a new track was not seen, or seen without one");
         if (given != lastPath) {
             trackEntry = entry;
         }
-        entry = trackEntry;
         lastPath = given;
 
         for (const Capacity& field : kCapacities) {
