@@ -12,9 +12,7 @@ namespace dotmq {
 
 namespace {
 
-constexpr uint32_t kBannerMs = 1975;      // one screen with name and credit line
-constexpr uint32_t kHalfBannerMs = 1575;  // each of the two screens of a narrow panel
-constexpr int32_t kCircledC = 1;          // custom character of the credit line's first cell
+constexpr int32_t kCircledC = 1;  // custom character of the credit line's first cell
 
 // The circled C, top row first; bit value 16 is the leftmost dot.
 constexpr uint8_t kCircledCGlyph[8] = {

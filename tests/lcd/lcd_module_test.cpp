@@ -14,7 +14,8 @@
 #include "plugin/shell/display_run.h"
 #include "plugin/shell/plugin_entry.h"
 #include "plugin/shell/plugin_objects.h"
-#include "tests/fakes/fakes.h"
+#include "plugin/shell/startup_banner.h"
+#include "tests/fakes/module_run_rig.h"
 #include "tests/lcd/lcd_rig.h"
 
 namespace dotmq {
@@ -27,7 +28,7 @@ const std::vector<uint8_t> kCircledC = {0x0E, 0x11, 0x17, 0x19, 0x19, 0x17, 0x11
 
 // A player, a settings file beside the "library", a card at `cardBase` with a 40 x 4
 // two-controller panel, and the screen as it stood during the banner.
-class LcdModuleTest : public testing::Test {
+class LcdModuleTest : public testing::Test, protected fakes::ModuleRunRig {
   protected:
     void Start(const std::string& lcdSection, uint16_t cardBase, bool stuckBusy,
                emu::PortKind kind = emu::PortKind::Bidirectional) {
@@ -52,19 +53,9 @@ class LcdModuleTest : public testing::Test {
         clock.OnSleep(nullptr);
     }
 
-    static constexpr uint32_t kBannerMs = 1975;
-    fakes::TempSettingsFile settings{""};
-    fakes::InjectedModuleFile moduleFile{settings.Folder() + "/vis_Dotmq.dll"};
-    fakes::ScriptedPlayer player;  // version 0x2090
-    fakes::RecordedMessageBoxes boxes;
-    emu::VirtualClock clock;
     emu::Hd44780Panel panel{emu::PanelLayout::Dual(40, 4)};
     std::unique_ptr<emu::EmulatedParallelPort> port;
     std::unique_ptr<ScopedService<platform::PortIo>> bus;
-    ScopedService<platform::ModuleFile> useModuleFile{moduleFile};
-    ScopedService<platform::PlayerLink> usePlayer{player};
-    ScopedService<platform::MessageBoxes> useBoxes{boxes};
-    ScopedService<platform::Clock> useClock{clock};
     VisModule module{};
     int32_t result = -1;
     std::vector<std::string> banner;
@@ -123,28 +114,21 @@ TEST(LcdModuleGeometryTest, EveryPanelShowsTheBannerAndTheLayoutWithTheDefaultOp
         const std::string size = std::to_string(c.columns) + "x" + std::to_string(c.lines);
         SCOPED_TRACE(size);
         const std::string label = "on " + size;
-        fakes::TempSettingsFile settings(
-            "[Panel]\nColumns=" + std::to_string(c.columns) + "\nLines=" + std::to_string(c.lines) +
-            "\n[PlayStaticItems]\nitem1text=" + label +
-            "\nitem1x=0\nitem1y=" + std::to_string(c.lines - 1) + "\n");
-        fakes::InjectedModuleFile moduleFile{settings.Folder() + "/vis_Dotmq.dll"};
-        fakes::ScriptedPlayer player;
-        fakes::RecordedMessageBoxes boxes;
-        emu::VirtualClock clock;
+        fakes::ModuleRunRig rig("[Panel]\nColumns=" + std::to_string(c.columns) +
+                                "\nLines=" + std::to_string(c.lines) +
+                                "\n[PlayStaticItems]\nitem1text=" + label +
+                                "\nitem1x=0\nitem1y=" + std::to_string(c.lines - 1) + "\n");
+        emu::VirtualClock& clock = rig.clock;
         emu::Hd44780Panel panel{emu::PanelLayout::For(c.columns, c.lines)};
         emu::EmulatedParallelPort port{clock, 0x378, emu::PortKind::Bidirectional};
         ScopedService<platform::PortIo> bus{port};
-        ScopedService<platform::ModuleFile> useModuleFile{moduleFile};
-        ScopedService<platform::PlayerLink> usePlayer{player};
-        ScopedService<platform::MessageBoxes> useBoxes{boxes};
-        ScopedService<platform::Clock> useClock{clock};
         // Each case meets the display as the library's load leaves it, 40 x 4, with no panel on
         // the card yet to take what that sends.
         Objects().lcd.SetSize(40, 4);
         port.Attach(&panel);
         std::string bannerLine;
         clock.OnSleep([&](uint32_t ms) {
-            if (bannerLine.empty() && (ms == 1975 || ms == 1575)) {
+            if (bannerLine.empty() && (ms == kBannerMs || ms == kHalfBannerMs)) {
                 bannerLine = panel.Line(0);
             }
         });

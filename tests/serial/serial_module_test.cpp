@@ -8,30 +8,22 @@
 
 #include "emu/serial_lcd.h"
 #include "emu/virtual_clock.h"
-#include "plugin/platform/module_file.h"
-#include "plugin/platform/player_link.h"
 #include "plugin/platform/service.h"
 #include "plugin/shell/plugin_entry.h"
 #include "plugin/shell/product.h"
 #include "plugin/shell/settings.h"
-#include "tests/fakes/fakes.h"
-#include "tests/fakes/in_folder.h"
+#include "plugin/shell/startup_banner.h"
+#include "tests/fakes/module_run_rig.h"
 
 namespace dotmq {
 namespace {
 
-using fakes::InFolder;
-
-constexpr uint32_t kBannerMs = 1975;
-
 // The player's side of a run of the serial module, on a 20 x 4 module at the far end of the
 // emulated port `port`.
-class SerialModuleRun {
+class SerialModuleRun : public fakes::ModuleRunRig {
   public:
-    SerialModuleRun(const std::string& settings, const char* port)
-        : file("[Panel]\nColumns=20\nLines=4\n" + settings),
-          folder(file.Folder()),
-          line(clock, lcd, port) {
+    SerialModuleRun(const std::string& contents, const char* port)
+        : ModuleRunRig("[Panel]\nColumns=20\nLines=4\n" + contents), line(clock, lcd, port) {
         clock.OnSleep([this](uint32_t ms) {
             if (ms == kBannerMs) {
                 line.Settle();
@@ -46,16 +38,6 @@ class SerialModuleRun {
         line.Settle();
     }
 
-    fakes::TempSettingsFile file;
-    InFolder folder;
-    emu::VirtualClock clock;
-    platform::ScopedService<platform::Clock> useClock{clock};
-    fakes::ScriptedPlayer player;
-    platform::ScopedService<platform::PlayerLink> usePlayer{player};
-    fakes::InjectedModuleFile moduleFile{"vis_Dotmq.dll"};
-    platform::ScopedService<platform::ModuleFile> useModuleFile{moduleFile};
-    fakes::RecordedMessageBoxes boxes;
-    platform::ScopedService<platform::MessageBoxes> useBoxes{boxes};
     emu::MatrixOrbitalLcd lcd{20, 4};
     emu::EmulatedSerialLine line;
     platform::ScopedService<platform::SerialPorts> usePorts{line};

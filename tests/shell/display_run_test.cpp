@@ -15,7 +15,9 @@
 #include "plugin/shell/plugin_entry.h"
 #include "plugin/shell/plugin_objects.h"
 #include "plugin/shell/settings_path.h"
+#include "plugin/shell/startup_banner.h"
 #include "tests/fakes/fakes.h"
+#include "tests/fakes/module_run_rig.h"
 #include "tests/fakes/screen_display.h"
 
 namespace dotmq {
@@ -28,9 +30,9 @@ constexpr uint64_t kMicrosPerMs = 1000;
 // A display run on a recording display, with the player, the clock, the threads, the message
 // boxes and the library's file name all faked; the settings file lies beside the "library". The
 // worker waits in virtual time: it ticks only while a test steps the clock.
-class DisplayRunTest : public testing::Test {
+class DisplayRunTest : public testing::Test, protected fakes::ModuleRunRig {
   protected:
-    DisplayRunTest() {
+    DisplayRunTest() : ModuleRunRig("[Panel]\nColumns=20\nLines=2\n") {
         module.parentWindow = reinterpret_cast<platform::WindowHandle>(0x4711);
         ComputeSettingsPath(nullptr);
         SetCurrentDisplay(&display);
@@ -57,17 +59,8 @@ class DisplayRunTest : public testing::Test {
         return false;
     }
 
-    fakes::TempSettingsFile settings{"[Panel]\nColumns=20\nLines=2\n"};
-    fakes::InjectedModuleFile moduleFile{settings.Folder() + "/vis_Dotmq.dll"};
-    fakes::ScriptedPlayer player;
-    fakes::RecordedMessageBoxes boxes;
-    emu::VirtualClock clock;
     emu::SteppedThreads stepped{clock};
     fakes::RecordingThreads threads{stepped};
-    ScopedService<platform::ModuleFile> useModuleFile{moduleFile};
-    ScopedService<platform::PlayerLink> usePlayer{player};
-    ScopedService<platform::MessageBoxes> useBoxes{boxes};
-    ScopedService<platform::Clock> useClock{clock};
     ScopedService<platform::Threads> useThreads{threads};
     fakes::ScreenDisplay display;
     VisModule module{};
@@ -190,7 +183,7 @@ TEST_F(DisplayRunTest, TheRunSizesTheDisplayShowsTheBannerAndTicksAtTheDelay) {
     EXPECT_EQ(StartDisplayRun(&module), 0);
     EXPECT_EQ(display.Columns(), 20);
     EXPECT_EQ(display.Lines(), 2);
-    EXPECT_EQ(clock.Sleeps(), std::vector<uint32_t>{1975});
+    EXPECT_EQ(clock.Sleeps(), std::vector<uint32_t>{kBannerMs});
     EXPECT_FALSE(HasText("Dotmarquee"));  // the banner is cleared again
     RunFor(15);
     EXPECT_EQ(WaitsOf(7), 3u);
@@ -307,7 +300,7 @@ TEST_F(DisplayRunTest, RunsInARowEachGetAFreshEventAndThread) {
 TEST_F(DisplayRunTest, AWorkerThatCannotStartFailsInitAfterTheBanner) {
     threads.failThread = true;
     EXPECT_EQ(StartDisplayRun(&module), 1);
-    EXPECT_EQ(clock.Sleeps(), std::vector<uint32_t>{1975});
+    EXPECT_EQ(clock.Sleeps(), std::vector<uint32_t>{kBannerMs});
     EndDisplayRun(&module);  // still clears and releases
     threads.failThread = false;
     EXPECT_EQ(StartDisplayRun(&module), 0);

@@ -10,32 +10,25 @@
 #include "emu/parallel_port.h"
 #include "emu/vfd_module.h"
 #include "emu/virtual_clock.h"
-#include "plugin/platform/module_file.h"
-#include "plugin/platform/player_link.h"
 #include "plugin/platform/service.h"
 #include "plugin/shell/display_run.h"
 #include "plugin/shell/plugin_entry.h"
 #include "plugin/shell/product.h"
-#include "tests/fakes/fakes.h"
-#include "tests/fakes/in_folder.h"
+#include "plugin/shell/startup_banner.h"
+#include "tests/fakes/module_run_rig.h"
 
 namespace dotmq {
 namespace {
 
 using emu::EmulatedVfdModule;
-using fakes::InFolder;
-
-constexpr uint32_t kBannerMs = 1975;
 constexpr uint8_t kClear = 0x0B;
 
 // The player's side of a display run, with everything else in place: a virtual clock, a
 // player that answers the version query, the settings file and the emulated port.
-class VfdModuleRun {
+class VfdModuleRun : public fakes::ModuleRunRig {
   public:
-    VfdModuleRun(const std::string& settings, uint16_t portBase, bool attachModule)
-        : file(settings),
-          folder(file.Folder()),
-          port(clock, portBase, emu::PortKind::Bidirectional) {
+    VfdModuleRun(const std::string& contents, uint16_t portBase, bool attachModule)
+        : ModuleRunRig(contents), port(clock, portBase, emu::PortKind::Bidirectional) {
         if (attachModule) {
             port.Attach(&module);
         }
@@ -51,14 +44,6 @@ class VfdModuleRun {
     int32_t Init() { return record->Init(record); }
     void Quit() { record->Quit(record); }
 
-    fakes::TempSettingsFile file;
-    InFolder folder;
-    emu::VirtualClock clock;
-    platform::ScopedService<platform::Clock> useClock{clock};
-    fakes::ScriptedPlayer player;
-    platform::ScopedService<platform::PlayerLink> usePlayer{player};
-    fakes::InjectedModuleFile moduleFile{"vis_Dotmq.dll"};
-    platform::ScopedService<platform::ModuleFile> useModuleFile{moduleFile};
     emu::EmulatedParallelPort port;
     platform::ScopedService<platform::PortIo> useBus{port};
     EmulatedVfdModule module;
@@ -152,14 +137,7 @@ TEST(VfdModule, ARunWithoutAnAnsweringPanelStartsAndQuits) {
 // handshake takes as a ready module; the run starts and ends without a hang.
 TEST(VfdModule, ARunWithNoPortAtAll) {
     setenv("DOTMQ_PARPORT", "none", 1);
-    fakes::TempSettingsFile file("");
-    InFolder folder(file.Folder());
-    emu::VirtualClock clock;
-    platform::ScopedService<platform::Clock> useClock(clock);
-    fakes::ScriptedPlayer player;
-    platform::ScopedService<platform::PlayerLink> usePlayer(player);
-    fakes::InjectedModuleFile moduleFile("vis_Dotmq.dll");
-    platform::ScopedService<platform::ModuleFile> useModuleFile(moduleFile);
+    fakes::ModuleRunRig rig;
     VisModule* record = ModuleRecord(Module::Vfd);
     ASSERT_EQ(record->Init(record), 0);
     record->Quit(record);

@@ -11,7 +11,7 @@
 #include "plugin/shell/plugin_entry.h"
 #include "plugin/shell/plugin_objects.h"
 #include "tests/fakes/fake_windows.h"
-#include "tests/fakes/fakes.h"
+#include "tests/fakes/module_run_rig.h"
 
 namespace dotmq {
 namespace {
@@ -20,7 +20,7 @@ using platform::ScopedService;
 
 constexpr const char* kClass = "DotmqWindow";
 
-class WindowModuleTest : public testing::Test {
+class WindowModuleTest : public testing::Test, protected fakes::ModuleRunRig {
   protected:
     WindowModuleTest() {
         module.parentWindow = reinterpret_cast<platform::WindowHandle>(0x4711);
@@ -32,16 +32,7 @@ class WindowModuleTest : public testing::Test {
         return found.empty() ? nullptr : found.front();
     }
 
-    fakes::TempSettingsFile settings{""};
-    fakes::InjectedModuleFile moduleFile{settings.Folder() + "/vis_Dotmq.dll"};
-    fakes::ScriptedPlayer player;
-    fakes::RecordedMessageBoxes boxes;
-    emu::VirtualClock clock;
     fakes::FakeWindows windows;
-    ScopedService<platform::ModuleFile> useModuleFile{moduleFile};
-    ScopedService<platform::PlayerLink> usePlayer{player};
-    ScopedService<platform::MessageBoxes> useBoxes{boxes};
-    ScopedService<platform::Clock> useClock{clock};
     ScopedService<platform::WindowSystem> useWindows{windows};
     VisModule module{};
 };
