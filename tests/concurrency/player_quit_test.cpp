@@ -50,9 +50,7 @@ TEST(PlayerQuit, QuitMeetsASlowRoundAndAStreamOfRender) {
     SlowPlayer player;
     player.script.Answer(player::kPlayStatusQuery.number, 0, player::kStatusPlaying);
     player.script.Answer(player::kPlaylistLengthQuery.number, 0, 1);
-    player.script.Answer(player::kPlaylistPositionQuery.number, 0, 0);
-    player.script.AnswerText(player::kEntryFileQuery, 0, "C:\\Music\\Band\\song.mp3");
-    player.script.AnswerText(player::kEntryTitleQuery, 0, "Band - Song");
+    player.script.Plays(0, "C:\\Music\\Band\\song.mp3", "Band - Song");
     emu::VirtualClock clock;  // the banner's waits pass at once; the player's do not
     ScopedService<platform::ModuleFile> useModuleFile(moduleFile);
     ScopedService<platform::PlayerLink> usePlayer(player);

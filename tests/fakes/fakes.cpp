@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "plugin/platform/service.h"
+#include "plugin/player/player_messages.h"
 
 namespace dotmq::fakes {
 
@@ -44,6 +45,12 @@ void ScriptedPlayer::AnswerText(intptr_t query, uintptr_t wParam, std::string te
     std::lock_guard<std::mutex> hold(mutex_);
     timeOuts_.erase({query, wParam});
     texts_[{query, wParam}] = std::move(text);
+}
+
+void ScriptedPlayer::Plays(intptr_t entry, const std::string& path, const std::string& title) {
+    Answer(player::kPlaylistPositionQuery.number, 0, entry);
+    AnswerText(player::kEntryFileQuery, static_cast<uintptr_t>(entry), path);
+    AnswerText(player::kEntryTitleQuery, static_cast<uintptr_t>(entry), title);
 }
 
 void ScriptedPlayer::AnswerWideText(intptr_t query, uintptr_t wParam, std::u16string text) {

@@ -58,6 +58,9 @@ class ScriptedPlayer final : public platform::PlayerLink {
     void AnswerText(intptr_t query, uintptr_t wParam, std::string text);
     // A text of wide characters (UTF-16 units) for QueryWideText.
     void AnswerWideText(intptr_t query, uintptr_t wParam, std::u16string text);
+    // The player plays playlist entry `entry` (0-based): the playlist position is `entry`, and
+    // that entry's file name and title queries answer `path` and `title`.
+    void Plays(intptr_t entry, const std::string& path, const std::string& title);
     void Fail(intptr_t query, uintptr_t wParam);
     void TimeOut(intptr_t query, uintptr_t wParam);
     // A hung player: every query waits out its time-out and fails.

@@ -46,10 +46,8 @@ struct PlayerScript {
     // the tests' paths exists, so there is no tag) with the playlist title `title`.
     void Plays(int32_t entry, int32_t count, const std::string& path, const std::string& title,
                intptr_t lengthSeconds, intptr_t channels = 2) {
-        host.Answer(player::kPlaylistPositionQuery.number, 0, entry);
+        host.Plays(entry, path, title);
         host.Answer(player::kPlaylistLengthQuery.number, 0, count);
-        host.AnswerText(player::kEntryFileQuery, static_cast<uintptr_t>(entry), path);
-        host.AnswerText(player::kEntryTitleQuery, static_cast<uintptr_t>(entry), title);
         host.Answer(player::kTrackLengthQuery.number, player::kTrackLengthQuery.wParam,
                     lengthSeconds);
         host.Answer(player::kChannelCountQuery.number, player::kChannelCountQuery.wParam, channels);

@@ -54,18 +54,13 @@ class GatedPlayer final : public fakes::PlayerLinkWrapper {
 class PlayerPollerTest : public ::testing::Test {
   protected:
     PlayerPollerTest() {
-        Plays(0, "C:\\Music\\Band\\one.mp3", "Band - One");
+        host.script.Plays(0, "C:\\Music\\Band\\one.mp3", "Band - One");
         host.script.Answer(kElapsedQuery.number, kElapsedQuery.wParam, 61000);
         host.script.Answer(kPlayStatusQuery.number, 0, kStatusPlaying);
     }
     ~PlayerPollerTest() override {
         host.Open();
         poller.Stop();
-    }
-    void Plays(intptr_t entry, const std::string& path, const std::string& title) {
-        host.script.Answer(kPlaylistPositionQuery.number, 0, entry);
-        host.script.AnswerText(kEntryFileQuery, static_cast<uintptr_t>(entry), path);
-        host.script.AnswerText(kEntryTitleQuery, static_cast<uintptr_t>(entry), title);
     }
     std::string Text(Field field) const { return state.FieldText(static_cast<int32_t>(field)); }
     // A poll once every query is due again, whatever its pace.
@@ -92,7 +87,7 @@ TEST_F(PlayerPollerTest, APromptPlayersAnswersAreThoseOfTheSamePoll) {
         EXPECT_FALSE(Poll());
         EXPECT_EQ(Text(Field::ElapsedTime), "01:0" + std::to_string(second));
     }
-    Plays(1, "C:\\Music\\Band\\two.mp3", "Band - Two");
+    host.script.Plays(1, "C:\\Music\\Band\\two.mp3", "Band - Two");
     EXPECT_TRUE(Poll());
     EXPECT_EQ(Text(Field::Title), "Band - Two");
 }
@@ -135,7 +130,7 @@ TEST_F(PlayerPollerTest, AfterStopTheStateAsksForItself) {
     EXPECT_EQ(Text(Field::ElapsedTime), "01:02");
     EXPECT_FALSE(host.script.Calls().empty());
     ASSERT_TRUE(poller.Start()) << "a second run";
-    Plays(1, "C:\\Music\\Band\\two.mp3", "Band - Two");
+    host.script.Plays(1, "C:\\Music\\Band\\two.mp3", "Band - Two");
     EXPECT_TRUE(Poll());
 }
 

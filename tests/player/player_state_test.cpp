@@ -32,12 +32,6 @@ class PlayerStateTest : public ::testing::Test {
         host.Answer(kPlayStatusQuery.number, 0, kStatusPlaying);
     }
 
-    // The player plays `path` as entry `entry`, with the playlist title `title`.
-    void Plays(int32_t entry, const std::string& path, const std::string& title) {
-        host.Answer(kPlaylistPositionQuery.number, 0, entry);
-        host.AnswerText(kEntryFileQuery, static_cast<uintptr_t>(entry), path);
-        host.AnswerText(kEntryTitleQuery, static_cast<uintptr_t>(entry), title);
-    }
     void At(intptr_t elapsedMs, intptr_t lengthSeconds) {
         host.Answer(kElapsedQuery.number, kElapsedQuery.wParam, elapsedMs);
         host.Answer(kTrackLengthQuery.number, kTrackLengthQuery.wParam, lengthSeconds);
@@ -107,7 +101,7 @@ TEST_F(PlayerStateTest, AttachSendsANonPlayingPlayerBackToWhereItWas) {
 
 TEST_F(PlayerStateTest, PollAsksEachQueryWithItsTimeOutInOrder) {
     At(1000, 200);
-    Plays(4, "C:\\Music\\Band\\song.mp3", "Band - Song");
+    host.Plays(4, "C:\\Music\\Band\\song.mp3", "Band - Song");
     state.Attach(kHostWindow);
     host.ClearCalls();
 
@@ -137,7 +131,7 @@ TEST_F(PlayerStateTest, PollAsksEachQueryWithItsTimeOutInOrder) {
 // second every 3 s; a change of status or track asks everything at once.
 TEST_F(PlayerStateTest, EachQueryAtThePaceItsValueCanChange) {
     At(1000, 200);
-    Plays(0, "C:\\Music\\a.mp3", "A");
+    host.Plays(0, "C:\\Music\\a.mp3", "A");
     host.Answer(kBitRateQuery.number, kBitRateQuery.wParam, 0);  // a player that never says
     state.Attach(kHostWindow);
     const auto countTicks = [&](int ticks) {
@@ -174,7 +168,7 @@ TEST_F(PlayerStateTest, EachQueryAtThePaceItsValueCanChange) {
     // A new track is seen in the tick whose position shows it, with its length.
     host.Answer(kPlayStatusQuery.number, 0, kStatusPlaying);
     countTicks(1);
-    Plays(1, "C:\\Music\\b.mp3", "B");
+    host.Plays(1, "C:\\Music\\b.mp3", "B");
     At(0, 95);
     host.ClearCalls();
     clock.AdvanceNanos(20u * 1000000u);
@@ -188,7 +182,7 @@ TEST_F(PlayerStateTest, EachQueryAtThePaceItsValueCanChange) {
 // track; a player that answers it again (asked every 3 s by then) is believed again.
 TEST_F(PlayerStateTest, WithoutAPlayPositionTheElapsedTimeIsCounted) {
     At(0, 200);
-    Plays(0, "C:\\Music\\a.mp3", "A");
+    host.Plays(0, "C:\\Music\\a.mp3", "A");
     state.Attach(kHostWindow);
     const auto tick = [&](int ticks) {
         for (int i = 0; i < ticks; ++i) {
@@ -206,7 +200,7 @@ TEST_F(PlayerStateTest, WithoutAPlayPositionTheElapsedTimeIsCounted) {
     tick(50);
     EXPECT_EQ(Text(Field::ElapsedTime), "00:03");
     EXPECT_EQ(Text(Field::RemainingTime), "03:17");
-    Plays(1, "C:\\Music\\b.mp3", "B");
+    host.Plays(1, "C:\\Music\\b.mp3", "B");
     tick(1);
     EXPECT_EQ(Text(Field::ElapsedTime), "00:00");
     tick(100);
@@ -274,7 +268,7 @@ TEST_F(PlayerStateTest, TimeSplits) {
 
 TEST_F(PlayerStateTest, NumberFieldsAsThePlayerReportsThem) {
     At(0, 100);
-    Plays(0, "C:\\a.mp3", "A");
+    host.Plays(0, "C:\\a.mp3", "A");
     host.Answer(kSampleRateQuery.number, kSampleRateQuery.wParam, 44);
     host.Answer(kBitRateQuery.number, kBitRateQuery.wParam, 128);
     host.Answer(kChannelCountQuery.number, kChannelCountQuery.wParam, 2);
@@ -302,7 +296,7 @@ TEST_F(PlayerStateTest, NumberFieldsAsThePlayerReportsThem) {
     EXPECT_EQ(Text(Field::PlaylistLength), "13");
 
     // A player that counts in Hz shows the whole rate.
-    Plays(1, "C:\\b.mp3", "B");
+    host.Plays(1, "C:\\b.mp3", "B");
     EXPECT_TRUE(Poll());
     EXPECT_EQ(Text(Field::SampleRate), "44100");
     EXPECT_EQ(Text(Field::ChannelCount), "1");
@@ -310,7 +304,7 @@ TEST_F(PlayerStateTest, NumberFieldsAsThePlayerReportsThem) {
 }
 
 TEST_F(PlayerStateTest, NumberAnswersPast32BitsAreHeldAtTheEnds) {
-    Plays(0, "C:\\a.mp3", "A");
+    host.Plays(0, "C:\\a.mp3", "A");
     host.Answer(kPlaylistPositionQuery.number, 0, kPast32Bits);
     host.AnswerText(kEntryFileQuery, static_cast<uintptr_t>(INT32_MAX), "C:\\a.mp3");
     host.Answer(kSampleRateQuery.number, kSampleRateQuery.wParam, kPast32Bits);
@@ -344,7 +338,7 @@ TEST_F(PlayerStateTest, PlaylistLengthStaysEmptyUntilItFirstDiffersFromZero) {
 
 TEST_F(PlayerStateTest, NewTrackOnlyWhenThePathChanges) {
     At(5000, 100);
-    Plays(2, "C:\\Music\\Band\\one.mp3", "Band - One");
+    host.Plays(2, "C:\\Music\\Band\\one.mp3", "Band - One");
     EXPECT_TRUE(Poll());
     EXPECT_EQ(Text(Field::Title), "Band - One");
     EXPECT_EQ(Text(Field::Artist), "Band");
@@ -358,7 +352,7 @@ TEST_F(PlayerStateTest, NewTrackOnlyWhenThePathChanges) {
         EXPECT_NE(call.lParam, kEntryTitleQuery);
     }
     // A path that differs only in case is another file name.
-    Plays(2, "C:\\Music\\Band\\ONE.mp3", "Band - One");
+    host.Plays(2, "C:\\Music\\Band\\ONE.mp3", "Band - One");
     EXPECT_TRUE(Poll());
     // An empty playlist: the path becomes empty, which is a change once.
     host.Fail(kEntryFileQuery, 2);
@@ -371,7 +365,7 @@ TEST_F(PlayerStateTest, NewTrackOnlyWhenThePathChanges) {
 // next poll: the change test is made on the name as the player gave it.
 TEST_F(PlayerStateTest, ANameWithControlCodesShowsTidiedAndStaysOneTrack) {
     At(5000, 100);
-    Plays(1, "C:\\Music\\Tab\tBand\\one\r\n.mp3", "Tab\tBand -\x01 One");
+    host.Plays(1, "C:\\Music\\Tab\tBand\\one\r\n.mp3", "Tab\tBand -\x01 One");
     EXPECT_TRUE(Poll());
     EXPECT_EQ(Text(Field::FilePath), "C:\\Music\\Tab Band\\one .mp3");
     EXPECT_EQ(Text(Field::Title), "Tab Band - One");
@@ -386,7 +380,7 @@ TEST_F(PlayerStateTest, AnEmptyPlaylistIsNoNewTrackAtTheFirstPoll) {
 }
 
 TEST_F(PlayerStateTest, AFailedPositionQueryAsksAboutTheEntryThatPlayedLast) {
-    Plays(3, "C:\\x\\three.mp3", "Three");
+    host.Plays(3, "C:\\x\\three.mp3", "Three");
     host.Answer(kPlaylistLengthQuery.number, 0, 5);
     ASSERT_TRUE(Poll());
     host.TimeOut(kPlaylistPositionQuery.number, 0);
@@ -500,7 +494,7 @@ TEST_F(PlayerStateTest, TextsLongerThanTheirFieldsNeverOverrun) {
     for (const Case& c : cases) {
         const std::string title(c.titleLength, 't');
         const std::string path = "C:\\" + std::string(c.pathLength - 3, 'q');
-        Plays(entry, path, title);
+        host.Plays(entry, path, title);
         ASSERT_TRUE(Poll()) << c.titleLength;
         const size_t titleShown = c.titleLength < 500 ? c.titleLength : 500;
         EXPECT_EQ(Text(Field::PlaylistTitle), title.substr(0, titleShown));
@@ -616,7 +610,7 @@ TEST_F(PlayerStateTest, TheFileNameComesInWideCharactersWhenThePlayerHasThem) {
 
 TEST_F(PlayerStateTest, AHungPlayerHoldsAPollUpForItsTimeOutsOnly) {
     At(1000, 100);
-    Plays(0, "C:\\a\\b.mp3", "B");
+    host.Plays(0, "C:\\a\\b.mp3", "B");
     ASSERT_TRUE(Poll());
 
     // Every query times out: the path reads empty, a new track once, then no change.
@@ -641,7 +635,7 @@ TEST_F(PlayerStateTest, APlayerWindowThatGoesAwayIsAskedNothingMore) {
     host.Answer(kPlayStatusQuery.number, 0, 1);
     state.Attach(kHostWindow);
     At(61000, 240);
-    Plays(1, "C:\\Music\\Band\\song.mp3", "Band - Song");
+    host.Plays(1, "C:\\Music\\Band\\song.mp3", "Band - Song");
     host.Answer(kBitRateQuery.number, kBitRateQuery.wParam, 192);
     host.Answer(kPlaylistLengthQuery.number, 0, 4);
     ASSERT_TRUE(Poll());

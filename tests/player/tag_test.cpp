@@ -88,9 +88,7 @@ class TagTest : public ::testing::Test {
 
     // Plays `path` as a new track and returns the state that saw it.
     PlayerState& Play(const std::string& path, const std::string& playlistTitle) {
-        host_.Answer(kPlaylistPositionQuery.number, 0, entry_);
-        host_.AnswerText(kEntryFileQuery, static_cast<uintptr_t>(entry_), path);
-        host_.AnswerText(kEntryTitleQuery, static_cast<uintptr_t>(entry_), playlistTitle);
+        host_.Plays(entry_, path, playlistTitle);
         ++entry_;
         EXPECT_TRUE(state_.Poll()) << path;
         return state_;

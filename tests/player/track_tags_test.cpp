@@ -24,9 +24,7 @@ class TrackTagsTest : public ::testing::Test {
     }
 
     void Play(const std::string& song) {
-        host_.Answer(kPlaylistPositionQuery.number, 0, entry_);
-        host_.AnswerText(kEntryFileQuery, static_cast<uintptr_t>(entry_), kSongs + "/" + song);
-        host_.AnswerText(kEntryTitleQuery, static_cast<uintptr_t>(entry_), "Playlist Title");
+        host_.Plays(entry_, kSongs + "/" + song, "Playlist Title");
         ++entry_;
         ASSERT_TRUE(state_.Poll()) << song;
     }
