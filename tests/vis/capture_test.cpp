@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -108,11 +109,23 @@ TEST_F(CaptureTest, UnarmedCaptureNeverWaitsForTheLock) {
         std::this_thread::yield();
     }
     capture.StartRun(visLock);
-    for (int i = 0; i < 100; ++i) {
-        capture.Capture(Frame().Level(9).View());
+    // The captures run on a thread of their own, so that one blocked on the lock fails the test
+    // (the holder lets go after the deadline) instead of hanging it.
+    std::atomic<bool> returned{false};
+    std::thread render([&] {
+        for (int i = 0; i < 100; ++i) {
+            capture.Capture(Frame().Level(9).View());
+        }
+        returned = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!returned && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
     }
+    EXPECT_TRUE(returned) << "an unarmed capture waited for the lock";
     release = true;
     holder.join();
+    render.join();
 }
 
 TEST_F(CaptureTest, EachColumnKeepsThePeakOfItsGroupInChannelZero) {
