@@ -4,11 +4,10 @@
 # e.g. --benchmark_filter=Redraw.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 
-bash scripts/setup.sh
-jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
-cmake --preset bench
-cmake --build --preset bench -j"$jobs"
+dotmq_setup
+dotmq_build bench
 
 status=0
 for program in build/bench/bench/*_bench; do

@@ -6,12 +6,11 @@
 # the terminal (scripts/demo.sh). The test build (build/native) is scripts/test.sh's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 
-bash scripts/setup.sh
-jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+dotmq_setup
 for preset in release win32; do
-    cmake --preset "$preset"
-    cmake --build --preset "$preset" -j"$jobs"
+    dotmq_build "$preset"
 done
 
 bash scripts/package.sh

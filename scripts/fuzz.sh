@@ -11,6 +11,7 @@
 # so the test run tries it every time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 
 seconds=60
 jobs=1
@@ -26,10 +27,8 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-bash scripts/setup.sh
-build_jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j"$build_jobs"
+dotmq_setup
+dotmq_build -q fuzz
 if [ ${#targets[@]} -eq 0 ]; then
     for source in fuzz/*_fuzz.cpp; do
         targets+=("$(basename "$source" .cpp)")

@@ -17,9 +17,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 
 if [ $# -eq 0 ]; then
     cd "$root"
-    bash scripts/setup.sh
-    cmake --preset win32 >/dev/null
-    cmake --build --preset win32 --target dist
+    source scripts/lib.sh
+    dotmq_setup
+    dotmq_build -q win32 --target dist
     mkdir -p build/dist
     cp build/win32/dist/Dotmarquee-*-setup.exe build/win32/dist/Dotmarquee-*.zip build/dist/
     echo "package: $(ls "$PWD"/build/dist/* | tr '\n' ' ')"

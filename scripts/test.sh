@@ -5,8 +5,9 @@
 # fixed number of inputs. Exits non-zero on any failure, after printing every summary.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 
-bash scripts/setup.sh || exit 1
+dotmq_setup || exit 1
 
 # Every tracked C++ file must be as the project's .clang-format lays it out.
 mapfile -t sources < <(git ls-files '*.h' '*.cpp')
@@ -15,9 +16,8 @@ if ! clang-format --dry-run --Werror "${sources[@]}"; then
     exit 1
 fi
 
-jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 for preset in native tsan win32 fuzz; do
-    { cmake --preset "$preset" && cmake --build --preset "$preset" -j"$jobs"; } || {
+    dotmq_build "$preset" || {
         echo "test: the $preset build failed" >&2
         exit 1
     }
@@ -35,7 +35,7 @@ run_ctest() {
 for preset in native tsan win32 fuzz; do
     log="build/$preset/ctest.log"
     if [ "$preset" != win32 ]; then
-        run_ctest "$log" --preset "$preset" -j"$jobs" || status=1
+        run_ctest "$log" --preset "$preset" -j"$dotmq_jobs" || status=1
         summaries+="$preset: $(grep -E 'tests passed|tests failed' "$log" | tail -1)"$'\n'
         continue
     fi
@@ -43,9 +43,10 @@ for preset in native tsan win32 fuzz; do
     # the session itself may cover, as when Wine maps a helper window of its own) get a second
     # run after a failed first one; a failure on both runs fails the suite, and every retry is
     # named in the summary.
-    run_ctest "$log" --preset win32 -j"$jobs" -LE screen || status=1
+    run_ctest "$log" --preset win32 -j"$dotmq_jobs" -LE screen || status=1
     screen_log="build/win32/ctest-screen.log"
-    run_ctest "$screen_log" --preset win32 -j"$jobs" -L screen --repeat until-pass:2 || status=1
+    run_ctest "$screen_log" --preset win32 -j"$dotmq_jobs" -L screen --repeat until-pass:2 ||
+        status=1
     summaries+="win32: $(grep -E 'tests passed|tests failed' "$log" | tail -1)"$'\n'
     summaries+="win32, reading the screen: $(grep -E 'tests passed|tests failed' "$screen_log" |
         tail -1)"$'\n'
