@@ -10,13 +10,15 @@
 // screen before each clear under "== cleared", under "== snapshot" when it changed (with the
 // line "glyphs " and the 64 bytes of the custom characters in hex) at most every MS, and the
 // last one under "== at exit". With --close-after-ms the terminal is closed that long after the
-// first byte came, as a pulled-out adapter goes. SIGTERM or SIGINT ends the program.
+// first byte came, as a pulled-out adapter goes. SIGTERM or SIGINT ends the program. --help
+// tells the options.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
+#include <CLI/CLI.hpp>
 
 #include <chrono>
 #include <cstdio>
@@ -61,12 +63,8 @@ std::vector<std::string> Snapshot(const dotmq::emu::MatrixOrbitalLcd& lcd) {
     return lines;
 }
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: dotmq-serial-panel --link PATH --log FILE [--columns C] [--lines L] "
-                 "[--snapshot-ms MS] [--close-after-ms MS]\n");
-    return 2;
-}
+// The status of a command line that asks for what the program cannot do.
+constexpr int kUsageError = 2;
 
 }  // namespace
 
@@ -77,27 +75,33 @@ int main(int argc, char** argv) {
     int lines = 4;
     long snapshotMs = 0;
     long closeAfterMs = -1;
-    for (int at = 1; at + 1 < argc; at += 2) {
-        const std::string option = argv[at];
-        const char* value = argv[at + 1];
-        if (option == "--link") {
-            link = value;
-        } else if (option == "--log") {
-            logPath = value;
-        } else if (option == "--columns") {
-            columns = std::atoi(value);
-        } else if (option == "--lines") {
-            lines = std::atoi(value);
-        } else if (option == "--snapshot-ms") {
-            snapshotMs = std::atol(value);
-        } else if (option == "--close-after-ms") {
-            closeAfterMs = std::atol(value);
-        } else {
-            return Usage();
-        }
-    }
-    if (link.empty() || logPath.empty() || columns < 1 || columns > 40 || lines < 1 || lines > 4) {
-        return Usage();
+    CLI::App app{
+        "An emulated serial LCD of the Matrix Orbital command set at the far end of a "
+        "pseudo-terminal; prints the terminal's name and logs the screens the module shows."};
+    app.add_option("--link", link,
+                   "Where to link the terminal's other end (a COM port of a prefix)")
+        ->required();
+    app.add_option("--log", logPath, "The screen log to write")->required();
+    app.add_option("--columns", columns, "The module's columns")
+        ->check(CLI::Range(1, 40))
+        ->capture_default_str();
+    app.add_option("--lines", lines, "The module's lines")
+        ->check(CLI::Range(1, 4))
+        ->capture_default_str();
+    app.add_option(
+           "--snapshot-ms", snapshotMs,
+           "Log the screen when it changed, at most this often (0: only at clears and exit)")
+        ->capture_default_str();
+    app.add_option("--close-after-ms", closeAfterMs,
+                   "Close the terminal this long after the first byte came (-1: never)")
+        ->capture_default_str();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::ParseError& error) {
+        std::fprintf(stderr, "dotmq-serial-panel: %s\n", error.what());
+        return kUsageError;
     }
     ScreenLog log(logPath);
     int master = posix_openpt(O_RDWR | O_NOCTTY);
