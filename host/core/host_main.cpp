@@ -36,8 +36,11 @@ bool SetUpRun(int argc, char** argv, Options* options, PlayerModel* player, int*
                       options->Int("widetext", 1, &wideTexts, &error);
     const std::string answers = options->Text("answers", "full");
     if (understood && !AnsweringByName(answers, &player->answering)) {
-        error = "answers=" + answers + " is neither full nor sparse";
+        error = "answers=" + answers + " is none of full, sparse, utf8, status and ones";
         understood = false;
+    }
+    if (understood && player->answering.version != 0 && options->Text("version", "").empty()) {
+        player->version = player->answering.version;
     }
     if (!understood) {
         std::printf("dotmq-host: %s\n", error.c_str());

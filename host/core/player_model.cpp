@@ -9,6 +9,11 @@ constexpr uintptr_t kCommandIdMask = 0xFFFF;  // the command id is the low word 
 constexpr uint32_t kLatin1End = 0x100;        // a narrow answer holds Latin-1; the rest is '?'
 constexpr uint32_t kFirstSupplementary = 0x10000;
 constexpr uint32_t kReplacement = 0xFFFD;
+// The versions the other players report: the emulation its own numbering, the driver and the
+// older player a 2.x version below the switch queries (2.4).
+constexpr int32_t kEmulationVersion = 0x3003;
+constexpr int32_t kDriverVersion = 0x2010;
+constexpr int32_t kOlderVersion = 0x2030;
 
 using platform::FileInfoRequest;
 using platform::WideFileInfoRequest;
@@ -115,8 +120,10 @@ std::u16string InUtf16(const std::string& utf8) {
 
 intptr_t PlayerModel::FileInfo(intptr_t query, uintptr_t request) const {
     const bool wide = query == kWideFileInfoQuery;
-    if (!answering.fileInfo || request == 0 ||
-        version < (wide ? kWideFileInfoVersion : kFileInfoVersion)) {
+    if (version < (wide ? kWideFileInfoVersion : kFileInfoVersion)) {
+        return answering.unknownAnswer;  // a query this player does not know
+    }
+    if (!answering.fileInfo || request == 0) {
         return 0;
     }
     std::string file;
@@ -163,6 +170,18 @@ bool PlayerModel::Answer(uint32_t message, uintptr_t wParam, intptr_t lParam, in
     if (message != kWmUser) {
         return false;
     }
+    if (answering.statusOnly && lParam != kVersionQuery) {
+        *answer = lParam == kPlayStatusQuery ? static_cast<intptr_t>(PlayStatus::Playing) : 0;
+        return true;
+    }
+    if (answering.utf8Titles && lParam == kEntryTitleQuery && !playlist.empty()) {
+        const size_t entry = current >= 0 && static_cast<size_t>(current) < playlist.size()
+                                 ? static_cast<size_t>(current)
+                                 : 0;
+        text_ = playlist[entry].title;
+        *answer = reinterpret_cast<intptr_t>(text_.c_str());
+        return true;
+    }
     const bool inPlaylist = wParam < playlist.size();
     switch (lParam) {
         case kVersionQuery:
@@ -208,7 +227,11 @@ bool PlayerModel::Answer(uint32_t message, uintptr_t wParam, intptr_t lParam, in
             break;
         case kWideEntryFileQuery:
         case kWideEntryTitleQuery:
-            if (!answering.wideTexts || version < kWideEntryTextVersion || !inPlaylist) {
+            if (version < kWideEntryTextVersion) {
+                *answer = answering.unknownAnswer;
+                break;
+            }
+            if (!answering.wideTexts || !inPlaylist) {
                 *answer = 0;
                 break;
             }
@@ -218,6 +241,10 @@ bool PlayerModel::Answer(uint32_t message, uintptr_t wParam, intptr_t lParam, in
             break;
         case kShuffleQuery:
         case kRepeatQuery:
+            if (version < kSwitchQueryVersion) {
+                *answer = answering.unknownAnswer;
+                break;
+            }
             *answer = answering.switchQueries && (lParam == kShuffleQuery ? shuffle : repeat);
             break;
         case kFileInfoQuery:
@@ -225,7 +252,7 @@ bool PlayerModel::Answer(uint32_t message, uintptr_t wParam, intptr_t lParam, in
             *answer = FileInfo(lParam, wParam);
             break;
         default:
-            *answer = 0;
+            *answer = answering.unknownAnswer;
             break;
     }
     return true;
@@ -243,6 +270,26 @@ bool AnsweringByName(const std::string& name, PlayerAnswering* answering) {
         answering->trackInfo = false;
         answering->noPositionBeforePlay = true;
         answering->outOfRangeText = "INDEX OUT OF RANGE";
+        return true;
+    }
+    if (name == "utf8") {
+        *answering = PlayerAnswering{};
+        answering->utf8Titles = true;
+        answering->fileInfo = false;
+        answering->version = kEmulationVersion;
+        return true;
+    }
+    if (name == "status") {
+        *answering = PlayerAnswering{};
+        answering->statusOnly = true;
+        answering->switchesInMenu = false;
+        answering->version = kDriverVersion;
+        return true;
+    }
+    if (name == "ones") {
+        *answering = PlayerAnswering{};
+        answering->unknownAnswer = 1;
+        answering->version = kOlderVersion;
         return true;
     }
     return false;

@@ -31,6 +31,7 @@ constexpr intptr_t kWideEntryFileQuery = 214;      // the file name as wide char
 constexpr int32_t kWideEntryTextVersion = 0x5031;  // the wide entry texts from 5.31 on
 constexpr intptr_t kShuffleQuery = 250;            // 1 shuffle on, 0 off (players from 2.4)
 constexpr intptr_t kRepeatQuery = 251;             // 1 repeat on, 0 off
+constexpr int32_t kSwitchQueryVersion = 0x2040;    // the switch queries from 2.4 on
 // Extended file information: wParam points at the plug-in's request, narrow or wide, which names a
 // file and a metadata name; the player writes the value into the request's buffer and answers 1, or
 // answers 0 when it has none.
@@ -67,10 +68,23 @@ struct PlayerAnswering {
     bool fileInfo = true;
     // Answers to the wide entry-text queries when the version has them (else null).
     bool wideTexts = true;
+    // The entry-title query answered in UTF-8 whatever the code page, with the current entry's
+    // title whatever the index asked about.
+    bool utf8Titles = false;
+    // Only the version and the play status answered, the status "playing" whatever the player
+    // does; every other query 0, every text query null.
+    bool statusOnly = false;
+    // The answer to a query the player does not know (real players give 0, some 1).
+    intptr_t unknownAnswer = 0;
+    // The version the player reports when version= does not say (0: the default).
+    int32_t version = 0;
 };
 
 // The answering of a player that keeps its switches to the queries and says little else, as
-// some players of the family do: "sparse"; the classic player's: "full".
+// some players of the family do: "sparse"; the classic player's: "full"; another player's
+// emulation of the interface, with its titles in UTF-8 for any index and its own version:
+// "utf8"; a visualization driver that answers the version and "playing" only: "status";
+// an older player that answers 1 to every query it does not know: "ones".
 bool AnsweringByName(const std::string& name, PlayerAnswering* answering);
 
 // The texts are UTF-8; the narrow queries answer them in the code page (Latin-1 here, '?' for

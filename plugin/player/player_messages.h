@@ -56,6 +56,9 @@ constexpr intptr_t kWideEntryTextVersion = 0x5031;
 // neither and answers 0; it keeps the switches in its system menu only (below).
 constexpr PlayerQuery kShuffleQuery{250, 0, 100};
 constexpr PlayerQuery kRepeatQuery{251, 0, 100};
+// Not asked of a player whose version is older: it may answer anything (some answer 1 to a
+// query they do not know, which would read as on).
+constexpr intptr_t kSwitchQueryVersion = 0x2040;
 // Extended file information: wParam points at a request that names the file and the metadata
 // ("title", "artist", ...) and holds the buffer the player writes the answer into; the answer
 // is 1 when the player filled it. The narrow form (code-page texts) from 2.9 on, the wide one

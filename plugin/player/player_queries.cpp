@@ -71,7 +71,7 @@ void PlayerQueries::Bind(platform::WindowHandle window, platform::MenuHandle men
     wideFileNames_ = WideFileNames::Untried;
 }
 
-bool PlayerQueries::HasWideTexts() {
+intptr_t PlayerQueries::Version() {
     if (!versionAsked_) {
         versionAsked_ = true;
         // A player too busy to say keeps to the code page: that costs only the characters the
@@ -80,7 +80,7 @@ bool PlayerQueries::HasWideTexts() {
             version_ = 0;
         }
     }
-    return version_ >= kWideEntryTextVersion;
+    return version_;
 }
 
 bool PlayerQueries::OnPlayerThread() {
@@ -306,7 +306,10 @@ void PlayerQueries::AskTitle() {
 
 bool PlayerQueries::AskSwitch(const PlayerQuery& query, uint32_t menuItem) {
     intptr_t answer = 0;
-    if (Query(query.number, query.wParam, query.timeoutMs, &answer) && answer != 0) {
+    // A player that did not say its version is asked all the same.
+    const intptr_t version = Version();
+    if ((version == 0 || version >= kSwitchQueryVersion) &&
+        Query(query.number, query.wParam, query.timeoutMs, &answer) && answer != 0) {
         return true;
     }
     if (menu_ == nullptr) {

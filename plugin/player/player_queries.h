@@ -142,8 +142,10 @@ class PlayerQueries {
     bool AskFile();
     void AskTrack();
     void AskTitle();
-    // True when the player's version has the wide entry texts; asked once for each Bind.
-    bool HasWideTexts();
+    // The player's version, asked once for each Bind; 0 when the player did not say.
+    intptr_t Version();
+    // True when the player's version has the wide entry texts.
+    bool HasWideTexts() { return Version() >= kWideEntryTextVersion; }
     // A switch: the player's own query first; a player that does not know it answers 0,
     // and then the check mark of the switch's item in the system menu decides, as on players
     // that keep the switches only there.

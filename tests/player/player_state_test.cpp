@@ -653,6 +653,23 @@ TEST_F(PlayerStateTest, APlayerWindowThatGoesAwayIsAskedNothingMore) {
     EXPECT_TRUE(state.IsShuffleOn());
 }
 
+// A player older than 2.4 knows no switch queries, and some answer 1 to a query they do not
+// know: such a player is not asked them, and its switches stay off without menu items.
+TEST_F(PlayerStateTest, AnOlderPlayerIsNotAskedTheSwitchQueries) {
+    host.Answer(kVersionQuery, 0, 0x2030);
+    host.Answer(kShuffleQuery.number, 0, 1);
+    host.Answer(kRepeatQuery.number, 0, 1);
+    Plays(0, "C:\\a.mp3", "A");
+    state.Attach(kHostWindow);
+    EXPECT_TRUE(Poll());
+    EXPECT_FALSE(state.IsShuffleOn());
+    EXPECT_FALSE(state.IsRepeatOn());
+    for (const auto& call : host.Calls()) {
+        EXPECT_NE(call.lParam, kShuffleQuery.number);
+        EXPECT_NE(call.lParam, kRepeatQuery.number);
+    }
+}
+
 // The switches: the player's queries first; a player that answers 0 there (off, or too old to
 // know them) leaves it to the system menu's check marks.
 TEST_F(PlayerStateTest, ShuffleAndRepeatFromTheQueriesOrTheSystemMenu) {

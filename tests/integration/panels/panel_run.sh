@@ -422,6 +422,36 @@ case $case in
         glyphs=$(repeat x 7 | sed "s/x/$glyph/g")$(repeat 0 16)
         expect_flat '^|0123456' "|0123456$(repeat ' ' 33)|glyphs $glyphs" 1 5
         ;;
+    profiles-lcd40x4)
+        # Three hosts of the family that answer otherwise than the classic player, on the 40 x 4
+        # example. An emulation of the interface that answers the title in UTF-8 whatever the
+        # code page: the Greek letters reach the panel as its own characters. A visualization
+        # driver that answers the version and "playing" only: no title, no length, and the
+        # elapsed time the plug-in's own count. An older player that answers 1 to what it does
+        # not know: no shuffle or repeat icon for the switch queries it cannot answer.
+        export DOTMQ_INPOUT_PORT=bidirectional DOTMQ_INPOUT_PANEL=lcd40x4
+        tracks=$workroot/$case/tracks
+        make_tracks "$tracks"
+        sox -n -r 44100 -c 2 "$tracks/tone.wav" synth 1 sine 440 &&
+            lame --quiet -b 128 "$tracks/tone.wav" "$tracks/plain.mp3" ||
+            fail "cannot make the test track (sox, lame)"
+        printf '%s\n' "30|44|128|2|$(windows_path "$tracks/plain.mp3")|ΣΩ Müller 東" \
+            > "$tracks/utf8.txt"
+        ini=$(cat "$examples/lcd_40x4.ini") || fail "no example lcd_40x4.ini"
+        scenario=playlist-run run utf8 1 "${ini//\\/\\\\}" \
+            "playlist=$(windows_path "$tracks/utf8.txt")" steps=600:screen answers=utf8
+        expect_screen 600 "> +$(printf '\xf6\xf4') M$(printf '\xf5')ller \? +"
+        scenario=playlist-run run status 1 "${ini//\\/\\\\}" \
+            "playlist=$(windows_path "$tracks/playlist.txt")" steps=600:screen,2600:screen \
+            answers=status
+        expect_screen 600 "> {39}" " {40}" "00:00 / 00:00 +Track 1/ *"
+        expect_screen 2600 "> {39}" " {40}" "00:0[1-3] / 00:0[1-3] +Track 1/ *"
+        scenario=playlist-run run ones 1 "${ini//\\/\\\\}" \
+            "playlist=$(windows_path "$tracks/playlist.txt")" steps=600:screen answers=ones
+        expect_screen 600 ">              Morning Tune             " \
+            "                 Test Band              " "$elapsed / 00:30 {18}Track 1/2" \
+            "$time_of_day {6}\} +$date_40"
+        ;;
     close-during-init-lcd)
         # The player window is destroyed half a second into Init and no Quit comes: a second
         # after Init the panel is blank (the run ended itself, clearing as ClearOnQuit says),
