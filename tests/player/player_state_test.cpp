@@ -659,7 +659,7 @@ TEST_F(PlayerStateTest, AnOlderPlayerIsNotAskedTheSwitchQueries) {
     host.Answer(kVersionQuery, 0, 0x2030);
     host.Answer(kShuffleQuery.number, 0, 1);
     host.Answer(kRepeatQuery.number, 0, 1);
-    Plays(0, "C:\\a.mp3", "A");
+    host.Plays(0, "C:\\a.mp3", "A");
     state.Attach(kHostWindow);
     EXPECT_TRUE(Poll());
     EXPECT_FALSE(state.IsShuffleOn());
