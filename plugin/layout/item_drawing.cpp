@@ -88,6 +88,12 @@ int32_t Fold(const CharDisplay& display, ScrollItem& item) {
     return item.codeCount;
 }
 
+// The rest at an end of the text, as a tick counter to count up from: the end delay and the
+// pause, each within 16 bits, so their sum cannot overflow.
+int32_t EndRest(const ScrollItem& item) {
+    return -(int32_t{item.endDelay} + item.pause);
+}
+
 // Brings the separator's codes up to date with the display's character set.
 void FoldSeparator(const CharDisplay& display, ScrollItem& item) {
     if (item.separatorFolded || item.separatorLength == 0) {
@@ -197,7 +203,7 @@ Span SpanOf(const PlacedEntry& entry, int64_t characters) {
 void ResetScroll(ScrollItem& item, int32_t columns) {
     item.position = 0;
     item.forward = true;
-    item.tickCounter = -int32_t{item.endDelay};
+    item.tickCounter = EndRest(item);
     item.length = CutToPanel(item.x, item.length, columns);
 }
 
@@ -256,11 +262,11 @@ void BounceScroll(CharDisplay& display, ScrollItem& item) {
         if (!item.forward) {
             if (--item.position < 1) {
                 item.forward = true;
-                item.tickCounter = -int32_t{item.endDelay};
+                item.tickCounter = EndRest(item);
             }
         } else if (length - ++item.position <= item.length) {
             item.forward = false;
-            item.tickCounter = -int32_t{item.endDelay};
+            item.tickCounter = EndRest(item);
         }
     }
     display.SetCursor(item.x, item.y);
@@ -283,6 +289,10 @@ void LoopScroll(CharDisplay& display, ScrollItem& item) {
     if (++item.tickCounter > item.scrollDelay) {
         item.tickCounter = 0;
         item.position = (item.position + 1) % period;
+        if (item.position == 0) {
+            // The start is back: only the pause rests here, the end delay waits after a reset.
+            item.tickCounter = -item.pause;
+        }
     }
     Window(display, item, length, item.position, period);
     item.lastLength = length;

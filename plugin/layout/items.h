@@ -20,6 +20,9 @@ namespace dotmq::layout {
 
 constexpr int32_t kNoComposite = -1;  // the item's text is not a composite string's
 constexpr int32_t kBouncing = 0;      // the scroll type of a marquee that goes back and forth
+// The longest pause of a marquee, in ticks: the scroll delays' 16-bit range, so a pause and an
+// end delay together stay far inside the tick counter.
+constexpr int32_t kMostScrollPause = INT16_MAX;
 
 // A text drawn without scrolling, at the first draw, after a new track or at every tick.
 struct FieldItem {
@@ -35,7 +38,10 @@ struct FieldItem {
 struct ScrollItem {
     int16_t scrollDelay = 0;  // ticks between two steps
     int16_t endDelay = 0;     // extra ticks of rest at the start (and at each end when bouncing)
-    int32_t x = 0;            // the window's first column
+    // Ticks of rest added at each end of a bouncing text and at each start of a looping one,
+    // 0 to kMostScrollPause.
+    int32_t pause = 0;
+    int32_t x = 0;  // the window's first column
     int32_t y = 0;
     int32_t length = 0;          // the window's width in columns; cut to the panel by ResetScroll
     const char* text = nullptr;  // a field's text, or ownText
@@ -89,17 +95,19 @@ void DrawFieldItem(CharDisplay& display, FieldItem& item);
 // panel's last column and is never wider than the panel (0 when it starts past the last).
 int32_t CutToPanel(int32_t x, int32_t length, int32_t columns);
 
-// Back to the start: position 0, forward, a rest of endDelay ticks; the window is cut so that
-// it ends at the panel's last column and is never wider than the panel (0 columns when it
+// Back to the start: position 0, forward, a rest of endDelay + pause ticks; the window is cut so
+// that it ends at the panel's last column and is never wider than the panel (0 columns when it
 // starts past the last column).
 void ResetScroll(ScrollItem& item, int32_t columns);
 
 // One tick of a bouncing item: the text moves one column every scrollDelay + 1 ticks until its
-// end reaches the window's right edge, rests, and moves back. A text that fits is centred.
+// end reaches the window's right edge, rests endDelay + pause ticks more, and moves back to
+// rest as long at its start. A text that fits is centred.
 void BounceScroll(CharDisplay& display, ScrollItem& item);
 
-// One tick of a looping item: the text runs leftwards without end, followed by the separator.
-// A text that fits is centred.
+// One tick of a looping item: the text runs leftwards without end, followed by the separator,
+// resting `pause` ticks each time its start is back at the window's left edge. A text that
+// fits is centred.
 void LoopScroll(CharDisplay& display, ScrollItem& item);
 
 // The bar of `played` out of `total` (one unit, milliseconds say; a total of 0 or less is an

@@ -40,6 +40,7 @@ constexpr const char* kScrollDelayKey = "item%dScrollDelay";        // ticks bet
 constexpr const char* kScrollEndDelayKey = "item%dScrollEndDelay";  // ticks held at each end
 constexpr const char* kScrollTypeKey = "item%dScrollType";          // bouncing or looping
 constexpr const char* kScrollSepTextKey = "item%dScrollSepText";    // a loop's separator
+constexpr const char* kScrollPauseKey = "item%dScrollPause";        // ticks resting at an end
 
 // Lists are numbered from 1 without gaps; the first missing key ends a list.
 constexpr int32_t kMaxListEntries = 50;

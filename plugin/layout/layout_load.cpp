@@ -245,6 +245,8 @@ ScrollItem* Layout::AddScrollItem(ItemSet& set, const char* section, int32_t n,
     item.scrollDelay = Low16(read.Int(section, Key(keys::kScrollDelayKey, n), kDefaultScrollDelay));
     item.endDelay = Low16(read.Int(section, Key(keys::kScrollEndDelayKey, n), kDefaultEndDelay));
     item.scrollType = read.Int(section, Key(keys::kScrollTypeKey, n), kBouncing);
+    const int32_t pause = read.Int(section, Key(keys::kScrollPauseKey, n), 0);
+    item.pause = pause < 0 ? 0 : pause > kMostScrollPause ? kMostScrollPause : pause;
     char separator[keys::kTextBufferSize];
     read.Text(section, Key(keys::kScrollSepTextKey, n), separator);
     item.separator = OwnText(separator);

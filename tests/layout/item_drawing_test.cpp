@@ -2,6 +2,7 @@
 // looping windows, centred texts, aligned items that shrink, and windows cut to the panel.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,25 @@ using testing_layout::LayoutUnderTest;
 using testing_layout::PlayerScript;
 
 // A marquee of "PlayStaticItems" showing `text` at (x, 0) in a window of `length`.
+// `keys` are more keys of the item, each line ending in a newline.
 std::string Marquee(const std::string& text, int32_t x, int32_t length, int32_t delay,
-                    int32_t endDelay, int32_t type = 0, const std::string& separator = "") {
+                    int32_t endDelay, int32_t type = 0, const std::string& separator = "",
+                    const std::string& keys = "") {
     return "[PlayStaticItems]\nitem1text=" + text + "\nitem1x=" + std::to_string(x) +
            "\nitem1y=0\nitem1length=" + std::to_string(length) +
            "\nitem1ScrollDelay=" + std::to_string(delay) +
            "\nitem1ScrollEndDelay=" + std::to_string(endDelay) +
-           "\nitem1ScrollType=" + std::to_string(type) + "\nitem1ScrollSepText=" + separator + "\n";
+           "\nitem1ScrollType=" + std::to_string(type) + "\nitem1ScrollSepText=" + separator +
+           "\n" + keys;
+}
+
+// The frames of a window, tick by tick, as one text: "ABC BCD".
+std::string Joined(const std::vector<std::string>& frames) {
+    std::string joined;
+    for (const std::string& frame : frames) {
+        joined += (joined.empty() ? "" : " ") + frame;
+    }
+    return joined;
 }
 
 class ItemDrawing : public ::testing::Test {
@@ -104,6 +117,45 @@ TEST_F(ItemDrawing, ALoopingTextWithoutSeparatorJoinsItsEndToItsStart) {
     Run(Marquee("ABCDE", 0, 3, 0, 0, 2));
     EXPECT_EQ(Frames(6, 0, 3),
               (std::vector<std::string>{"BCD", "CDE", "DEA", "EAB", "ABC", "BCD"}));
+}
+
+// The text ABCDE in a window of 3 moving at every tick (D = 0), tick by tick.
+TEST_F(ItemDrawing, APauseRestsAtEachEndOfABounceAndAtEachStartOfALoop) {
+    struct Case {
+        int32_t type;
+        int32_t endDelay;
+        const char* pause;  // as written; none when empty
+        const char* frames;
+    };
+    const Case cases[] = {
+        {0, 0, "", "BCD CDE BCD ABC BCD CDE BCD ABC"},    // no pause: as without the key
+        {0, 0, "0", "BCD CDE BCD ABC BCD CDE BCD ABC"},   // 0, the default
+        {0, 0, "-5", "BCD CDE BCD ABC BCD CDE BCD ABC"},  // below 0: none
+        {0, 0, "1", "ABC BCD CDE CDE BCD ABC ABC BCD"},   // a tick more at each end
+        {0, 1, "1", "ABC ABC BCD CDE CDE CDE BCD ABC"},   // pause and end delay add up
+        {1, 0, "", "BCD CDE DE- E-- --A -AB ABC BCD"},
+        // The loop rests at its start each time round, not where the separator passes.
+        {1, 0, "2", "ABC ABC BCD CDE DE- E-- --A -AB ABC ABC ABC BCD"},
+        // The end delay only after a reset; the pause at every start.
+        {1, 1, "1", "ABC ABC BCD CDE DE- E-- --A -AB ABC ABC BCD"},
+    };
+    for (const Case& c : cases) {
+        PlayerScript player;
+        LayoutUnderTest layout;
+        fakes::ScreenDisplay panel;
+        const std::string pause =
+            *c.pause != '\0' ? "item1ScrollPause=" + std::string(c.pause) + "\n" : "";
+        layout.Load(Marquee("ABCDE", 0, 3, 0, c.endDelay, c.type, "--", pause), 40);
+        layout.layout.Start(panel);
+        std::vector<std::string> frames;
+        const size_t count = (std::strlen(c.frames) + 1) / 4;
+        for (size_t tick = 0; tick < count; ++tick) {
+            layout.layout.Tick();
+            frames.push_back(panel.Line(0).substr(0, 3));
+        }
+        EXPECT_EQ(Joined(frames), c.frames)
+            << "type " << c.type << ", end delay " << c.endDelay << ", pause " << c.pause;
+    }
 }
 
 TEST_F(ItemDrawing, ATextThatFitsStandsCentred) {
