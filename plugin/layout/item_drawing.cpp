@@ -51,16 +51,23 @@ size_t FoldCodes(CharacterSet set, const char* text, uint8_t* codes) {
     return count;
 }
 
+// A marquee's text as Fold left it.
+struct Folded {
+    int32_t length;  // in characters
+    bool newText;    // it differs from the text folded before
+};
+
 // Brings the item's codes up to date with its text and the display's character set, folding
-// the text again only when either changed; returns the text's length in characters. When the
-// heap has no room for a longer text the item shows none, and tries again at the next tick.
-int32_t Fold(const CharDisplay& display, ScrollItem& item) {
+// the text again only when either changed. When the heap has no room for a longer text the
+// item shows none, and tries again at the next tick.
+Folded Fold(const CharDisplay& display, ScrollItem& item) {
     const char* text = item.text != nullptr ? item.text : "";
     const size_t bytes = std::strlen(text);
     const CharacterSet set = display.GetCharacterSet();
-    if (set == item.foldedSet && bytes == item.foldedBytes &&
-        (bytes == 0 || std::memcmp(text, item.foldedText.get(), bytes) == 0)) {
-        return item.codeCount;
+    const bool sameText = bytes == item.foldedBytes &&
+                          (bytes == 0 || std::memcmp(text, item.foldedText.get(), bytes) == 0);
+    if (set == item.foldedSet && sameText) {
+        return {item.codeCount, false};
     }
     item.foldedBytes = 0;
     item.codeCount = 0;
@@ -68,7 +75,7 @@ int32_t Fold(const CharDisplay& display, ScrollItem& item) {
         std::unique_ptr<char[]> freshText(new (std::nothrow) char[bytes]);
         std::unique_ptr<uint8_t[]> freshCodes(new (std::nothrow) uint8_t[bytes]);
         if (freshText == nullptr || freshCodes == nullptr) {
-            return 0;
+            return {0, !sameText};
         }
         item.foldedText = std::move(freshText);
         item.codes = std::move(freshCodes);
@@ -85,13 +92,30 @@ int32_t Fold(const CharDisplay& display, ScrollItem& item) {
     const size_t count = FoldCodes(set, text, item.codes.get());
     item.codeCount =
         count > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(count);
-    return item.codeCount;
+    return {item.codeCount, !sameText};
 }
 
 // The rest at an end of the text, as a tick counter to count up from: the end delay and the
 // pause, each within 16 bits, so their sum cannot overflow.
 int32_t EndRest(const ScrollItem& item) {
     return -(int32_t{item.endDelay} + item.pause);
+}
+
+// The text's start at the window's left edge, forward, resting, a new pass begun.
+void BackToStart(ScrollItem& item) {
+    item.position = 0;
+    item.forward = true;
+    item.tickCounter = EndRest(item);
+    item.passDone = false;
+}
+
+// Takes in a new text: a marquee that restarts, and one that goes through once and has done
+// its pass, start again as after a reset; any other keeps its place (one that goes through
+// once then ends its pass where it would have).
+void FollowNewText(ScrollItem& item, bool newText) {
+    if (newText && (item.restart || (item.once && item.passDone))) {
+        BackToStart(item);
+    }
 }
 
 // Brings the separator's codes up to date with the display's character set.
@@ -201,9 +225,7 @@ Span SpanOf(const PlacedEntry& entry, int64_t characters) {
 }
 
 void ResetScroll(ScrollItem& item, int32_t columns) {
-    item.position = 0;
-    item.forward = true;
-    item.tickCounter = EndRest(item);
+    BackToStart(item);
     item.length = CutToPanel(item.x, item.length, columns);
 }
 
@@ -252,17 +274,20 @@ void DrawProgressBar(CharDisplay& display, const ProgressBar& bar, int64_t playe
 }
 
 void BounceScroll(CharDisplay& display, ScrollItem& item) {
-    const int32_t length = Fold(display, item);
+    const Folded folded = Fold(display, item);
+    const int32_t length = folded.length;
+    FollowNewText(item, folded.newText);
     if (length <= item.length) {
         DrawCentred(display, item, length);
         return;
     }
-    if (++item.tickCounter > item.scrollDelay) {
+    if (!item.passDone && ++item.tickCounter > item.scrollDelay) {
         item.tickCounter = 0;
         if (!item.forward) {
             if (--item.position < 1) {
                 item.forward = true;
                 item.tickCounter = EndRest(item);
+                item.passDone = item.once;
             }
         } else if (length - ++item.position <= item.length) {
             item.forward = false;
@@ -278,7 +303,9 @@ void BounceScroll(CharDisplay& display, ScrollItem& item) {
 }
 
 void LoopScroll(CharDisplay& display, ScrollItem& item) {
-    const int32_t length = Fold(display, item);
+    const Folded folded = Fold(display, item);
+    const int32_t length = folded.length;
+    FollowNewText(item, folded.newText);
     if (length <= item.length) {
         DrawCentred(display, item, length);
         return;
@@ -286,12 +313,13 @@ void LoopScroll(CharDisplay& display, ScrollItem& item) {
     FoldSeparator(display, item);
     display.SetCursor(item.x, item.y);
     const int32_t period = length + item.separatorLength;
-    if (++item.tickCounter > item.scrollDelay) {
+    if (!item.passDone && ++item.tickCounter > item.scrollDelay) {
         item.tickCounter = 0;
         item.position = (item.position + 1) % period;
         if (item.position == 0) {
             // The start is back: only the pause rests here, the end delay waits after a reset.
             item.tickCounter = -item.pause;
+            item.passDone = item.once;
         }
     }
     Window(display, item, length, item.position, period);

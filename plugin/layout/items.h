@@ -41,7 +41,9 @@ struct ScrollItem {
     // Ticks of rest added at each end of a bouncing text and at each start of a looping one,
     // 0 to kMostScrollPause.
     int32_t pause = 0;
-    int32_t x = 0;  // the window's first column
+    bool once = false;     // the text goes through once, then rests at its start until it changes
+    bool restart = false;  // a change of text puts the marquee back to its start
+    int32_t x = 0;         // the window's first column
     int32_t y = 0;
     int32_t length = 0;          // the window's width in columns; cut to the panel by ResetScroll
     const char* text = nullptr;  // a field's text, or ownText
@@ -58,6 +60,7 @@ struct ScrollItem {
     int32_t position = 0;     // index of the first character shown
     int32_t tickCounter = 0;  // ticks up to the next step; below 0 while resting
     bool forward = true;      // bouncing: the window moves right over the text
+    bool passDone = false;    // once: back at the start after its pass, resting until a change
     int32_t lastLength = 0;   // the text's length at the previous centred draw
 
     // The text as it was last folded (foldedBytes bytes), the character set it was folded to
@@ -95,19 +98,22 @@ void DrawFieldItem(CharDisplay& display, FieldItem& item);
 // panel's last column and is never wider than the panel (0 when it starts past the last).
 int32_t CutToPanel(int32_t x, int32_t length, int32_t columns);
 
-// Back to the start: position 0, forward, a rest of endDelay + pause ticks; the window is cut so
-// that it ends at the panel's last column and is never wider than the panel (0 columns when it
-// starts past the last column).
+// Back to the start: position 0, forward, a rest of endDelay + pause ticks, and a new pass for
+// a marquee that goes through once; the window is cut so that it ends at the panel's last
+// column and is never wider than the panel (0 columns when it starts past the last column).
 void ResetScroll(ScrollItem& item, int32_t columns);
 
 // One tick of a bouncing item: the text moves one column every scrollDelay + 1 ticks until its
 // end reaches the window's right edge, rests endDelay + pause ticks more, and moves back to
-// rest as long at its start. A text that fits is centred.
+// rest as long at its start; one that goes through once stays there. A text that fits is
+// centred. Both scroll operations first take in a change of the text since the previous tick: a
+// marquee that restarts goes back to its start (ResetScroll), one that goes through once
+// gets a new pass, any other keeps its place.
 void BounceScroll(CharDisplay& display, ScrollItem& item);
 
 // One tick of a looping item: the text runs leftwards without end, followed by the separator,
-// resting `pause` ticks each time its start is back at the window's left edge. A text that
-// fits is centred.
+// resting `pause` ticks each time its start is back at the window's left edge; one that goes
+// through once stops there. A text that fits is centred.
 void LoopScroll(CharDisplay& display, ScrollItem& item);
 
 // The bar of `played` out of `total` (one unit, milliseconds say; a total of 0 or less is an

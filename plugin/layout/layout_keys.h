@@ -41,6 +41,8 @@ constexpr const char* kScrollEndDelayKey = "item%dScrollEndDelay";  // ticks hel
 constexpr const char* kScrollTypeKey = "item%dScrollType";          // bouncing or looping
 constexpr const char* kScrollSepTextKey = "item%dScrollSepText";    // a loop's separator
 constexpr const char* kScrollPauseKey = "item%dScrollPause";        // ticks resting at an end
+constexpr const char* kScrollOnceKey = "item%dScrollOnce";          // 1: once per new text
+constexpr const char* kScrollRestartKey = "item%dScrollRestart";    // 1: a new text starts over
 
 // Lists are numbered from 1 without gaps; the first missing key ends a list.
 constexpr int32_t kMaxListEntries = 50;

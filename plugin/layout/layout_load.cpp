@@ -46,6 +46,7 @@ constexpr Field kTrackFields[] = {
 constexpr int32_t kEndOfItems = -1;          // "item%d" of "PlayItems" when missing
 constexpr int32_t kDefaultScrollDelay = 10;  // ticks between two steps of a marquee
 constexpr int32_t kDefaultEndDelay = 10;     // extra ticks of rest
+constexpr int32_t kSwitchOn = 1;             // the value that turns on a marquee's switch
 constexpr char kTrailingQuote = '"';
 
 template <size_t N>
@@ -247,6 +248,8 @@ ScrollItem* Layout::AddScrollItem(ItemSet& set, const char* section, int32_t n,
     item.scrollType = read.Int(section, Key(keys::kScrollTypeKey, n), kBouncing);
     const int32_t pause = read.Int(section, Key(keys::kScrollPauseKey, n), 0);
     item.pause = pause < 0 ? 0 : pause > kMostScrollPause ? kMostScrollPause : pause;
+    item.once = read.Int(section, Key(keys::kScrollOnceKey, n), 0) == kSwitchOn;
+    item.restart = read.Int(section, Key(keys::kScrollRestartKey, n), 0) == kSwitchOn;
     char separator[keys::kTextBufferSize];
     read.Text(section, Key(keys::kScrollSepTextKey, n), separator);
     item.separator = OwnText(separator);

@@ -158,6 +158,89 @@ TEST_F(ItemDrawing, APauseRestsAtEachEndOfABounceAndAtEachStartOfALoop) {
     }
 }
 
+TEST_F(ItemDrawing, AMarqueeThatGoesThroughOnceRestsAtItsStart) {
+    struct Case {
+        const char* text;
+        int32_t type;
+        const char* keys;
+        const char* frames;  // ten ticks
+    };
+    const Case cases[] = {
+        {"ABCDE", 0, "item1ScrollOnce=1\n", "BCD CDE BCD ABC ABC ABC ABC ABC ABC ABC"},
+        {"ABCDE", 1, "item1ScrollOnce=1\n", "BCD CDE DE- E-- --A -AB ABC ABC ABC ABC"},
+        // Only 1 turns it on.
+        {"ABCDE", 0, "item1ScrollOnce=2\n", "BCD CDE BCD ABC BCD CDE BCD ABC BCD CDE"},
+        // The far end still has its rest.
+        {"ABCDE", 0, "item1ScrollOnce=1\nitem1ScrollPause=2\n",
+         "ABC ABC BCD CDE CDE CDE BCD ABC ABC ABC"},
+        {"ABC", 0, "item1ScrollOnce=1\n", "ABC ABC ABC ABC ABC ABC ABC ABC ABC ABC"},
+    };
+    for (const Case& c : cases) {
+        PlayerScript player;
+        LayoutUnderTest layout;
+        fakes::ScreenDisplay panel;
+        layout.Load(Marquee(c.text, 0, 3, 0, 0, c.type, "--", c.keys), 40);
+        layout.layout.Start(panel);
+        std::vector<std::string> frames;
+        for (int32_t tick = 0; tick < 10; ++tick) {
+            layout.layout.Tick();
+            frames.push_back(panel.Line(0).substr(0, 3));
+        }
+        EXPECT_EQ(Joined(frames), c.frames) << c.keys << " type " << c.type;
+    }
+}
+
+// The text ABCDEFG followed by the playlist's length, in a window of 5 moving at every tick
+// after a rest of a tick at the start; the length goes from 1 to 2 before tick 5 and back to 1
+// before tick 11, within the same track.
+TEST_F(ItemDrawing, ANewTextKeepsItsPlaceOrStartsAgainAsTheMarqueeAsks) {
+    struct Case {
+        int32_t type;
+        const char* keys;
+        const char* frames;  // twelve ticks
+    };
+    const Case cases[] = {
+        // As without the keys: the marquee keeps its place through both changes.
+        {0, "", "ABCDE BCDEF CDEFG DEFG1 DEFG2 CDEFG BCDEF ABCDE ABCDE BCDEF CDEFG DEFG1"},
+        {0, "item1ScrollRestart=1\n",
+         "ABCDE BCDEF CDEFG DEFG1 ABCDE BCDEF CDEFG DEFG2 DEFG2 CDEFG ABCDE BCDEF"},
+        // The pass goes on through the first change and ends at the start; the second change
+        // gives another.
+        {0, "item1ScrollOnce=1\n",
+         "ABCDE BCDEF CDEFG DEFG1 DEFG2 CDEFG BCDEF ABCDE ABCDE ABCDE ABCDE BCDEF"},
+        {1, "", "ABCDE BCDEF CDEFG DEFG1 EFG2- FG2-A G2-AB 2-ABC -ABCD ABCDE BCDEF CDEFG"},
+        {1, "item1ScrollRestart=1\n",
+         "ABCDE BCDEF CDEFG DEFG1 ABCDE BCDEF CDEFG DEFG2 EFG2- FG2-A ABCDE BCDEF"},
+        {1, "item1ScrollOnce=1\n",
+         "ABCDE BCDEF CDEFG DEFG1 EFG2- FG2-A G2-AB 2-ABC -ABCD ABCDE ABCDE BCDEF"},
+    };
+    for (const Case& c : cases) {
+        PlayerScript player;
+        LayoutUnderTest layout;
+        fakes::ScreenDisplay panel;
+        player.Plays(0, 1, "C:\\Music\\song.mp3", "Song", 100);
+        layout.Load(
+            "[PlayTextItems]\nitem1=ABCDEFG\n"
+            "[PlayStringItems]\nstring1item1=101\nstring1item2=25\n"
+            "[PlayItems]\nitem1=201\nitem1x=0\nitem1y=0\nitem1length=5\n"
+            "item1ScrollDelay=0\nitem1ScrollEndDelay=1\nitem1ScrollSepText=-\n"
+            "item1ScrollType=" +
+                std::to_string(c.type) + "\n" + c.keys,
+            40);
+        layout.layout.Start(panel);
+        std::vector<std::string> frames;
+        for (int32_t tick = 1; tick <= 12; ++tick) {
+            if (tick == 5 || tick == 11) {
+                player.PlaylistLength(tick == 5 ? 2 : 1);
+                player.Later();
+            }
+            layout.layout.Tick();
+            frames.push_back(panel.Line(0).substr(0, 5));
+        }
+        EXPECT_EQ(Joined(frames), c.frames) << c.keys << " type " << c.type;
+    }
+}
+
 TEST_F(ItemDrawing, ATextThatFitsStandsCentred) {
     struct Case {
         const char* text;
