@@ -43,6 +43,13 @@ Grid GridTaken(const std::string& ini) {
     return {display.Columns(), display.Lines()};
 }
 
+// The character set of the file's panel as a device that talks to its ROM itself takes it:
+// Latin1, which only a board behind a serial line can mean, is A00 there.
+CharacterSet RomSet(const std::string& ini) {
+    const CharacterSet set = ReadPanelSettings(ini.c_str()).characterSet;
+    return set == CharacterSet::Latin1 ? CharacterSet::A00 : set;
+}
+
 std::string FileName(const std::string& ini) {
     return ini.empty() ? std::string("the panel") : ini;
 }
@@ -77,6 +84,7 @@ ModuleView WindowModuleView(const ViewRequest& request) {
     ModuleView made;
     made.windows = &WindowService();
     made.view = std::make_unique<WindowView>(WindowService(), columns, lines, zoom);
+    made.view->SetCharacterSet(RomSet(request.ini));
     return made;
 }
 
@@ -101,6 +109,7 @@ ModuleView LcdModuleView(const ViewRequest& request) {
     auto lcd = std::make_unique<LcdView>(request.clock, static_cast<uint16_t>(settings.port),
                                          request.portKind, columns, lines, settings.oneLine);
     made.bus = &lcd->Bus();
+    lcd->SetCharacterSet(RomSet(request.ini));
     made.view = std::move(lcd);
     return made;
 }
@@ -135,6 +144,7 @@ ModuleView SerialModuleView(const ViewRequest& request) {
         return made;
     }
     made.serialPorts = &serial->Ports();
+    serial->SetCharacterSet(ReadPanelSettings(request.ini.c_str()).characterSet);
     made.view = std::move(serial);
     return made;
 }

@@ -1,19 +1,21 @@
 #include "tools/panel_view.h"
 
+#include "emu/latin1_board.h"
 #include "emu/panel_rig.h"
 #include "plugin/platform/service.h"
 #include "plugin/resources/font_a00.h"
+#include "plugin/resources/font_a02.h"
 #include "plugin/shell/display_modules.h"
+#include "plugin/text/utf8.h"
 
 namespace dotmq::tools {
 
 namespace {
 
 constexpr int32_t kLastCgramCode = 15;  // codes 8 to 15 show CGRAM characters 0 to 7 again
-constexpr char kFirstPrintable = 0x20;
-constexpr char kLastPrintable = 0x7D;  // 0x7E and 0x7F are arrows in the A00 table
-constexpr char kCustomText = '*';
-constexpr char kOtherText = '?';
+constexpr const char* kCustomText = "*";
+constexpr const char* kOtherText = "?";
+constexpr const char* kDarkText = " ";
 constexpr uint8_t kDarkCode = ' ';      // what a dark cell is drawn as
 constexpr uint32_t kBlack = 0x000000;   // a lit dot, as a Windows colour value
 constexpr int32_t kCellDots = 5;        // dots across a cell of the window
@@ -26,16 +28,34 @@ const host::GlyphSet& FontGlyphs() {
     return glyphs;
 }
 
-char TextOf(int32_t code, bool custom) {
-    if (custom) {
-        return kCustomText;
-    }
-    if (code < 0) {
-        return ' ';
-    }
-    const char text = static_cast<char>(code);
-    return text >= kFirstPrintable && text <= kLastPrintable ? text : kOtherText;
+const host::GlyphSet& FontGlyphsA02() {
+    static const host::GlyphSet glyphs =
+        host::GlyphsFromResource(resources::kFontResourceA02, resources::kFontResourceSize);
+    return glyphs;
 }
+
+}  // namespace
+
+uint8_t PanelView::RomCode(uint8_t code) const {
+    return set_ == CharacterSet::Latin1 ? emu::Latin1BoardRomCode(code) : code;
+}
+
+const host::GlyphSet& PanelView::Font() const {
+    return set_ == CharacterSet::A02 ? FontGlyphsA02() : FontGlyphs();
+}
+
+std::string PanelView::CharacterOf(uint8_t romCode) const {
+    // The ROM behind a Latin-1 board is A00's.
+    const uint32_t shown =
+        ShownChar(set_ == CharacterSet::A02 ? CharacterSet::A02 : CharacterSet::A00, romCode);
+    if (shown == 0) {
+        return kOtherText;
+    }
+    char encoded[text::kMostBytesPerChar];
+    return std::string(encoded, text::Encode(shown, encoded));
+}
+
+namespace {
 
 int32_t AtMost(int32_t value, int32_t most) {
     return value < most ? value : most;
@@ -45,12 +65,14 @@ int32_t AtMost(int32_t value, int32_t most) {
 
 // Each cell drawn from the window's font, a custom one from the device's own character memory.
 host::PanelPicture CellPanelView::Picture(int32_t zoom) const {
-    host::GlyphSet glyphs = FontGlyphs();
+    host::GlyphSet glyphs = Font();
     std::vector<uint8_t> codes;
     for (int32_t line = 0; line < lines_; ++line) {
         for (int32_t column = 0; column < columns_; ++column) {
             const Cell cell = At(column, line);
-            const uint8_t code = cell.code < 0 ? kDarkCode : static_cast<uint8_t>(cell.code);
+            const uint8_t code = cell.code < 0 ? kDarkCode
+                                 : cell.custom ? static_cast<uint8_t>(cell.code)
+                                               : RomCode(static_cast<uint8_t>(cell.code));
             if (cell.custom) {
                 glyphs[code] = {};
                 for (size_t row = 0;
@@ -70,7 +92,9 @@ std::vector<std::string> CellPanelView::Text() const {
         std::string row;
         for (int32_t column = 0; column < columns_; ++column) {
             const Cell cell = At(column, line);
-            row += TextOf(cell.code, cell.custom);
+            row += cell.custom     ? kCustomText
+                   : cell.code < 0 ? kDarkText
+                                   : CharacterOf(RomCode(static_cast<uint8_t>(cell.code)));
         }
         text.push_back(row);
     }
@@ -200,7 +224,7 @@ host::PanelPicture WindowView::WindowPixels() const {
     const std::vector<platform::WindowHandle> found = windows_.WindowsOfClass(kWindowClass);
     host::PanelPicture picture;
     if (found.empty()) {
-        return host::DrawPanel(columns_, lines_, zoom_, {}, FontGlyphs());
+        return host::DrawPanel(columns_, lines_, zoom_, {}, Font());
     }
     const platform::MemoryWindows::WindowInfo info = windows_.Info(found.front());
     picture.width = info.width;
@@ -232,7 +256,7 @@ host::PanelPicture WindowView::Picture(int32_t zoom) const {
         return window;
     }
     // Each cell's dots as a glyph of its own, one code per cell in turn.
-    host::PanelPicture picture = host::DrawPanel(columns_, lines_, zoom, {}, FontGlyphs());
+    host::PanelPicture picture = host::DrawPanel(columns_, lines_, zoom, {}, Font());
     for (int32_t line = 0; line < lines_; ++line) {
         for (int32_t column = 0; column < columns_; ++column) {
             host::GlyphSet one{};
@@ -253,18 +277,20 @@ host::PanelPicture WindowView::Picture(int32_t zoom) const {
 
 std::vector<std::string> WindowView::Text() const {
     const host::PanelPicture window = WindowPixels();
-    const host::GlyphSet& font = FontGlyphs();
+    const host::GlyphSet& font = Font();
     std::vector<std::string> text;
     for (int32_t line = 0; line < lines_; ++line) {
         std::string row;
         for (int32_t column = 0; column < columns_; ++column) {
             const std::array<uint8_t, 8> rows = CellRows(window, column, line);
             int32_t code = -1;
-            for (int32_t candidate = ' '; candidate < static_cast<int32_t>(font.size()) && code < 0;
-                 ++candidate) {
+            for (int32_t candidate = kLastCgramCode + 1;
+                 candidate < static_cast<int32_t>(font.size()) && code < 0; ++candidate) {
                 code = font[static_cast<size_t>(candidate)] == rows ? candidate : -1;
             }
-            row += TextOf(code, code < 0);
+            row += rows == std::array<uint8_t, 8>{} ? kDarkText
+                   : code < 0                       ? kCustomText
+                                                    : CharacterOf(static_cast<uint8_t>(code));
         }
         text.push_back(row);
     }

@@ -17,6 +17,7 @@
 #include "emu/serial_lcd.h"
 #include "emu/vfd_module.h"
 #include "host/core/panel_picture.h"
+#include "plugin/display/character_set.h"
 #include "plugin/platform/memory_windows.h"
 
 namespace dotmq::tools {
@@ -27,11 +28,26 @@ class PanelView {
     virtual int32_t Columns() const = 0;
     virtual int32_t Lines() const = 0;
     // The panel as the simulation window shows it, at `zoom` pixels per dot (where the
-    // device's own pixels are looked at, at the device's zoom).
+    // device's own pixels are looked at, at the device's zoom), each code drawn from the font
+    // of the panel's character set.
     virtual host::PanelPicture Picture(int32_t zoom) const = 0;
-    // One text per line: printable ASCII as it is, a custom character as '*', a dark cell as a
-    // blank, anything else as '?'.
+    // One UTF-8 text per line, a character a cell: the character the panel's ROM shows for
+    // the cell's code, a custom character as '*', a dark cell as a blank, a code that shows no
+    // character as '?'.
     virtual std::vector<std::string> Text() const = 0;
+
+    // The character set of the panel behind the device, as [Panel] CharacterSet names it:
+    // which ROM's glyphs the codes show (A02's for A02, A00's otherwise), and for Latin1 a
+    // board that puts Latin-1 bytes on its A00 ROM itself (emu/latin1_board.h). A00 unless set.
+    void SetCharacterSet(CharacterSet set) { set_ = set; }
+
+  protected:
+    // The ROM code the panel shows for `code`, the font it draws it from, and the character.
+    uint8_t RomCode(uint8_t code) const;
+    const host::GlyphSet& Font() const;
+    std::string CharacterOf(uint8_t romCode) const;
+
+    CharacterSet set_ = CharacterSet::A00;
 };
 
 // An emulated panel of columns x lines, looked at cell by cell.

@@ -130,6 +130,21 @@ const uint8_t* AsciiCodes(CharacterSet set) {
     return kRawAscii;
 }
 
+uint32_t ShownChar(CharacterSet set, uint8_t code) {
+    switch (set) {
+        case CharacterSet::A02:
+            return fold::kA02Table.shown[code];
+        case CharacterSet::Latin1:
+            return fold::kLatin1Table.shown[code];
+        case CharacterSet::Ascii:
+            return fold::kAsciiTable.shown[code];
+        case CharacterSet::A00:
+        case CharacterSet::Raw:
+            break;
+    }
+    return fold::kA00Table.shown[code];
+}
+
 void ApplyA00Translation(uint8_t (&translation)[256]) {
     for (uint32_t code = 0; code < text::kAsciiEnd; ++code) {
         translation[code] = fold::kA00Table.ascii[code];

@@ -41,6 +41,11 @@ uint8_t FoldChar(CharacterSet set, uint32_t codePoint);
 // mostly ASCII, so the display folds them through this without decoding or searching.
 const uint8_t* AsciiCodes(CharacterSet set);
 
+// The character that code `code` of `set` shows on the panel (A00 and A02 as their ROMs have
+// them, Latin1 as its Latin-1 byte, Ascii as ASCII, Raw as A00), the one whose folding the
+// code stands for; 0 for a code that shows none (custom characters, blank ROM cells).
+uint32_t ShownChar(CharacterSet set, uint8_t code);
+
 // Sets `translation` to the send table of a device with the A00 ROM behind it (the LCD panel and
 // the serial modules), what PutChar and PutString send for a code when asked to translate: codes
 // below 0x80 as FoldChar(A00) gives them, so a code and the character it stands for look alike

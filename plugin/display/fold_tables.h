@@ -16,6 +16,7 @@ struct FoldTable {
     const uint8_t* ascii;  // the codes of U+0000 to U+007F
     const Fold* folds;     // sorted by code point; a character not listed has no code
     size_t count;
+    const uint16_t* shown;  // for each code, the character the set shows there; 0 for none
 };
 
 extern const FoldTable kA00Table;

@@ -182,10 +182,23 @@ def table_for(direct, missing):
     return low, entries
 
 
-def emit(out, name, low, entries):
+def shown_codes(direct):
+    # The character each code of the set shows: the first one the set's table gives that code.
+    shown = [0] * 256
+    for ch, code in direct.items():
+        if shown[code] == 0 and len(ch) == 1:
+            shown[code] = ord(ch)
+    return shown
+
+
+def emit(out, name, low, entries, shown):
     out.write(f"constexpr uint8_t k{name}Ascii[128] = {{\n")
     for i in range(0, 128, 16):
         out.write("    " + ", ".join(f"0x{c:02X}" for c in low[i:i + 16]) + ",\n")
+    out.write("};\n")
+    out.write(f"constexpr uint16_t k{name}Shown[256] = {{\n")
+    for i in range(0, 256, 12):
+        out.write("    " + ", ".join(f"0x{c:04X}" for c in shown[i:i + 12]) + ",\n")
     out.write("};\n")
     out.write(f"constexpr Fold k{name}Folds[] = {{\n")
     for i in range(0, len(entries), 6):
@@ -208,11 +221,11 @@ def main():
                   'namespace dotmq::fold {\n\nnamespace {\n')
         for name, direct, missing in sets:
             low, entries = table_for(direct, missing)
-            emit(out, name, low, entries)
+            emit(out, name, low, entries, shown_codes(direct))
         out.write("}  // namespace\n\n")
         for name, _, _ in sets:
             out.write(f"const FoldTable k{name}Table = {{k{name}Ascii, k{name}Folds, "
-                      f"sizeof k{name}Folds / sizeof k{name}Folds[0]}};\n")
+                      f"sizeof k{name}Folds / sizeof k{name}Folds[0], k{name}Shown}};\n")
         out.write("\n}  // namespace dotmq::fold\n")
 
 

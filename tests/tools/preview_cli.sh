@@ -139,7 +139,8 @@ timeout 60 "$dotmq" preview --speed 0 --repeat --seconds 3 zero.wav >/dev/null |
     fail "repeat over a track of no sound: status $?"
 
 # --- a song in a folder named beyond Latin-1: the preview's player names it whole, as a player of
-# today does, so its tag shows; an untagged one shows its folder's name, in the panel's "?"
+# today does, so its tag shows; an untagged one shows its folder's name in the panel's own
+# characters: "?" for the two the A00 ROM lacks, its Σ
 mkdir -p "東京 Σ" && lame --silent short.wav "東京 Σ/tagged.mp3" && cp "東京 Σ/tagged.mp3" "東京 Σ/plain.mp3" &&
     eyeD3 --quiet --no-color --to-v2.4 --encoding utf8 -t "Tokyo Song" -a "Band" \
         "東京 Σ/tagged.mp3" >/dev/null || fail "cannot make the songs in 東京 Σ (lame, eyeD3)"
@@ -157,7 +158,7 @@ item2x=0
 item2y=1
 item2length=20
 EOF
-for song in tagged:'Tokyo Song':Band plain:plain:'\?\? \?'; do
+for song in tagged:'Tokyo Song':Band plain:plain:'\?\? Σ'; do
     IFS=: read -r file title artist <<<"$song"
     "$dotmq" preview --speed 0 --seconds 3 --ini title.ini "東京 Σ/$file.mp3" >text.txt 2>err.txt ||
         fail "$file.mp3 in 東京 Σ: status $?: $(cat err.txt)"

@@ -80,16 +80,18 @@ INSTANTIATE_TEST_SUITE_P(
              {"", "            {[0123]}"}}),
     [](const ::testing::TestParamInfo<Case>& each) { return std::string(each.param.name); });
 
-// An accented label on the window, in each ROM's own glyphs: A00 has the ü but no é, A02 both.
-TEST(PreviewPicture, TheWindowDrawsTheCharacterSetTheSettingsName) {
+// An accented label on every module with a character ROM, in that ROM's own glyphs (A00 has the
+// ü but no é, A02 both), in the picture and as the text view's Unicode.
+TEST(PreviewPicture, EveryModuleShowsTheCharacterSetTheSettingsName) {
     struct Set {
         const char* name;
         const uint8_t* resource;
         std::string shown;
+        std::string text;
     };
     const Set sets[] = {
-        {"A00", resources::kFontResource, "Cafe M\xF5ller"},
-        {"A02", resources::kFontResourceA02, "Caf\xE9 M\xFCller"},
+        {"A00", resources::kFontResource, "Cafe M\xF5ller", "Cafe Müller"},
+        {"A02", resources::kFontResourceA02, "Caf\xE9 M\xFCller", "Café Müller"},
     };
     const std::string dir = ::testing::TempDir();
     const std::string song = dir + "preview_picture_silence_sets.wav";
@@ -97,25 +99,35 @@ TEST(PreviewPicture, TheWindowDrawsTheCharacterSetTheSettingsName) {
         std::system(("sox -n -r 44100 -c 2 -b 16 '" + song + "' trim 0 5 2>/dev/null").c_str()), 0);
     for (const Set& set : sets) {
         const std::string ini = dir + "preview_picture_" + set.name + ".ini";
-        std::ofstream(ini) << "[Panel]\nColumns=16\nLines=1\nCharacterSet=" << set.name
-                           << "\n[PlayStaticItems]\nitem1text=Café Müller\nitem1x=0\nitem1y=0\n";
+        std::ofstream(ini) << "[Panel]\nColumns=16\nLines=2\nCharacterSet=" << set.name
+                           << "\n[LCD]\nOpenMode=3\n"
+                           << "[PlayStaticItems]\nitem1text=Café Müller\nitem1x=0\nitem1y=0\n";
         const host::PanelPicture expected =
-            host::DrawPanel(16, 1, 1, host::PanelCodes(16, {set.shown}),
+            host::DrawPanel(16, 2, 1, host::PanelCodes(16, {set.shown, ""}),
                             host::GlyphsFromResource(set.resource, resources::kFontResourceSize));
-        PreviewOptions options;
-        options.ini = ini;
-        options.module = "window";
-        options.speed = 0;
-        options.seconds = 3.5;
-        options.png = dir + "preview_picture_" + set.name + ".png";
-        options.at = {3};
-        options.text = true;
-        options.audio = {song};
-        ASSERT_EQ(RunPreview(options), kExitClean) << set.name;
-        const tests::StrictPng png = tests::ReadStrictPng(PictureName(options.png, options.at[0]));
-        EXPECT_EQ(png.error, "") << set.name;
-        EXPECT_EQ(host::DescribeDifference(expected, png.width, png.height, png.pixels), "")
-            << set.name;
+        for (const char* module : {"window", "lcd", "serial"}) {
+            PreviewOptions options;
+            options.ini = ini;
+            options.module = module;
+            options.speed = 0;
+            options.seconds = 3.5;
+            options.png = dir + "preview_picture_" + set.name + "_" + module + ".png";
+            options.at = {3};
+            options.text = true;
+            options.audio = {song};
+            ::testing::internal::CaptureStdout();
+            const int status = RunPreview(options);
+            const std::string output = ::testing::internal::GetCapturedStdout();
+            ASSERT_EQ(status, kExitClean) << set.name << " " << module;
+            const tests::StrictPng png =
+                tests::ReadStrictPng(PictureName(options.png, options.at[0]));
+            EXPECT_EQ(png.error, "") << set.name << " " << module;
+            EXPECT_EQ(host::DescribeDifference(expected, png.width, png.height, png.pixels), "")
+                << set.name << " " << module;
+            EXPECT_NE(output.find("|" + set.text + "     |"), std::string::npos)
+                << set.name << " " << module << ":\n"
+                << output;
+        }
     }
 }
 
