@@ -9,7 +9,6 @@
 #include <string>
 #include <thread>
 
-#include "emu/virtual_clock.h"
 #include "plugin/display/current_display.h"
 #include "plugin/platform/service.h"
 #include "plugin/player/player_messages.h"
@@ -17,6 +16,7 @@
 #include "plugin/shell/plugin_entry.h"
 #include "plugin/shell/settings_path.h"
 #include "tests/fakes/fakes.h"
+#include "tests/fakes/module_run_rig.h"
 #include "tests/fakes/screen_display.h"
 
 namespace dotmq {
@@ -26,12 +26,11 @@ using platform::ScopedService;
 
 constexpr auto kAnswerTime = std::chrono::milliseconds(5);
 
-// A scripted player that takes kAnswerTime for each query, and counts them.
+// A player that takes kAnswerTime for each query of `script`, and counts them.
 class SlowPlayer final : public fakes::PlayerLinkWrapper {
   public:
-    SlowPlayer() : PlayerLinkWrapper(script) {}
+    explicit SlowPlayer(fakes::ScriptedPlayer& script) : PlayerLinkWrapper(script) {}
 
-    fakes::ScriptedPlayer script;
     std::atomic<int> queries{0};
 
   private:
@@ -42,19 +41,16 @@ class SlowPlayer final : public fakes::PlayerLinkWrapper {
 };
 
 TEST(PlayerQuit, QuitMeetsASlowRoundAndAStreamOfRender) {
-    fakes::TempSettingsFile settings(
+    fakes::ModuleRunRig rig(
         "[Panel]\nColumns=20\nLines=2\nTickDelay=1\n"
         "[Vis]\nSpectrumX=0\nSpectrumY=0\nSpectrumWidth=20\nSpectrumHeight=2\n"
         "[PlayItems]\nitem1=16\nitem1x=0\nitem1y=0\niconx=19\nicony=0\n");
-    fakes::InjectedModuleFile moduleFile(settings.Folder() + "/vis_Dotmq.dll");
-    SlowPlayer player;
-    player.script.Answer(player::kPlayStatusQuery.number, 0, player::kStatusPlaying);
-    player.script.Answer(player::kPlaylistLengthQuery.number, 0, 1);
-    player.script.Plays(0, "C:\\Music\\Band\\song.mp3", "Band - Song");
-    emu::VirtualClock clock;  // the banner's waits pass at once; the player's do not
-    ScopedService<platform::ModuleFile> useModuleFile(moduleFile);
-    ScopedService<platform::PlayerLink> usePlayer(player);
-    ScopedService<platform::Clock> useClock(clock);
+    // The banner's waits pass at once in the rig's clock; the player's do not.
+    rig.player.Answer(player::kPlayStatusQuery.number, 0, player::kStatusPlaying);
+    rig.player.Answer(player::kPlaylistLengthQuery.number, 0, 1);
+    rig.player.Plays(0, "C:\\Music\\Band\\song.mp3", "Band - Song");
+    SlowPlayer player(rig.player);
+    ScopedService<platform::PlayerLink> usePlayer(player);  // over the rig's own
     ComputeSettingsPath(nullptr);
 
     uint8_t spectrum[2][576] = {};
