@@ -8,8 +8,8 @@
 #include "plugin/platform/player_link.h"
 #include "plugin/platform/service.h"
 #include "plugin/platform/window_system.h"
-#include "plugin/player/wide_text.h"
 #include "plugin/text/system_text.h"
+#include "plugin/text/utf16.h"
 #include "plugin/text/utf8.h"
 
 namespace dotmq::player {
@@ -51,8 +51,8 @@ bool AskFileInfo(platform::WindowHandle player, intptr_t query, bool wide, const
     intptr_t answer = 0;
     std::string utf8;
     if (wide) {
-        ToWide(path, space.widePath, kFileInfoPathLength);
-        ToWide(name, space.wideName, kNameLength);
+        text::Utf8ToUtf16(path, space.widePath, kFileInfoPathLength);
+        text::Utf8ToUtf16(name, space.wideName, kNameLength);
         space.wideAnswer[0] = L'\0';
         space.wide = {space.widePath, space.wideName, space.wideAnswer, kFileInfoAnswerLength + 1};
         if (!link.Query(player, platform::kWmUser, reinterpret_cast<uintptr_t>(&space.wide), query,
@@ -61,7 +61,7 @@ bool AskFileInfo(platform::WindowHandle player, intptr_t query, bool wide, const
             return false;
         }
         space.wideAnswer[kFileInfoAnswerLength] = L'\0';
-        utf8 = FromWide(space.wideAnswer);
+        utf8 = text::Utf16ToUtf8(space.wideAnswer);
     } else {
         // The narrow query names the file in the code page: a name the code page cannot hold,
         // or one too long for the room, names no file the player knows.

@@ -9,8 +9,8 @@
 #include "plugin/platform/service.h"
 #include "plugin/platform/window_system.h"
 #include "plugin/player/player_messages.h"
-#include "plugin/player/wide_text.h"
 #include "plugin/text/system_text.h"
+#include "plugin/text/utf16.h"
 
 namespace dotmq::player {
 
@@ -228,8 +228,8 @@ bool PlayerQueries::AskFile() {
             if (!lastFile_.wide || std::u16string_view(wideFile_) != lastFile_.wideText) {
                 lastFile_.wide = true;
                 std::memcpy(lastFile_.wideText, wideFile_, sizeof wideFile_);
-                text::CopyChars(FromUtf16(wideFile_).c_str(), kFilePathCapacity, lastFile_.utf8,
-                                sizeof lastFile_.utf8);
+                text::CopyChars(text::Utf16ToUtf8(wideFile_).c_str(), kFilePathCapacity,
+                                lastFile_.utf8, sizeof lastFile_.utf8);
             }
             std::memcpy(out.path, lastFile_.utf8, sizeof out.path);
             return true;
@@ -288,7 +288,7 @@ void PlayerQueries::AskTitle() {
         link_->QueryWideText(window_, platform::kWmUser, entry, kWideEntryTitleQuery,
                              kEntryTitleTimeoutMs, wideTitle_,
                              sizeof wideTitle_ / sizeof wideTitle_[0], nullptr)) {
-        utf8 = FromUtf16(wideTitle_);
+        utf8 = text::Utf16ToUtf8(wideTitle_);
     } else {
         char narrow[kPlaylistTitleCapacity + 1];
         track.titleAnswered =

@@ -6,7 +6,6 @@ namespace dotmq::text {
 
 namespace {
 
-constexpr uint32_t kReplacement = 0xFFFD;  // what a value that is no character becomes
 constexpr uint32_t kLastCodePoint = 0x10FFFF;
 constexpr uint32_t kFirstSurrogate = 0xD800;
 constexpr uint32_t kLastSurrogate = 0xDFFF;
@@ -83,7 +82,7 @@ uint32_t DecodeNext(const char*& p) {
 size_t Encode(uint32_t codePoint, char* out) {
     if (codePoint > kLastCodePoint ||
         (codePoint >= kFirstSurrogate && codePoint <= kLastSurrogate)) {
-        codePoint = kReplacement;
+        codePoint = kReplacementChar;
     }
     if (codePoint < 0x80) {
         out[0] = static_cast<char>(codePoint);

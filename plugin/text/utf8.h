@@ -20,6 +20,9 @@ constexpr size_t kMostBytesPerChar = 4;
 // sequence is at or above it.
 constexpr uint32_t kAsciiEnd = 0x80;
 
+// What a value that is no character becomes.
+constexpr uint32_t kReplacementChar = 0xFFFD;
+
 // The buffer size, terminating zero included, that holds `characters` characters of any kind.
 constexpr size_t BytesFor(size_t characters) {
     return characters * kMostBytesPerChar + 1;
@@ -29,7 +32,7 @@ constexpr size_t BytesFor(size_t characters) {
 uint32_t DecodeNext(const char*& p);
 
 // Writes `codePoint` as UTF-8 into out (room for kMostBytesPerChar bytes); a value that is no
-// character (a surrogate, past U+10FFFF) is written as U+FFFD. Returns the bytes written.
+// character (a surrogate, past U+10FFFF) is written as kReplacementChar. Returns the bytes written.
 size_t Encode(uint32_t codePoint, char* out);
 
 // Characters of a zero-terminated text; 0 for null.
