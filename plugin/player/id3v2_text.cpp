@@ -1,17 +1,15 @@
 #include "plugin/player/id3v2_text.h"
 
 #include <cstddef>
-#include <cstdint>
-#include <vector>
+#include <string>
+
+#include "plugin/text/utf16.h"
 
 namespace dotmq::player {
 
 namespace {
 
 constexpr char kBad = '?';
-constexpr uint16_t kFirstHighSurrogate = 0xD800;
-constexpr uint16_t kFirstLowSurrogate = 0xDC00;
-constexpr uint16_t kPastLowSurrogates = 0xE000;
 
 // The continuation bytes a UTF-8 sequence of each lead byte takes, and the range its second
 // byte must lie in (Unicode's table of well-formed byte sequences); the later ones are
@@ -81,18 +79,11 @@ TagLib::ByteVector MendUtf8(const TagLib::ByteVector& body, unsigned int textSta
     return changed ? mended : TagLib::ByteVector();
 }
 
-bool IsHigh(uint16_t unit) {
-    return unit >= kFirstHighSurrogate && unit < kFirstLowSurrogate;
-}
-bool IsLow(uint16_t unit) {
-    return unit >= kFirstLowSurrogate && unit < kPastLowSurrogates;
-}
-
 TagLib::ByteVector MendUtf16(const TagLib::ByteVector& body, unsigned int textStart) {
     const auto* in = reinterpret_cast<const unsigned char*>(body.data());
     const bool marked = in[0] == kEncodingUtf16;
     bool changed = false;
-    std::vector<uint16_t> units;  // the mended texts, each followed by a zero unit
+    std::u16string units;  // the mended texts, each followed by a zero unit
     size_t at = textStart;
     while (at + 1 < body.size()) {
         size_t end = at;
@@ -117,20 +108,19 @@ TagLib::ByteVector MendUtf16(const TagLib::ByteVector& body, unsigned int textSt
             bigEndian = zerosLast <= zerosFirst;
             changed = changed || end > at;
         }
-        std::vector<uint16_t> text;
+        std::u16string text;
         for (size_t i = at; i < end; i += 2) {
-            text.push_back(bigEndian ? static_cast<uint16_t>(in[i] << 8 | in[i + 1])
-                                     : static_cast<uint16_t>(in[i + 1] << 8 | in[i]));
+            text.push_back(bigEndian ? static_cast<char16_t>(in[i] << 8 | in[i + 1])
+                                     : static_cast<char16_t>(in[i + 1] << 8 | in[i]));
         }
-        for (size_t i = 0; i < text.size(); ++i) {
-            if (IsHigh(text[i]) && i + 1 < text.size() && IsLow(text[i + 1])) {
-                ++i;  // a pair, one character
-            } else if (IsHigh(text[i]) || IsLow(text[i])) {
-                text[i] = static_cast<uint16_t>(kBad);
-                changed = true;
-            }
-        }
-        units.insert(units.end(), text.begin(), text.end());
+        // Through UTF-8 and back, so that what makes a pair is decided where the player's wide
+        // texts are read: every character comes back as it was, and a surrogate without its
+        // partner as one '?', one unit for one, so the text keeps its length.
+        const std::string utf8 = text::Utf16ToUtf8(text.c_str(), kBad);
+        std::u16string mendedText(text.size() + 1, u'\0');
+        mendedText.resize(text::Utf8ToUtf16(utf8.c_str(), &mendedText[0], mendedText.size()));
+        changed = changed || mendedText != text;
+        units += mendedText;
         units.push_back(0);
         at = end + 2;
     }
@@ -143,7 +133,7 @@ TagLib::ByteVector MendUtf16(const TagLib::ByteVector& body, unsigned int textSt
         mended[static_cast<int>(i)] = body[static_cast<int>(i)];
     }
     size_t written = textStart;
-    for (uint16_t unit : units) {
+    for (const char16_t unit : units) {
         if (written + 1 >= mended.size()) {
             break;
         }
