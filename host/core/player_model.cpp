@@ -18,6 +18,8 @@ constexpr int32_t kOlderVersion = 0x2030;
 using platform::FileInfoRequest;
 using platform::WideFileInfoRequest;
 
+// The host's own conversions, apart from the plug-in's text/, so they cannot share its faults.
+
 // The next character of a UTF-8 text; a byte that starts no sequence stands for itself.
 uint32_t NextCharacter(const char*& p) {
     const auto lead = static_cast<unsigned char>(*p++);

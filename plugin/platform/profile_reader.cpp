@@ -20,6 +20,7 @@ constexpr char kDosEndOfFile = '\x1a';  // the end mark that old editors leave a
 // The byte order marks of UTF-16, as the first two bytes of a file.
 constexpr unsigned char kUtf16LeMark[] = {0xFF, 0xFE};
 constexpr unsigned char kUtf16BeMark[] = {0xFE, 0xFF};
+// The surrogates are read here, apart from text/utf16.h, as the platform uses nothing of ours.
 constexpr uint32_t kFirstHighSurrogate = 0xD800;
 constexpr uint32_t kFirstLowSurrogate = 0xDC00;
 constexpr uint32_t kPastLowSurrogates = 0xE000;

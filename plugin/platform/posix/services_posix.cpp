@@ -193,6 +193,7 @@ class PosixOpenFile final : public OpenFile {
 
 // A native system has no code page of the player's kind; its stand-in is Latin-1, whose bytes
 // are the first 256 characters.
+// Converted here, apart from text/'s Latin1ToUtf8, as the platform uses nothing of ours.
 class Latin1CodePage final : public CodePage {
   public:
     std::string ToUtf8(const char* text) override {
