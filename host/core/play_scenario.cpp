@@ -8,7 +8,6 @@
 namespace dotmq::host {
 
 namespace {
-constexpr int32_t kLcdModule = 1;
 constexpr int32_t kDefaultRestMs = 300;
 }  // namespace
 

@@ -54,7 +54,7 @@ int64_t MsSince(std::chrono::steady_clock::time_point start) {
 
 void PlaylistRun(ScenarioContext& context) {
     Report& report = context.report;
-    int32_t index = 1;
+    int32_t index = kLcdModule;
     std::string error;
     std::vector<Step> steps;
     Playlist playlist;

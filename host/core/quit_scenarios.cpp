@@ -15,7 +15,6 @@ constexpr int32_t kRendersAfterQuit = 3;  // Render calls of a host that goes on
 constexpr uint32_t kRenderPeriodMs = 18;  // about the pace of a player's Render calls
 constexpr uint32_t kAfterCloseMs = 1000;  // how soon the run must have ended by itself
 constexpr const char* kWindowClass = "DotmqWindow";  // the simulation window's class
-constexpr int32_t kWindowModule = 0;
 
 // module= and the count called `name`, each with its value on entry as the default.
 bool ReadCount(ScenarioContext& context, const char* name, int32_t* module, int32_t* count) {
@@ -32,7 +31,7 @@ bool ReadCount(ScenarioContext& context, const char* name, int32_t* module, int3
 
 void QuitOnPlayerThread(ScenarioContext& context) {
     Report& report = context.report;
-    int32_t index = 1;
+    int32_t index = kLcdModule;
     int32_t runs = 50;
     if (!ReadCount(context, "runs", &index, &runs)) {
         return;
@@ -80,7 +79,7 @@ void QuitOnPlayerThread(ScenarioContext& context) {
 
 void RestartOnVisThreads(ScenarioContext& context) {
     Report& report = context.report;
-    int32_t index = 1;
+    int32_t index = kLcdModule;
     int32_t rounds = 3;
     if (!ReadCount(context, "rounds", &index, &rounds)) {
         return;
@@ -109,7 +108,7 @@ void RestartOnVisThreads(ScenarioContext& context) {
 
 void CloseDuringInit(ScenarioContext& context) {
     Report& report = context.report;
-    int32_t index = 1;
+    int32_t index = kLcdModule;
     int32_t closeAtMs = 500;
     if (!ReadCount(context, "closeat", &index, &closeAtMs)) {
         return;
@@ -137,7 +136,7 @@ void CloseDuringInit(ScenarioContext& context) {
 
 void IdleCost(ScenarioContext& context) {
     Report& report = context.report;
-    int32_t index = 1;
+    int32_t index = kLcdModule;
     int32_t status = static_cast<int32_t>(PlayStatus::Paused);
     int32_t seconds = 10;
     std::string error;

@@ -26,6 +26,13 @@ struct Scenario {
     void (*run)(ScenarioContext& context);
 };
 
+// The plug-in's display modules that the scenarios run, by the index a player asks the header's
+// getter for. The plug-in's own list is not among the headers the host sees; "list-modules"
+// checks that each index is the module named here.
+constexpr int32_t kWindowModule = 0;  // "Window (LCD Simulation)"
+constexpr int32_t kLcdModule = 1;     // "LCD Panel"
+constexpr int32_t kVfdModule = 2;     // "Futaba VFD Panel"
+
 // Loads the plug-in and returns its module `index`; null after reporting why not (the library is
 // then unloaded again). A module returned needs one Unload of the front when the scenario ends.
 VisModule* LoadModule(ScenarioContext& context, int32_t index);

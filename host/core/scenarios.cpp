@@ -212,7 +212,7 @@ void ShowConfiguration(ScenarioContext& context) {
 // Config while a display run of module= goes on: the box comes on the main thread while the
 // worker refreshes the panel and asks the player window, and the run ends as usual afterwards.
 void ConfigDuringRun(ScenarioContext& context) {
-    int32_t index = 1;
+    int32_t index = kLcdModule;
     std::string error;
     if (!context.options.Int("module", index, &index, &error)) {
         context.report.Fail(error);
@@ -244,7 +244,6 @@ void ConfigDuringRun(ScenarioContext& context) {
 // paused and a stopped player: the run attaches the plug-in to the player, which sends a
 // player that is not playing to Play and straight back to where it was.
 void AttachToThePlayer(ScenarioContext& context) {
-    constexpr int32_t kLcdModule = 1;
     const VisHeader* header = LoadPlugin(context);
     VisModule* module = header != nullptr ? GetModuleOrFail(context, header, kLcdModule) : nullptr;
     if (module == nullptr) {
@@ -287,7 +286,7 @@ constexpr const char* kProbeReportCaption = "LCD Initilize Result";  // so spelt
 
 void PanelRun(ScenarioContext& context) {
     Report& report = context.report;
-    int32_t index = 2;
+    int32_t index = kVfdModule;
     std::string error;
     if (!context.options.Int("module", index, &index, &error)) {
         report.Fail(error);

@@ -10,7 +10,6 @@ namespace dotmq::host {
 
 namespace {
 
-constexpr int32_t kWindowModule = 0;
 constexpr const char* kWindowClass = "DotmqWindow";
 constexpr int32_t kFontResource = 201;
 // The banner stands for 1975 ms from early in Init; the shot is taken well inside it.
