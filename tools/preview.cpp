@@ -23,6 +23,7 @@
 #include "plugin/platform/service.h"
 #include "plugin/shell/plugin_entry.h"
 #include "plugin/shell/settings.h"
+#include "plugin/text/utf8.h"
 #include "tools/console.h"
 #include "tools/modules.h"
 #include "tools/panel_view.h"
@@ -75,8 +76,12 @@ std::vector<std::string> StatusLines(const host::PlayerModel& player, int32_t wi
         second += "[" + std::string(static_cast<size_t>(filled), '#') +
                   std::string(static_cast<size_t>(barWidth - filled), '.') + "]";
     }
-    if (static_cast<int32_t>(first.size()) > width) {
-        first.resize(static_cast<size_t>(width));
+    // Cut to `width` characters, never inside one: a title may be in any script.
+    if (width >= 0 && text::CharCount(first.c_str()) > static_cast<size_t>(width)) {
+        std::string cut(first.size() + 1, '\0');
+        cut.resize(
+            text::CopyChars(first.c_str(), static_cast<size_t>(width), cut.data(), cut.size()));
+        first = cut;
     }
     return {first, second};
 }

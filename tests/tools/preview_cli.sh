@@ -167,6 +167,13 @@ for song in tagged:'Tokyo Song':Band plain:plain:'\?\? Σ'; do
         fail "$file.mp3 in 東京 Σ: not $title by $artist: $(tail -3 text.txt)"
 done
 
+# The status line beneath a 20-column panel cuts a long name of two-byte characters between
+# characters, never inside one.
+cp short.wav "x$(printf 'é%.0s' $(seq 40)).wav"
+"$dotmq" preview --speed 0 --seconds 1 --ini title.ini xééé*.wav >text.txt 2>err.txt ||
+    fail "a name of x and 40 é: status $?: $(cat err.txt)"
+iconv -f UTF-8 -t UTF-8 text.txt >/dev/null 2>&1 || fail "the status line cut a character: $(tail -1 text.txt)"
+
 # --- a standard port, whose panel takes timed writes and drops what comes too fast: without
 # delay keys it shows what a bidirectional port's busy flag paces; with no waits it does not
 cp "$examples/lcd_16x2.ini" lcd16x2.ini && { cat lcd16x2.ini; printf '[LCD]\nControlDelay=0\nDataDelay=0\n'; } >nowait.ini
