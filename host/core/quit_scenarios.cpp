@@ -27,6 +27,17 @@ bool ReadCount(ScenarioContext& context, const char* name, int32_t* module, int3
     return true;
 }
 
+// Loads module `index` for a player that has one song in `status`; null when it could not be
+// loaded, which LoadModule has reported.
+VisModule* LoadForOneSong(ScenarioContext& context, int32_t index, PlayStatus status) {
+    VisModule* module = LoadModule(context, index);
+    if (module != nullptr) {
+        context.player.playlist = {{"C:\\Music\\Band\\song.mp3", "Band - Song"}};
+        context.player.status = status;
+    }
+    return module;
+}
+
 }  // namespace
 
 void QuitOnPlayerThread(ScenarioContext& context) {
@@ -36,12 +47,10 @@ void QuitOnPlayerThread(ScenarioContext& context) {
     if (!ReadCount(context, "runs", &index, &runs)) {
         return;
     }
-    VisModule* module = LoadModule(context, index);
+    VisModule* module = LoadForOneSong(context, index, PlayStatus::Playing);
     if (module == nullptr) {
         return;
     }
-    context.player.playlist = {{"C:\\Music\\Band\\song.mp3", "Band - Song"}};
-    context.player.status = PlayStatus::Playing;
     context.player.lengthSeconds = 200;
     uint32_t longest = 0;
     int32_t held = 0;
@@ -84,12 +93,10 @@ void RestartOnVisThreads(ScenarioContext& context) {
     if (!ReadCount(context, "rounds", &index, &rounds)) {
         return;
     }
-    VisModule* module = LoadModule(context, index);
+    VisModule* module = LoadForOneSong(context, index, PlayStatus::Playing);
     if (module == nullptr) {
         return;
     }
-    context.player.playlist = {{"C:\\Music\\Band\\song.mp3", "Band - Song"}};
-    context.player.status = PlayStatus::Playing;
     for (int32_t round = 1; round <= rounds; ++round) {
         const std::string during = "round " + std::to_string(round);
         report.ExpectEqual(during + ": Init result", 0, context.front.Init(module));
@@ -113,12 +120,10 @@ void CloseDuringInit(ScenarioContext& context) {
     if (!ReadCount(context, "closeat", &index, &closeAtMs)) {
         return;
     }
-    VisModule* module = LoadModule(context, index);
+    VisModule* module = LoadForOneSong(context, index, PlayStatus::Playing);
     if (module == nullptr) {
         return;
     }
-    context.player.playlist = {{"C:\\Music\\Band\\song.mp3", "Band - Song"}};
-    context.player.status = PlayStatus::Playing;
     context.front.CloseDuringNextInit(static_cast<uint32_t>(closeAtMs));
     report.Say("Init returned " + std::to_string(context.front.Init(module)));
     context.front.Wait(kAfterCloseMs);
@@ -145,13 +150,11 @@ void IdleCost(ScenarioContext& context) {
         report.Fail(error);
         return;
     }
-    VisModule* module = LoadModule(context, index);
+    VisModule* module = LoadForOneSong(context, index, static_cast<PlayStatus>(status));
     if (module == nullptr) {
         return;
     }
-    context.player.playlist = {{"C:\\Music\\Band\\song.mp3", "Band - Song"}};
     context.player.lengthSeconds = 200;
-    context.player.status = static_cast<PlayStatus>(status);
     if (context.front.Init(module) != 0) {
         report.Fail("Init did not start the module");
         context.front.Unload();
